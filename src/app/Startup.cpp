@@ -1,0 +1,43 @@
+#include "app/Startup.h"
+
+#include "app/Config.h"
+#include "app/ErrorLog.h"
+#include "app/Utilities.h"
+#include "app/globals.h"
+#include "platform/SingleInstance.h"
+#include "platform/UiServices.h"
+
+#include <QDir>
+#include <QWidget>
+
+StartupResult Main(const StartupStages& stages, SingleInstance& instance)
+{
+    if (!instance.acquire())
+        return StartupResult::SecondInstance;
+    bool shown = false;
+    try {
+        QDir::setCurrent(app::programFolder());
+        InitGlobal(QStringLiteral("IDPARAM.INI"));
+        if (stages.initMsgDB)
+            stages.initMsgDB();
+        if (stages.initConnection && !stages.initConnection())
+            return StartupResult::NoConnection;
+        if (stages.initDPX)
+            stages.initDPX();
+        MainForm = stages.createMainWindow ? stages.createMainWindow() : nullptr;
+        if (stages.setRight && !stages.setRight(app::programName(), LastMsg, MainForm)) {
+            LastMsg = LastMsg + QStringLiteral("\r\n")
+                      + (stages.localMsg ? stages.localMsg(QStringLiteral("ProgStopRun")) : QString());
+            ui().messageBox(LastMsg, QString::fromUtf16(app::Title), UiServices::Icon::Critical, UiServices::OkOnly);
+            return StartupResult::Refused;
+        }
+        PlaceFormBottomRight(MainForm);
+        if (stages.showMainWindow)
+            stages.showMainWindow(MainForm);
+        shown = true;
+        return StartupResult::Running;
+    } catch (...) {
+        ErrLog(QStringLiteral("sub_Main"));
+        return shown ? StartupResult::Running : StartupResult::Failed;
+    }
+}

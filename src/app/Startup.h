@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+class SingleInstance;
+
+/**
+ * The stages that start-up runs in its fixed order. The floors above this one supply them
+ * (catalogue, connection, program settings, rights, main window), so start-up itself knows
+ * none of them and a test can stand in for any.
+ */
+struct StartupStages {
+    std::function<void()> initMsgDB;
+    /** Opens the main connection; false when it could not and has told the user. */
+    std::function<bool()> initConnection;
+    std::function<void()> initDPX;
+    std::function<QWidget*()> createMainWindow;
+    /** The rights check; fills \a reason on a refusal. */
+    std::function<bool(const QString& programName, QString& reason, QWidget* mainForm)> setRight;
+    std::function<QString(const QString& messageId)> localMsg;
+    std::function<void(QWidget* mainForm)> showMainWindow;
+};
+
+enum class StartupResult {
+    SecondInstance, // another copy runs: end silently
+    NoConnection,   // the connection step told the user: end
+    Refused,        // the rights check refused: box shown, end
+    Failed,         // a failure was logged: end unless the window is showing
+    Running         // the main window is shown
+};
+
+/** The whole start-up sequence; logs under "sub_Main". */
+StartupResult Main(const StartupStages& stages, SingleInstance& instance);

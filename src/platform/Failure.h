@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+/**
+ * The one exception type that crosses a layer: the failing component's error number and
+ * message, as the error loggers record them. A database error carries the driver's code and text.
+ */
+class Failure : public std::runtime_error {
+public:
+    Failure(long number, const QString& message);
+
+    long number() const { return m_number; }
+    const QString& message() const { return m_message; }
+
+private:
+    long m_number;
+    QString m_message;
+};
+
+// The program's own failures, numbered as the suite's other programs number them.
+namespace failure {
+constexpr long InvalidCall = 5;
+constexpr long Overflow = 6;
+constexpr long OutOfMemory = 7;
+constexpr long SubscriptOutOfRange = 9;
+constexpr long TypeMismatch = 13;
+constexpr long Internal = 51;
+constexpr long FileNotFound = 53;
+constexpr long FileAlreadyOpen = 55;
+constexpr long DiskFull = 61;
+constexpr long PermissionDenied = 70;
+constexpr long PathFileAccess = 75;
+constexpr long PathNotFound = 76;
+constexpr long ObjectRequired = 424;
+constexpr long ApplicationDefined = 1004;
+
+/** The standard text that belongs to \a number, "" when the number has none of its own. */
+QString standardText(long number);
+} // namespace failure

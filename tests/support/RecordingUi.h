@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/UiServices.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+/** What a command showed through the UI services, recorded instead of shown. */
+struct ShownBox {
+    QString text;
+    QString title;
+    UiServices::Icon icon;
+    UiServices::Buttons buttons;
+};
+
+/**
+ * A UiServices that never blocks: boxes are recorded and answered with \a answer (or the
+ * first queued answer), modal windows are handed to \a onModal (by default not shown at all).
+ */
+class RecordingUi : public UiServices {
+public:
+    QList<ShownBox> boxes;
+    QList<int> answers;
+    int beeps = 0;
+    int pointerResets = 0;
+    int modalShows = 0;
+    std::function<int(QDialog&)> onModal;
+    QStringList saveAnswers;
+    QStringList folderAnswers;
+    QStringList saveProposals;
+
+    int messageBox(const QString& text, const QString& title, Icon icon, Buttons buttons) override;
+    void beep() override { ++beeps; }
+    void setBusyPointer(bool busy) override
+    {
+        if (!busy)
+            ++pointerResets;
+    }
+    int showModal(QDialog& dialog) override;
+    QString saveFileName(QWidget*, const QString&, const QString& proposedPath, const QString&) override;
+    QString existingFolder(QWidget*, const QString&, const QString&) override;
+};
+
+/** Installs a RecordingUi for the life of the object and puts the previous one back. */
+class ScopedRecordingUi {
+public:
+    ScopedRecordingUi();
+    ~ScopedRecordingUi();
+    RecordingUi* operator->() { return m_ui; }
+    RecordingUi& operator*() { return *m_ui; }
+
+private:
+    RecordingUi* m_ui;
+    std::unique_ptr<UiServices> m_previous;
+};
