@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+/**
+ * The one text form of quantities, prices and amounts in cells, SQL, files and notes: rounded to
+ * 15 significant digits, no trailing zeros, no decimal point when whole, "." as decimal point,
+ * "-" for negatives, no thousands separators (12.50 -> "12.5", 0.1 + 0.2 -> "0.3").
+ */
+QString NumText(double value);
+
+/** True when \a text, trimmed, is a number: optional sign, digits, optional decimals, optional exponent. */
+bool IsNumber(const QString& text);
+
+/** The number \a text holds (trimmed); 0 when it is not a number. */
+double NumVal(const QString& text);
+
+/** A database value read as a number: numbers as they are, texts through NumVal, null as 0. */
+double NumVal(const QVariant& value);
