@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/Notifier.h"
+#include "app/Selection.h"
+
+class WorksheetModel;
+
+/**
+ * The worksheet's commands. The window hands over what the clerk chose and its worksheet model;
+ * messages go out through the notifier.
+ */
+
+/** "設定配送量": lays the worksheet out and fills it; true when built (the window fits the
+    columns and switches to the worksheet tab). */
+bool fmDPX0509_cmdCalc_Click(const Selection& selection, WorksheetModel& sheet, Notifier& notifier);
+
+/** Lays the worksheet out for the chosen stores and material types; false after its message. */
+bool fmDPX0509_SetFGLIST(const Selection& selection, WorksheetModel& sheet, Notifier& notifier);
+
+/** Fills the column pair of the store whose ID heads \a qtyCol from the orders of \a date (stored form). */
+bool fmDPX0509_CalcSendQty(const Selection& selection, WorksheetModel& sheet, const QString& date, int qtyCol);
+
+/** "存檔": true when every delivery line was saved (the window then shows the first tab). */
+bool fmDPX0509_cmdSave_Click(const Selection& selection, const WorksheetModel& sheet, Notifier& notifier);
+
+/** Writes the worksheet's delivery lines for \a date (stored form); true when every line was written. */
+bool fmDPX0509_WriteMATORDER(const Selection& selection, const WorksheetModel& sheet, const QString& date);
+
+/** "檢查安全庫存": colours the rows short of safety stock. */
+void fmDPX703_cmdCheckSCQty_Click(WorksheetModel& sheet);
+
+/** The stock hint for the cursor cell (\a row, \a col); "" where none is shown. */
+QString fmDPX0509_StockHint(const WorksheetModel& sheet, int row, int col, bool checkSCQty);
