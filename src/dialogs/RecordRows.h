@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <QVariant>
+
+/**
+ * The rows a list dialog shows: field names and records of values, in query order. Callers turn
+ * a record set into this before they open the dialog, so the windows never touch a database.
+ */
+struct RecordRows {
+    QStringList fields;
+    QList<QVariantList> records;
+
+    /** The value of \a field in \a record as the list shows it: a null or a missing value as "". */
+    QString text(int record, int field) const;
+};
