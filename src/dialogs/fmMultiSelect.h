@@ -1,0 +1,56 @@
+#pragma once
+
+#include "dialogs/MultiSelection.h"
+#include "dialogs/RecordRows.h"
+
+#include <QDialog>
+
+class QPushButton;
+class QTableWidget;
+
+/**
+ * The multi-select list: a click marks or unmarks a row (painted light cyan), "確定" confirms,
+ * "&X取消" leaves. The caller reads the rows and their marks after SelectItems returns.
+ */
+class fmMultiSelect : public QDialog
+{
+    Q_OBJECT
+public:
+    /** The marking colour, &HFFFF80 in the classic blue-green-red notation. */
+    static const QColor Marked;
+
+    explicit fmMultiSelect(QWidget* parent = nullptr);
+
+    /**
+     * Lists \a rows (the first field of each record), titled \a title when given, and shows the
+     * window. True when the clerk clicked a row and did not cancel.
+     */
+    bool SelectItems(const RecordRows& rows, const QString& title = QString());
+
+    /** The window's mode, "SelectItems" for multi-selection. */
+    QString mode() const { return m_mode; }
+    int dataRowCount() const;
+    QString rowText(int row) const;
+    bool rowSelected(int row) const { return m_selection.isSelected(row); }
+
+    QTableWidget* fgList() const { return m_fgList; }
+    QPushButton* cmdOK() const { return m_cmdOK; }
+    QPushButton* cmdCancel() const { return m_cmdCancel; }
+
+    void fgList_Click(int row);
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+protected:
+    void reject() override;
+
+private:
+    void paintRow(int row);
+
+    QTableWidget* m_fgList;
+    QPushButton* m_cmdOK;
+    QPushButton* m_cmdCancel;
+    MultiSelection m_selection;
+    QString m_mode;
+    bool m_cancelled = false;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "dialogs/RecordRows.h"
+
+#include <QDialog>
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QToolButton;
+
+/**
+ * The drop-down pick list "選取項目輔助視窗": code and description rows; a click picks a row
+ * and writes it into the caller's text boxes. Keep one instance; it is only hidden after use.
+ */
+class frmCombo : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmCombo(QWidget* parent = nullptr);
+
+    /**
+     * Lists \a rows (code first, description second) and shows the window modally. A pick puts
+     * the code into \a first and the description into \a second (when given); true then.
+     * Labels that are given become the column titles.
+     */
+    bool ShowPick(const RecordRows& rows, QLineEdit* first, QLineEdit* second = nullptr,
+                  const std::optional<QString>& label0 = std::nullopt,
+                  const std::optional<QString>& label1 = std::nullopt);
+
+    QTableWidget* fgCode() const { return m_fgCode; }
+    QToolButton* cmdBottom() const { return m_cmdBottom; }
+    QPushButton* cmdCancel() const { return m_cmdCancel; }
+    /** The first row in view, counted with the title row as row 0. */
+    int topRow() const;
+
+    void fgCode_Click();
+    void cmdBottom_Click();
+    void cmdCancel_Click();
+
+private:
+    void load(const RecordRows& rows);
+    void setTitle(int column, const QString& text);
+
+    QTableWidget* m_fgCode;
+    QToolButton* m_cmdBottom;
+    QPushButton* m_cmdCancel;
+    bool m_picked = false;
+};
