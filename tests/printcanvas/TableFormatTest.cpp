@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The report layout separates with "#", yet its formats keep "|".
                       FormatCase{"<1100#<1700#1070;", '#', {1100, 1700, 1070}, {L, L, -1}},
                       FormatCase{"<800|<1600|<3000|<800|>1|>800|>1|<2000;", '|',
-                                 {800, 1600, 3000, 800, 1, 800, 1, 2000}, {L, L, L, L, R, L, R, L}},
+                                 {800, 1600, 3000, 800, 1, 800, 1, 2000}, {L, L, L, L, R, R, R, L}},
                       FormatCase{"^7100|<1200|>1700", '|', {7100, 1200, 1700}, {C, L, R}},
                       FormatCase{"", '|', {}, {}}));
 
