@@ -1,0 +1,62 @@
+#include "PythonReader.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+namespace
+{
+
+const char* workbookScript = R"PY(
+import sys, json, xlrd
+book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+out = {"sheets": []}
+for s in book.sheets():
+    rows, bold, fills = [], [], {}
+    for r in range(s.nrows):
+        cells = []
+        for c, cell in enumerate(s.row(r)):
+            cells.append([cell.ctype, cell.value])
+            xf = book.xf_list[cell.xf_index]
+            if book.font_list[xf.font_index].bold:
+                bold.append([r, c])
+            if xf.background.fill_pattern:
+                fills["%d,%d" % (r, c)] = xf.background.pattern_colour_index
+        rows.append(cells)
+    out["sheets"].append({"name": s.name, "rows": rows, "merged": [list(m) for m in s.merged_cells],
+                          "widths": {str(k): v.width for k, v in s.colinfo_map.items()},
+                          "bold": bold, "fills": fills})
+print(json.dumps(out))
+)PY";
+
+} // namespace
+
+QJsonDocument runPython(const QString& script, const QStringList& arguments, QString* error)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + arguments);
+    if (!python.waitForFinished(120000) || python.exitStatus() != QProcess::NormalExit ||
+        python.exitCode() != 0) {
+        if (error)
+            *error = QString::fromUtf8(python.readAllStandardError()) + python.errorString();
+        return {};
+    }
+    QJsonParseError parseError;
+    QJsonDocument doc = QJsonDocument::fromJson(python.readAllStandardOutput(), &parseError);
+    if (error && doc.isNull())
+        *error = parseError.errorString();
+    return doc;
+}
+
+QJsonDocument readWorkbook(const QString& path, QString* error)
+{
+    return runPython(QString::fromUtf8(workbookScript), {path}, error);
+}
+
+QString xlsData(const QString& name)
+{
+    // CTest does not always pass DPX_TEST_DATA on; the data sits beside these sources.
+    QString data = qEnvironmentVariable("DPX_TEST_DATA");
+    if (data.isEmpty())
+        data = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../data");
+    return data + QStringLiteral("/xls/") + name;
+}
