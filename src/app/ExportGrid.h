@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QStringList>
+
+/**
+ * The report preview's export grid (fgList): one row per report line, one column per cell.
+ * Reports fill it through the preview's AddFGLine; the CSV and spreadsheet exports read it.
+ */
+class ExportGrid : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ExportGrid(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    /** Cell text; "" outside the grid. */
+    QString cell(int row, int column) const;
+    /** Row \a row with all its columns. */
+    QStringList row(int row) const;
+
+    void setColumns(int columns);
+    void setSeparators(QChar columnSep, QChar rowSep);
+    QChar columnSeparator() const { return m_columnSep; }
+    QChar rowSeparator() const { return m_rowSep; }
+    void clearRows();
+    /** Adds \a line as the last row: one closing row separator dropped, cells past the grid dropped. */
+    void addLine(const QString& line);
+
+private:
+    QList<QStringList> m_rows;
+    int m_columns = 0;
+    QChar m_columnSep = QLatin1Char('#');
+    QChar m_rowSep = QLatin1Char(';');
+};

@@ -1,0 +1,193 @@
+#include "app/ReportPreview.h"
+#include "app/globals.h"
+#include "support/RecordingUi.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ReportPreviewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CustName = QStringLiteral("好味道連鎖餐飲");
+        preview.setClock([] { return QDateTime(QDate(2021, 3, 5), QTime(14, 5, 9)); });
+        preview.Load();
+    }
+    void TearDown() override { app::resetGlobals(); }
+
+    void buildPages(int pages)
+    {
+        PrintCanvas& vsp = preview.vsp();
+        vsp.StartDocument();
+        for (int p = 0; p < pages; ++p) {
+            if (p > 0)
+                vsp.BreakPage();
+            vsp.AddParagraph(QStringLiteral("第%1頁").arg(p + 1));
+        }
+        vsp.EndDocument();
+    }
+    static const PrintText* find(const PrintPage& page, const QString& prefix)
+    {
+        for (const PrintText& t : page.texts)
+            if (t.text.startsWith(prefix))
+                return &t;
+        return nullptr;
+    }
+
+    ScopedRecordingUi recording;
+    ReportPreview preview;
+};
+
+TEST_F(ReportPreviewTest, ResetPagePutsTheCanvasIntoTheReportLayout)
+{
+    PrintCanvas& vsp = preview.vsp();
+    vsp.setFontBold(true);
+    vsp.setTextAlign(PrintAlign::Right);
+    vsp.setTableSeparators(QStringLiteral("|;"));
+    vsp.setZoom(80);
+    preview.ResetPage(9);
+    EXPECT_EQ(vsp.tableSeparators(), QStringLiteral("#;"));
+    EXPECT_EQ(vsp.tableBorder(), TableBorder::All);
+    EXPECT_EQ(vsp.marginTop(), 1200);
+    EXPECT_EQ(vsp.marginBottom(), 1000);
+    EXPECT_EQ(vsp.marginLeft(), 720);
+    EXPECT_EQ(vsp.lineSpacing(), 120);
+    EXPECT_EQ(vsp.font(), (PrintFont{QStringLiteral("標楷體"), 10, false}));
+    EXPECT_EQ(vsp.textAlign(), PrintAlign::Left);
+    EXPECT_EQ(vsp.zoom(), PrintCanvas::PageView);
+    EXPECT_EQ(preview.fgList().columnCount(), 9);
+    EXPECT_TRUE(preview.exportOffered());
+
+    preview.ResetPage();
+    EXPECT_EQ(preview.fgList().columnCount(), 100);
+    EXPECT_FALSE(preview.exportOffered());
+}
+
+TEST_F(ReportPreviewTest, AddFGLineFillsTheExportGrid)
+{
+    preview.ResetPage(3);
+    preview.AddFGLine(QStringLiteral("分店配送統計表"));
+    preview.AddFGLine(QStringLiteral("訂貨日期：#2021/03/05;"));
+    preview.AddFGLine(QStringLiteral("訂貨日期：#2021/03/05"));
+    preview.AddFGLine(QStringLiteral("a#b;;"));  // only one closing separator goes
+    preview.AddFGLine(QString());
+    preview.AddFGLine(QStringLiteral("1#2#3#4#5"));
+    // The report switched to "|" after ResetPage: the grid follows the canvas.
+    preview.vsp().setTableSeparators(QStringLiteral("|;"));
+    preview.AddFGLine(QStringLiteral("料號|物料品稱|總計;"));
+
+    const ExportGrid& g = preview.fgList();
+    ASSERT_EQ(g.rowCount(), 7);
+    EXPECT_EQ(g.row(0), QStringList({"分店配送統計表", "", ""}));
+    EXPECT_EQ(g.row(1), g.row(2));
+    EXPECT_EQ(g.row(1), QStringList({"訂貨日期：", "2021/03/05", ""}));
+    EXPECT_EQ(g.row(3), QStringList({"a", "b;", ""}));
+    EXPECT_EQ(g.row(4), QStringList({"", "", ""}));
+    EXPECT_EQ(g.row(5), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(g.row(6), QStringList({"料號", "物料品稱", "總計"}));
+
+    preview.ResetPage(3);
+    EXPECT_EQ(g.rowCount(), 0);
+}
+
+TEST_F(ReportPreviewTest, EveryPageCarriesHeadingFooterAndLogo)
+{
+    preview.ResetPage(4);
+    preview.fvHeader = QStringLiteral("分店配送統計表");
+    preview.fvProgID = QStringLiteral("DPX703(A)");
+    buildPages(5);
+    const PrintDocumentModel& doc = preview.vsp().document();
+    ASSERT_EQ(doc.pageCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        const PrintPage& page = doc.page(i);
+        const double right = page.width - 720;
+        const PrintText* cust = find(page, CustName);
+        const PrintText* title = find(page, QStringLiteral("分店配送統計表"));
+        const PrintText* time = find(page, QStringLiteral("列印時間: "));
+        const PrintText* prog = find(page, QStringLiteral("程式編號:"));
+        const PrintText* number = find(page, QStringLiteral("頁次:"));
+        ASSERT_TRUE(cust && title && time && prog && number) << i;
+        EXPECT_TRUE(cust->overlay);
+        EXPECT_DOUBLE_EQ(cust->rect.top(), 400);
+        EXPECT_EQ(cust->font, (PrintFont{QStringLiteral("標楷體"), 12, false}));
+        EXPECT_EQ(cust->align, PrintAlign::Center);
+        EXPECT_DOUBLE_EQ(title->rect.top(), 700);
+        EXPECT_EQ(title->font, (PrintFont{QStringLiteral("標楷體"), 15, true}));
+        EXPECT_EQ(time->text, QStringLiteral("列印時間: 2021/03/05 14:05:09"));
+        EXPECT_DOUBLE_EQ(time->rect.top(), 900);
+        EXPECT_NEAR(time->rect.right(), right, 0.01);
+        EXPECT_EQ(time->font, (PrintFont{QStringLiteral("標楷體"), 8, true}));
+        EXPECT_EQ(prog->text, QStringLiteral("程式編號:DPX703(A)"));
+        EXPECT_DOUBLE_EQ(prog->rect.left(), 720);
+        EXPECT_DOUBLE_EQ(prog->rect.top(), page.height - 1000 + 150);
+        EXPECT_EQ(number->text, QStringLiteral("頁次:%1/5").arg(i + 1));
+        EXPECT_DOUBLE_EQ(number->rect.top(), prog->rect.top());
+        EXPECT_NEAR(number->rect.right(), right, 0.01);
+        // The customer name appears twice: heading and footer.
+        int custs = 0;
+        for (const PrintText& t : page.texts)
+            custs += t.text == CustName;
+        EXPECT_EQ(custs, 2);
+        ASSERT_EQ(page.pictures.size(), 1u);
+        const QSizeF logo = ReportPreview::pictureTwips(preview.imgLogo());
+        EXPECT_EQ(page.pictures[0].rect, QRectF(800, 500, logo.width(), logo.height()));
+        EXPECT_TRUE(page.pictures[0].overlay);
+    }
+}
+
+TEST_F(ReportPreviewTest, AnEmptyTitleChangesNothingElse)
+{
+    preview.ResetPage();
+    preview.fvHeader.clear();
+    buildPages(1);
+    const PrintPage& page = preview.vsp().document().page(0);
+    EXPECT_TRUE(find(page, QStringLiteral("列印時間: ")));
+    EXPECT_TRUE(find(page, QStringLiteral("頁次:1/1")));
+    EXPECT_EQ(page.texts.size(), 1u + 5u);  // the body line, two customer names, time, code, page number
+}
+
+TEST_F(ReportPreviewTest, ANewReportReplacesTheLastOne)
+{
+    preview.ResetPage(2);
+    preview.AddFGLine(QStringLiteral("old"));
+    buildPages(3);
+    preview.ResetPage(2);
+    preview.fvHeader = QStringLiteral("分店配送表-2021/03/05");
+    buildPages(1);
+    EXPECT_EQ(preview.vsp().pageCount(), 1);
+    EXPECT_EQ(preview.fgList().rowCount(), 0);
+    EXPECT_TRUE(find(preview.vsp().document().page(0), QStringLiteral("分店配送表-2021/03/05")));
+    EXPECT_TRUE(find(preview.vsp().document().page(0), QStringLiteral("頁次:1/1")));
+}
+
+TEST_F(ReportPreviewTest, LogoFileThatIsMissingOrNotAPictureKeepsTheBuiltInLogo)
+{
+    QTemporaryDir dir;
+    const QString notPicture = dir.filePath(QStringLiteral("logo.bmp"));
+    {
+        QFile f(notPicture);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("this is no picture");
+    }
+    const QString picture = dir.filePath(QStringLiteral("logo.png"));
+    QImage red(30, 12, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(picture));
+
+    const struct {
+        QString path;
+        bool replaced;
+    } cases[] = {{dir.filePath(QStringLiteral("missing.bmp")), false}, {notPicture, false}, {picture, true}};
+    for (const auto& c : cases) {
+        LogoFile = c.path;
+        ReportPreview fresh;
+        fresh.Load();
+        EXPECT_EQ(fresh.imgLogo().size() == QSize(30, 12), c.replaced) << c.path.toStdString();
+        EXPECT_FALSE(fresh.imgLogo().isNull());
+    }
+    EXPECT_TRUE(recording->boxes.isEmpty());
+}
+
+} // namespace
