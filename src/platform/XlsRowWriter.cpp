@@ -57,9 +57,9 @@ void XlsRowWriter::write(const QList<QStringList>& rows, int columns, quint32 fi
             QByteArray rowData = biff::le16(sheetRow);
             rowData += biff::le16(static_cast<quint16>(firstColumn));
             rowData += biff::le16(static_cast<quint16>(lastColumn + 1));
-            rowData += biff::le16(0x00FF);     // default height
-            rowData += biff::le32(0);          // reserved
-            rowData += biff::le32(0x000F0100); // no flags of its own; format 15 when a reader asks
+            rowData += biff::le16(0x00FF);                                         // default height
+            rowData += biff::le32(0);                                              // reserved
+            rowData += biff::le32(0x0100u | static_cast<quint32>(m_format) << 16); // no row format of its own
             biff::append(rowRecords, biff::Row, rowData);
             if (!m_hasCells)
                 m_firstRow = sheetRow;

@@ -13,6 +13,15 @@ namespace
 
 const QString streamName = QStringLiteral("Workbook");
 
+// Excel's own files keep the workbook stream out of the mini stream, and not every reader looks for
+// it there; the zeros after the last EOF are read as nothing.
+QByteArray outOfMiniStream(QByteArray stream)
+{
+    if (stream.size() < 4096)
+        stream.resize(4096, '\0');
+    return stream;
+}
+
 XlsWriter::Result result(XlsWriter::Status status, const QString& detail)
 {
     return XlsWriter::Result{status, detail};
@@ -37,7 +46,8 @@ XlsWriter::Result XlsWriter::writeNew(const QString& path, const QList<QStringLi
             Status::Failed,
             QStringLiteral("%1 rows of %2 columns do not fit in a sheet").arg(rows.size()).arg(columns));
     CompoundFile file;
-    file.setStream(CompoundFile::root, streamName, XlsWorkbook::reportStream(sheetName(), rows, columns));
+    file.setStream(CompoundFile::root, streamName,
+                   outOfMiniStream(XlsWorkbook::reportStream(sheetName(), rows, columns)));
     return save(path, file.serialize());
 }
 
@@ -62,6 +72,6 @@ XlsWriter::Result XlsWriter::writeFromTemplate(const QString& templatePath, cons
     if (!appended)
         return result(
             problem == XlsTemplateAppender::Problem::TooManyRows ? Status::Failed : Status::CannotOpen, why);
-    file->setStream(CompoundFile::root, streamName, *appended);
+    file->setStream(CompoundFile::root, streamName, outOfMiniStream(*appended));
     return save(path, file->serialize());
 }
