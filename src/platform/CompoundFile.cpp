@@ -208,11 +208,15 @@ std::vector<CompoundFile::Entry> Reader::run()
     out[0].kind = CompoundFile::Kind::Root;
     std::vector<bool> seen(static_cast<size_t>(rawCount), false);
     seen[0] = true;
+    int depth = 0;
     std::function<void(quint32, int)> visit = [&](quint32 id, int parent) {
         if (id == NoStream)
             return;
         if (id >= static_cast<quint32>(rawCount) || seen[id])
             fail(QStringLiteral("directory tree loops or points outside"));
+        // Real files nest a few levels; a deep chain is damage and would exhaust the stack.
+        if (++depth > 2048)
+            fail(QStringLiteral("directory tree too deep"));
         seen[id] = true;
         const QByteArray e = entryAt(id);
         visit(get32(e, 68), parent); // left sibling
@@ -236,6 +240,7 @@ std::vector<CompoundFile::Entry> Reader::run()
         if (type == 1)
             visit(get32(e, 76), index);
         visit(get32(e, 72), parent); // right sibling
+        --depth;
     };
     out[0].clsid = rootRaw.mid(80, 16);
     out[0].stateBits = get32(rootRaw, 96);
