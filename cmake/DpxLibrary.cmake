@@ -24,7 +24,8 @@ function(dpx_test name)
     add_executable(${name} ${_sources})
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} dpx_testsupport GTest::gtest Qt6::Test)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    # Fixtures are found through a compiled-in path: CTest keeps only one ENVIRONMENT entry here.
+    target_compile_definitions(${name} PRIVATE DPX_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
     include(GoogleTest)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;DPX_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

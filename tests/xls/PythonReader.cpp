@@ -54,9 +54,5 @@ QJsonDocument readWorkbook(const QString& path, QString* error)
 
 QString xlsData(const QString& name)
 {
-    // CTest does not always pass DPX_TEST_DATA on; the data sits beside these sources.
-    QString data = qEnvironmentVariable("DPX_TEST_DATA");
-    if (data.isEmpty())
-        data = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../data");
-    return data + QStringLiteral("/xls/") + name;
+    return QStringLiteral(DPX_TEST_DATA_DIR "/xls/") + name;
 }
