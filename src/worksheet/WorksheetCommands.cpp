@@ -1,12 +1,265 @@
 #include "worksheet/WorksheetCommands.h"
 
+#include "app/ErrorLog.h"
+#include "app/NumberText.h"
+#include "app/globals.h"
+#include "db/Connection.h"
+#include "db/Literals.h"
+#include "platform/DbConnection.h"
+#include "platform/DbRecordSet.h"
+#include "worksheet/MatOrderWriter.h"
+#include "worksheet/SaveTransaction.h"
+#include "worksheet/StockLookup.h"
 #include "worksheet/WorksheetModel.h"
 
-// Filled in as the database layer arrives; until then the commands do nothing.
-bool fmDPX0509_cmdCalc_Click(const Selection&, WorksheetModel&, Notifier&) { return false; }
-bool fmDPX0509_SetFGLIST(const Selection&, WorksheetModel&, Notifier&) { return false; }
-bool fmDPX0509_CalcSendQty(const Selection&, WorksheetModel&, const QString&, int) { return false; }
-bool fmDPX0509_cmdSave_Click(const Selection&, const WorksheetModel&, Notifier&) { return false; }
-bool fmDPX0509_WriteMATORDER(const Selection&, const WorksheetModel&, const QString&) { return false; }
-void fmDPX703_cmdCheckSCQty_Click(WorksheetModel&) {}
-QString fmDPX0509_StockHint(const WorksheetModel&, int, int, bool) { return QString(); }
+namespace {
+
+// The date and shift checks that building and saving share; false after telling the clerk.
+bool checkDateAndShift(const Selection& selection, Notifier& notifier, QString& date)
+{
+    date = DBDateSave(selection.orderDate);
+    if (date.isEmpty()) {
+        notifier.showMsg(QStringLiteral("請輸入訂貨日期"));
+        notifier.dispElaMsg(QStringLiteral("請輸入訂貨日期"));
+        return false;
+    }
+    if (selection.shiftMode() && selection.shiftId.isEmpty()) {
+        notifier.showMsg(QStringLiteral("請指定班別"));
+        notifier.dispElaMsg(QStringLiteral("請指定班別"));
+        return false;
+    }
+    return true;
+}
+
+QString deliveryOrderNo(const Selection& selection)
+{
+    return QStringLiteral("DPX") + selection.shiftId;
+}
+
+} // namespace
+
+bool fmDPX0509_SetFGLIST(const Selection& selection, WorksheetModel& sheet, Notifier& notifier)
+{
+    try {
+        if (selection.stores.isEmpty()) {
+            notifier.showMsg(QStringLiteral("請選擇要配送的分店"));
+            return false;
+        }
+        sheet.setHeader(selection.stores);
+        QString sql = QStringLiteral("Select MatNo , MatName , MatUnit, matprice From MatList");
+        if (!selection.matTypes.isEmpty())
+            sql += QStringLiteral("  Where MatType in ( ") + selection.matTypes + QStringLiteral(" )");
+        sql += QStringLiteral(" Order by MatType, MatNo ");
+        auto rs = DBConn().openRecordSet(sql);
+        if (rs->eof()) {
+            QString message = QStringLiteral("找不到資料..");
+            if (!selection.matTypes.isEmpty())
+                message += QStringLiteral(" 指定類別:") + selection.matTypes;
+            notifier.showMsg(message);
+            return false;
+        }
+        for (; !rs->eof(); rs->moveNext())
+            sheet.addMaterial(rs->text(0), rs->text(1), rs->text(2), NumText(NumVal(rs->value(3))));
+        sheet.setColumnBack(sheet.priceCol(), WorksheetModel::PriceBack);
+        if (selection.stores.size() == 1)
+            sheet.addColumn(QStringLiteral("備註"));
+        return true;
+    } catch (...) {
+        ErrLog(QStringLiteral("fmDPX0509_SetFGLIST"));
+        return false;
+    }
+}
+
+bool fmDPX0509_CalcSendQty(const Selection& selection, WorksheetModel& sheet, const QString& date, int qtyCol)
+{
+    try {
+        if (date.isEmpty())
+            return false;
+        const int sendCol = qtyCol + 1;
+        const QString storeLiteral = QuotStr(sheet.text(0, qtyCol));
+        const QString dateLiteral = QuotDate(date);
+        sheet.setColumnBack(qtyCol, WorksheetModel::OrderedBack);
+
+        QString sql = QStringLiteral("Select StoreID , OrderDate ,MatName , Qty as TQty , remark From MatOrder ")
+                      + QStringLiteral(" Where StoreID = ") + storeLiteral + QStringLiteral("   And OrderDate = ")
+                      + dateLiteral + QStringLiteral("   And left(OrderNo,3) <> 'DPX'");
+        if (selection.shiftMode())
+            sql += QStringLiteral("   And orderno = ") + QuotStr(selection.shiftId);
+        const bool oneStore = sheet.storeCount() == 1;
+        {
+            auto rs = DBConn().openRecordSet(sql);
+            for (; !rs->eof(); rs->moveNext()) {
+                const int row = sheet.findMaterialRow(rs->text(QStringLiteral("MatName")));
+                if (row < 0)
+                    continue;
+                if (oneStore && sheet.remarkCol() >= 0)
+                    sheet.setText(row, sheet.remarkCol(), rs->text(QStringLiteral("remark")));
+                const QString qty = NumText(NumVal(rs->value(QStringLiteral("TQty"))));
+                sheet.setText(row, qtyCol, qty);
+                sheet.setText(row, sendCol, qty);
+            }
+        }
+
+        sql = QStringLiteral(" Select MatName ,Qty , matprice From MatOrder ") + QStringLiteral(" Where StoreID = ")
+              + storeLiteral + QStringLiteral("   And OrderDate = ") + dateLiteral;
+        sql += selection.shiftMode() ? QStringLiteral("   And OrderNo = ") + QuotStr(deliveryOrderNo(selection))
+                                     : QStringLiteral("   And OrderNo = 'DPX'");
+        auto rs = DBConn().openRecordSet(sql);
+        if (!rs->eof()) {
+            for (int r = 1; r <= sheet.lastRow(); ++r)
+                sheet.setText(r, sendCol, QString());
+            for (; !rs->eof(); rs->moveNext()) {
+                const int row = sheet.findMaterialRow(rs->text(0));
+                if (row < 0)
+                    continue;
+                const double price = NumVal(rs->value(2));
+                if (price != 0)
+                    sheet.setText(row, sheet.priceCol(), NumText(price));
+                const double qty = NumVal(rs->value(1));
+                if (qty != 0) {
+                    sheet.setText(row, sendCol, NumText(qty));
+                    sheet.setCellFore(row, sendCol, WorksheetModel::SavedFore);
+                }
+            }
+        }
+        return true;
+    } catch (...) {
+        ErrLog(QStringLiteral("fmDPX0509_CalcSendQty"));
+        return false;
+    }
+}
+
+bool fmDPX0509_cmdCalc_Click(const Selection& selection, WorksheetModel& sheet, Notifier& notifier)
+{
+    BusyScope busy(notifier);
+    try {
+        QString date;
+        if (!checkDateAndShift(selection, notifier, date))
+            return false;
+        if (!fmDPX0509_SetFGLIST(selection, sheet, notifier))
+            return false;
+        for (int k = 1; k <= sheet.storeCount(); ++k)
+            fmDPX0509_CalcSendQty(selection, sheet, date, WorksheetModel::qtyCol(k));
+        try {
+            sheet.calcTotalQty();
+        } catch (...) {
+            ErrLog(QStringLiteral("fmDPX0509_CalcTotalQty"));
+        }
+        return true;
+    } catch (...) {
+        ErrLog(QStringLiteral("fmDPX0509_cmdCalc_Click"));
+        return false;
+    }
+}
+
+bool fmDPX0509_WriteMATORDER(const Selection& selection, const WorksheetModel& sheet, const QString& date,
+                             DbConnection* connection)
+{
+    DbConnection& db = connection ? *connection : DBConn();
+    try {
+        // One transaction for the whole worksheet: a failure leaves the table exactly as it was.
+        SaveTransaction transaction(db);
+        MatOrderRec rec;
+        rec.OrderDate = date;
+        rec.OrderNo = deliveryOrderNo(selection);
+        const QString dateLiteral = QuotDate(date);
+        const QString orderNoLiteral = QuotStr(rec.OrderNo);
+        for (int k = 1; k <= sheet.storeCount(); ++k) {
+            const int sendCol = WorksheetModel::sendCol(k);
+            rec.StoreID = sheet.text(0, sendCol - 1);
+            const QString storeLiteral = QuotStr(rec.StoreID);
+            for (int r = 1; r <= sheet.lastRow(); ++r) {
+                rec.MatName = sheet.text(r, WorksheetModel::MatNameCol);
+                rec.Qty = NumVal(sheet.text(r, sendCol));
+                rec.Remark.clear();
+                const QString nameLiteral = QuotStr(rec.MatName);
+                {
+                    auto rs = db.openRecordSet(QStringLiteral("select rno , qty from matorder ")
+                                               + QStringLiteral(" Where OrderDate = ") + dateLiteral
+                                               + QStringLiteral("   And StoreID = ") + storeLiteral
+                                               + QStringLiteral("   And OrderNo = ") + orderNoLiteral
+                                               + QStringLiteral("   And matname = ") + nameLiteral);
+                    rec.RNo = rs->eof() ? 0 : NumVal(rs->value(0));
+                }
+                if (rec.RNo == 0 && rec.Qty == 0)
+                    continue;
+                rec.MatPrice = NumVal(sheet.text(r, sheet.priceCol()));
+                {
+                    auto rs = db.openRecordSet(QStringLiteral("select matNo , matprice from matlist ")
+                                               + QStringLiteral(" Where MatName = ") + nameLiteral);
+                    rec.MatNo = rs->eof() ? QString() : rs->text(0);
+                    if (!rs->eof() && selection.updatePrice)
+                        rec.MatPrice = NumVal(rs->value(1));
+                }
+                if (rec.RNo == 0) {
+                    if (!ADD_MATORDER(rec, db))
+                        return false;
+                    db.execute(QStringLiteral("update matorder set upddate = ") + NowFunc
+                               + QStringLiteral(" Where rno = ") + NumText(rec.RNo));
+                } else if (!UPD_MATORDER(rec, db)) {
+                    return false;
+                }
+            }
+        }
+        transaction.commit();
+        return true;
+    } catch (...) {
+        ErrLog(QStringLiteral("fmDPX0509_WriteMATORDER"));
+        return false;
+    }
+}
+
+bool fmDPX0509_cmdSave_Click(const Selection& selection, const WorksheetModel& sheet, Notifier& notifier)
+{
+    BusyScope busy(notifier);
+    try {
+        QString date;
+        if (!checkDateAndShift(selection, notifier, date))
+            return false;
+        if (!fmDPX0509_WriteMATORDER(selection, sheet, date)) {
+            notifier.showMsg(QStringLiteral("存檔失敗"));
+            return false;
+        }
+        notifier.dispElaMsg(QStringLiteral("存檔完成"));
+        return true;
+    } catch (...) {
+        ErrLog(QStringLiteral("fmDPX0509_cmdSave_Click"));
+        return false;
+    }
+}
+
+void fmDPX703_cmdCheckSCQty_Click(WorksheetModel& sheet)
+{
+    try {
+        for (int r = 1; r <= sheet.lastRow(); ++r) {
+            const StockFigures stock = LookupStock(sheet.text(r, WorksheetModel::MatNameCol));
+            const double total = NumVal(sheet.text(r, WorksheetModel::TotalCol));
+            if (stock.lastCount < stock.safetyStock)
+                sheet.setRowBack(r, WorksheetModel::ShortBack);
+            else if (stock.lastCount + total < stock.safetyStock)
+                sheet.setRowBack(r, WorksheetModel::ShortAfterBack);
+        }
+    } catch (...) {
+        ErrLog(QStringLiteral("fmDPX703_cmdCheckSCQty_Click"));
+    }
+}
+
+QString fmDPX0509_StockHint(const WorksheetModel& sheet, int row, int col, bool checkSCQty)
+{
+    try {
+        if (row == 0 || col <= 3 || !checkSCQty)
+            return QString();
+        const StockFigures stock = LookupStock(sheet.text(row, WorksheetModel::MatNameCol));
+        QString hint = QStringLiteral("最後庫存數");
+        if (stock.countDate.isValid())
+            hint += QLatin1Char('(') + stock.countDate.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char(')');
+        hint += QLatin1Char(':') + NumText(stock.lastCount);
+        if (stock.safetyStock > 0)
+            hint += QStringLiteral("  安全庫存數:") + NumText(stock.safetyStock);
+        hint += QStringLiteral("  配送總數:") + sheet.text(row, WorksheetModel::TotalCol);
+        return hint;
+    } catch (...) {
+        ErrLog(QStringLiteral("fmDPX0509_fgList_AfterRowColChange"));
+        return QString();
+    }
+}

@@ -3,6 +3,7 @@
 #include "app/Notifier.h"
 #include "app/Selection.h"
 
+class DbConnection;
 class WorksheetModel;
 
 /**
@@ -23,8 +24,12 @@ bool fmDPX0509_CalcSendQty(const Selection& selection, WorksheetModel& sheet, co
 /** "存檔": true when every delivery line was saved (the window then shows the first tab). */
 bool fmDPX0509_cmdSave_Click(const Selection& selection, const WorksheetModel& sheet, Notifier& notifier);
 
-/** Writes the worksheet's delivery lines for \a date (stored form); true when every line was written. */
-bool fmDPX0509_WriteMATORDER(const Selection& selection, const WorksheetModel& sheet, const QString& date);
+/**
+ * Writes the worksheet's delivery lines for \a date (stored form) on \a connection (DBConn when
+ * null), all in one transaction: true when every line was written, else nothing was.
+ */
+bool fmDPX0509_WriteMATORDER(const Selection& selection, const WorksheetModel& sheet, const QString& date,
+                             DbConnection* connection = nullptr);
 
 /** "檢查安全庫存": colours the rows short of safety stock. */
 void fmDPX703_cmdCheckSCQty_Click(WorksheetModel& sheet);
