@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+/**
+ * Repeating-key XOR of the characters of \a text with those of \a key; its own inverse.
+ * "" with an error record and box (under "Encrypt") when the key is empty.
+ */
+QString Encrypt(const QString& text, const QString& key);
+
+/** The key of the stored database password: setting ID_KIT / Security / DBPwdKey, "IDMENU" when unset. */
+QString PasswordKey();

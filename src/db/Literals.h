@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+/** 'text': blanks at both ends removed, every single quote doubled. */
+QString QuotStr(const QString& value);
+
+/**
+ * The date-and-time literal of the current dialect ("NULL" when \a value is not a date):
+ * DateQuote + "YYYY/MM/DD hh:mm:ss" + DateQuote, a TO_DATE call for Oracle; in the SQLITE
+ * dialect a value at midnight is written 'YYYY/MM/DD', the form the dates are kept in.
+ */
+QString QuotDate(const QVariant& value);
+
+/** A date value in the Calendar form; "" when \a value is not a date. */
+QString DBDateDisp(const QVariant& value);
+
+/** A date typed in the Calendar form, in the stored form "YYYY/MM/DD"; "" when not a valid date. */
+QString DBDateSave(const QString& text);
+
+/**
+ * Reads \a value as a date: a date or date-time value, or a text in year/month/day order
+ * ("2024/05/17", "2024-5-17", optionally followed by hh:mm[:ss]). False when it is none.
+ */
+bool ReadDate(const QVariant& value, QDateTime& result);

@@ -1,0 +1,103 @@
+#include "db/Rights.h"
+
+#include "app/ErrorLog.h"
+#include "app/globals.h"
+#include "db/Connection.h"
+#include "db/HandOver.h"
+#include "db/Literals.h"
+#include "db/MsgCatalogue.h"
+#include "platform/ConnectionString.h"
+#include "platform/DbConnection.h"
+#include "platform/DbRecordSet.h"
+#include "platform/SettingsStore.h"
+#include "platform/UiServices.h"
+
+#include <QObject>
+#include <QVariant>
+
+QString MenuConnStr;
+QString GrpID;
+QString UserPWD;
+QString AFlag;
+QString UFlag;
+QString DFlag;
+QString PFlag;
+
+namespace {
+void hideUnless(QObject* window, const QString& right, std::initializer_list<const char*> buttons)
+{
+    if (!window || right == QLatin1String("Y"))
+        return;
+    for (const char* name : buttons) {
+        try {
+            if (QObject* button = window->findChild<QObject*>(QLatin1String(name)))
+                button->setProperty("visible", false);
+        } catch (...) {
+            // A button that cannot be hidden leaves the others to be hidden.
+        }
+    }
+}
+} // namespace
+
+bool SetRight(const QString& programName, QString& reason, QObject* window)
+{
+    try {
+        reason = QString();
+        MenuConnStr = settings::get(handover::SysApp, handover::IdSection, handover::MenuConnKey);
+        GrpID = settings::get(handover::SysApp, handover::IdSection, handover::GroupKey);
+        UserID = settings::get(handover::SysApp, handover::IdSection, handover::UserKey);
+        settings::save(handover::SysApp, handover::IdSection, handover::MenuConnKey, QString());
+        settings::save(handover::SysApp, handover::IdSection, handover::GroupKey, QString());
+        settings::save(handover::SysApp, handover::IdSection, handover::UserKey, QString());
+
+        std::unique_ptr<DbConnection> menu;
+        if (!ConnectADO(MenuConnStr, menu)) {
+            LastMsg = IDMSG(QStringLiteral("Connect_IDMENU_Fail")) + QStringLiteral("\r\n")
+                      + ConnectionString::masked(MenuConnStr);
+            ui().messageBox(LastMsg, QString::fromUtf16(app::Title), UiServices::Icon::Critical, UiServices::OkOnly);
+            return false;
+        }
+        auto rs = menu->openRecordSet(QStringLiteral("Select * from ID_User ") + QStringLiteral(" Where UserID = ")
+                                      + QuotStr(UserID));
+        if (rs->eof()) {
+            reason = LocalMsg(QStringLiteral("ErrorNoUserRec"));
+            return false;
+        }
+        UserPWD = rs->text(QStringLiteral("UserPWD"));
+        rs->close();
+
+        rs = menu->openRecordSet(QStringLiteral("Select * from ID_Right ") + QStringLiteral(" Where GrpID = ")
+                                 + QuotStr(GrpID) + QStringLiteral(" And APID = ") + QuotStr(APID)
+                                 + QStringLiteral(" And ProgID = ") + QuotStr(programName).toUpper());
+        if (rs->eof()) {
+            reason = LocalMsg(QStringLiteral("ErrorNoRightRec"));
+            return false;
+        }
+        if (rs->text(QStringLiteral("RFlag")) == QLatin1String("N")) {
+            reason = LocalMsg(QStringLiteral("ErrorNoRunRight"));
+            return false;
+        }
+        const QString a = rs->text(QStringLiteral("AFlag"));
+        const QString d = rs->text(QStringLiteral("DFlag"));
+        const QString u = rs->text(QStringLiteral("UFlag"));
+        const QString q = rs->text(QStringLiteral("QFlag"));
+        const QString p = rs->text(QStringLiteral("PFlag"));
+        AFlag = a;
+        DFlag = d;
+        UFlag = u;
+        PFlag = p;
+        rs->close();
+        rs.reset();
+        menu.reset();
+
+        hideUnless(window, a, {"cmdAddnew"});
+        hideUnless(window, q, {"cmdQuery", "cmdBrowse"});
+        hideUnless(window, u, {"cmdUpdate"});
+        hideUnless(window, d, {"cmdDelete"});
+        hideUnless(window, p, {"cmdPrint"});
+        return true;
+    } catch (...) {
+        ErrLog(QStringLiteral("SetRight"));
+        return false;
+    }
+}
