@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/PrintCanvas.h"
+
+#include <QWidget>
+#include <functional>
+
+class PrintPageView;
+class PreviewToolbar;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+/**
+ * What both preview windows share: the button panel, the page view of the canvas, page
+ * navigation, printing and the PDF copy. The windows decide what the exit and the export
+ * buttons do. Handlers log under the names the two windows share.
+ */
+class PreviewFrame : public QWidget {
+    Q_OBJECT
+public:
+    PreviewFrame(PrintCanvas& canvas, QWidget* parent = nullptr);
+
+    PrintCanvas& canvas() { return m_canvas; }
+    PreviewToolbar* vsFrame() const { return m_toolbar; }
+    PrintPageView* pageView() const { return m_view; }
+    /** Shows or hides "存檔XLS" and "存檔CSV". */
+    void setExportVisible(bool visible);
+    /** The file name proposed by "存檔PDF", without folder. */
+    void setPdfName(std::function<QString()> name) { m_pdfName = std::move(name); }
+    /** The page label and the view follow the canvas. */
+    void refresh();
+
+    void cmdSetupPrinter_Click();
+    void cmdFirst_Click();
+    void cmdPrevious_Click();
+    void cmdNext_Click();
+    void cmdLast_Click();
+    void cmdPrintPage_Click();
+    void cmdPrint_Click();
+    void cmdSavePdf_Click();
+    void vsFrame_Click();
+
+    /** "Report.pdf" style name for \a title with the characters no file name may hold replaced. */
+    static QString pdfFileName(const QString& title);
+
+signals:
+    void exitRequested();
+    void saveXlsRequested();
+    void saveCsvRequested();
+
+private:
+    QPushButton* addButton(const char* name, const QString& caption);
+    /** Tells the user when nothing could be printed for want of a printer. */
+    void reportPrint(PrintCanvas::PrintResult result);
+
+    PrintCanvas& m_canvas;
+    PreviewToolbar* m_toolbar = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    PrintPageView* m_view = nullptr;
+    QLabel* m_pageLabel = nullptr;
+    QPushButton* m_saveXls = nullptr;
+    QPushButton* m_saveDoc = nullptr;
+    QPushButton* m_print = nullptr;
+    std::function<QString()> m_pdfName;
+};

@@ -1,0 +1,69 @@
+#include "dialogs/PrintPageView.h"
+
+#include "app/Utilities.h"
+#include "platform/PrintCanvas.h"
+#include "platform/PrintRenderer.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace {
+constexpr int Border = 12;  // pixels of desk around the paper
+}
+
+PrintPageView::PrintPageView(PrintCanvas& canvas, QWidget* parent) : QWidget(parent), m_canvas(canvas)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setObjectName(QStringLiteral("vsp"));
+}
+
+QSizeF PrintPageView::pageTwips() const
+{
+    if (m_canvas.pageCount() > 0) {
+        const PrintPage& page = m_canvas.document().page(m_canvas.previewPage() - 1);
+        return QSizeF(page.width, page.height);
+    }
+    return QSizeF(m_canvas.pageWidth(), m_canvas.pageHeight());
+}
+
+QSize PrintPageView::sizeHint() const
+{
+    const QSizeF twips = pageTwips();
+    const double percent = m_canvas.zoom() == PrintCanvas::PageView ? 50 : m_canvas.zoom();
+    const double factor = percent / 100.0 / twips::perPixel();
+    return QSize(qCeil(twips.width() * factor) + 2 * Border, qCeil(twips.height() * factor) + 2 * Border);
+}
+
+QRectF PrintPageView::paperRect() const
+{
+    const QSizeF twips = pageTwips();
+    double scale = 0;  // pixels per twip
+    if (m_canvas.zoom() == PrintCanvas::PageView) {
+        const double sx = (width() - 2.0 * Border) / twips.width();
+        const double sy = (height() - 2.0 * Border) / twips.height();
+        scale = qMax(0.001, qMin(sx, sy));
+    } else {
+        scale = m_canvas.zoom() / 100.0 / twips::perPixel();
+    }
+    const QSizeF size(twips.width() * scale, twips.height() * scale);
+    const double left = qMax<double>(Border, (width() - size.width()) / 2);
+    const double top = m_canvas.zoom() == PrintCanvas::PageView ? qMax<double>(Border, (height() - size.height()) / 2)
+                                                                : Border;
+    return QRectF(QPointF(left, top), size);
+}
+
+void PrintPageView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(128, 128, 128));
+    const QRectF paper = paperRect();
+    painter.fillRect(paper.translated(4, 4), QColor(64, 64, 64));
+    painter.fillRect(paper, Qt::white);
+    if (m_canvas.pageCount() == 0)
+        return;
+    painter.translate(paper.topLeft());
+    const double scale = paper.width() / pageTwips().width();
+    painter.scale(scale, scale);
+    painter.setClipRect(QRectF(QPointF(0, 0), pageTwips()));
+    PrintRenderer::renderPage(painter, m_canvas.document().page(m_canvas.previewPage() - 1));
+}

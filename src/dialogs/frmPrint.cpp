@@ -1,0 +1,67 @@
+#include "dialogs/frmPrint.h"
+
+#include "app/ErrorLog.h"
+#include "dialogs/PreviewFrame.h"
+
+#include <QCoreApplication>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+std::unique_ptr<frmPrint>& shared()
+{
+    static std::unique_ptr<frmPrint> window;
+    return window;
+}
+} // namespace
+
+frmPrint& frmPrint::instance()
+{
+    std::unique_ptr<frmPrint>& window = shared();
+    if (!window) {
+        window.reset(new frmPrint());
+        // Widgets must go before the application object does.
+        qAddPostRoutine([] { shared().reset(); });
+    }
+    return *window;
+}
+
+frmPrint::frmPrint() : QDialog(nullptr, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmPrint"));
+    m_frame = new PreviewFrame(m_report.vsp(), this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
+    connect(m_frame, &PreviewFrame::exitRequested, this, &frmPrint::cmdExit_Click);
+    connect(&m_report, &ReportPreview::layoutReset, this,
+            [this] { m_frame->setExportVisible(m_report.exportOffered()); });
+    m_frame->setPdfName([this] { return m_report.fvHeader; });
+    resize(1000, 760);
+    Form_Load();
+}
+
+void frmPrint::Form_Load()
+{
+    try {
+        setWindowTitle(QStringLiteral("報表預覽畫面"));
+        m_report.Load();
+        m_frame->refresh();
+    } catch (...) {
+        ErrLog(QStringLiteral("frmPrint_Form_Load"));
+    }
+}
+
+void frmPrint::showPreview()
+{
+    m_frame->setExportVisible(m_report.exportOffered());
+    m_frame->refresh();
+    showMaximized();
+    raise();
+    activateWindow();
+}
+
+void frmPrint::cmdExit_Click()
+{
+    hide();
+}

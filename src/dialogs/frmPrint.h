@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/ReportPreview.h"
+
+#include <QDialog>
+
+class PreviewFrame;
+
+/**
+ * The report preview window "報表預覽畫面". Loaded by the first report that uses it and then
+ * only hidden: use the shared instance. Reports lay out on report() (also usable without the
+ * window); show() brings the finished document up, maximised and not modal.
+ */
+class frmPrint : public QDialog {
+    Q_OBJECT
+public:
+    static frmPrint& instance();
+
+    ReportPreview& report() { return m_report; }
+    PrintCanvas& vsp() { return m_report.vsp(); }
+    ExportGrid& fgList() { return m_report.fgList(); }
+    PreviewFrame& frame() { return *m_frame; }
+    /** Shows the window maximised, not modal, on page 1 of the current document. */
+    void showPreview();
+    void cmdExit_Click();
+
+private:
+    frmPrint();
+    void Form_Load();
+
+    ReportPreview m_report;
+    PreviewFrame* m_frame = nullptr;
+};
