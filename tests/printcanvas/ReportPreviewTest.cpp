@@ -2,6 +2,8 @@
 #include "app/globals.h"
 #include "support/RecordingUi.h"
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -188,6 +190,70 @@ TEST_F(ReportPreviewTest, LogoFileThatIsMissingOrNotAPictureKeepsTheBuiltInLogo)
         EXPECT_FALSE(fresh.imgLogo().isNull());
     }
     EXPECT_TRUE(recording->boxes.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A summary as the store delivery report lays it out: heading lines, a yellow title row, one
+// appended line per material, and the closing amount.
+TEST_F(ReportPreviewTest, SummaryReportReadsBackFromItsPdf)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    const QColor yellow(255, 255, 0);
+    preview.fvHeader = QStringLiteral("分店配送統計表");
+    preview.fvProgID = QStringLiteral("DPX703(A)");
+    preview.ResetPage(9);
+    PrintCanvas& vsp = preview.vsp();
+    vsp.StartDocument();
+    vsp.setTableSeparators(QStringLiteral("|;"));
+    vsp.setTextAlign(PrintAlign::Left);
+    vsp.setFontSize(12);
+    vsp.AddParagraph(QStringLiteral("訂貨日期：2021/03/05"));
+    vsp.AddParagraph(QStringLiteral("分店：S01,S02,S03"));
+    vsp.setCurrentY(vsp.currentY() + 200);
+    vsp.setTextAlign(PrintAlign::Center);
+    vsp.setFontSize(9);
+    const QString format = QStringLiteral("<1100|<1700|<700|<700|1070|1070|1070;");
+    const QString title = QStringLiteral("料號|物料品稱|總計|單位|S01|S02|S03;");
+    vsp.PrintTable(format, QString(), title, QColor(), yellow);
+    const QStringList names = {QStringLiteral("高麗菜"), QStringLiteral("雞蛋"), QStringLiteral("豬絞肉"),
+                               QStringLiteral("青江菜"), QStringLiteral("沙拉油（大桶裝，每桶十八公升）")};
+    for (int i = 0; i < 120; ++i) {
+        const QString line = QStringLiteral("A%1|%2|%3|包|%4||%5;")
+                                 .arg(i + 1, 4, 10, QLatin1Char('0'))
+                                 .arg(names[i % names.size()])
+                                 .arg(i * 3)
+                                 .arg(i)
+                                 .arg(i * 2);
+        vsp.PrintTable(format, title, line, yellow, QColor(), true);
+        preview.AddFGLine(line);
+    }
+    vsp.setCurrentY(vsp.currentY() + 150);
+    vsp.setTextAlign(PrintAlign::Left);
+    vsp.setFontSize(12);
+    vsp.AddParagraph(QStringLiteral("總金額:12,345"));
+    vsp.EndDocument();
+    ASSERT_GE(vsp.pageCount(), 3);
+
+    QTemporaryDir dir;
+    const QString path = qEnvironmentVariableIsSet("DPX_KEEP_PDF") ? qEnvironmentVariable("DPX_KEEP_PDF")
+                                                                   : dir.filePath(QStringLiteral("summary.pdf"));
+    vsp.SavePdf(path);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    for (int i = 0; i < vsp.pageCount(); ++i) {
+        const QString& text = pages.value(i);
+        EXPECT_TRUE(text.contains(QStringLiteral("頁次:%1/%2").arg(i + 1).arg(vsp.pageCount()))) << i;
+        EXPECT_TRUE(text.contains(QStringLiteral("物料品稱"))) << i;  // the title row on every page
+        EXPECT_TRUE(text.contains(QStringLiteral("好味道連鎖餐飲"))) << i;
+    }
+    EXPECT_TRUE(pages.value(vsp.pageCount() - 1).contains(QStringLiteral("總金額:12,345")));
+    EXPECT_EQ(preview.fgList().rowCount(), 120);
 }
 
 } // namespace
