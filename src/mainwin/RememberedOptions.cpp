@@ -1,0 +1,129 @@
+#include "mainwin/RememberedOptions.h"
+
+#include "app/globals.h"
+#include "mainwin/MatTypeText.h"
+#include "platform/SettingsStore.h"
+
+#include <QDir>
+
+namespace {
+// Keys, each with the section it lives in.
+const QString kMatType = QStringLiteral("MatType");                       // program section
+const QString kM1Printer = QStringLiteral("M1Printer");                   // fixed section
+const QString kCheckSCQty = QStringLiteral("chkCheckSCQty");              // fixed section
+const QString kPrintOrderNoAmt = QStringLiteral("chkPrintOrderNoAmt");    // program section
+const QString kSelectAll = QStringLiteral("chkSelectAll");                // program section
+const QString kPrintDMatRemark = QStringLiteral("chkPrintD_MatRemark");   // program section
+const QString kSendFileDir = QStringLiteral("txtSendFileDir");            // program section
+
+QString readProgram(const QString& key)
+{
+    return settings::get(RememberedOptions::application(), RememberedOptions::programSection(), key);
+}
+
+QString readFixed(const QString& key)
+{
+    return settings::get(RememberedOptions::application(), RememberedOptions::fixedSection(), key);
+}
+
+void saveProgram(const QString& key, const QString& value)
+{
+    settings::save(RememberedOptions::application(), RememberedOptions::programSection(), key, value);
+}
+
+void saveFixed(const QString& key, const QString& value)
+{
+    settings::save(RememberedOptions::application(), RememberedOptions::fixedSection(), key, value);
+}
+
+QString boxText(bool ticked)
+{
+    return ticked ? QStringLiteral("1") : QStringLiteral("0");
+}
+} // namespace
+
+QString RememberedOptions::application()
+{
+    return QStringLiteral("DPX");
+}
+
+QString RememberedOptions::programSection()
+{
+    return app::programName();
+}
+
+QString RememberedOptions::fixedSection()
+{
+    return QStringLiteral("DPX703");
+}
+
+RememberedOptions RememberedOptions::load()
+{
+    RememberedOptions o;
+    o.matType = MatTypeText::fromStored(readProgram(kMatType));
+    o.m1Printer = readFixed(kM1Printer);
+    o.checkSCQty = readFixed(kCheckSCQty) == QStringLiteral("Y");
+    o.printOrderNoAmt = boxTicked(readProgram(kPrintOrderNoAmt));
+    o.selectAll = boxTicked(readProgram(kSelectAll));
+    o.printDMatRemark = boxTicked(readProgram(kPrintDMatRemark));
+    o.sendFileDir = readProgram(kSendFileDir);
+    return o;
+}
+
+void RememberedOptions::saveMatType(const QString& text)
+{
+    saveProgram(kMatType, text);
+}
+
+void RememberedOptions::saveM1Printer(const QString& name)
+{
+    saveFixed(kM1Printer, name);
+}
+
+void RememberedOptions::saveCheckSCQty(bool ticked)
+{
+    saveFixed(kCheckSCQty, ticked ? QStringLiteral("Y") : QStringLiteral("N"));
+}
+
+void RememberedOptions::savePrintOrderNoAmt(bool ticked)
+{
+    saveProgram(kPrintOrderNoAmt, boxText(ticked));
+}
+
+void RememberedOptions::saveSelectAll(bool ticked)
+{
+    saveProgram(kSelectAll, boxText(ticked));
+}
+
+void RememberedOptions::savePrintDMatRemark(bool ticked)
+{
+    saveProgram(kPrintDMatRemark, boxText(ticked));
+}
+
+void RememberedOptions::saveSendFileDir(const QString& folder)
+{
+    saveProgram(kSendFileDir, folder);
+}
+
+QString RememberedOptions::defaultSendFileDir()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("D:\\FTPDIR\\Update");
+#else
+    // The installations keep the delivery files under D:\FTPDIR\Update; without drive letters the
+    // same folder lives in the clerk's home folder.
+    return QDir::homePath() + QStringLiteral("/FTPDIR/Update");
+#endif
+}
+
+QString RememberedOptions::sendFileDirOrDefault(const QString& folder)
+{
+    return folder.trimmed().isEmpty() ? defaultSendFileDir() : folder;
+}
+
+bool RememberedOptions::boxTicked(const QString& stored)
+{
+    bool ok = false;
+    const double value = stored.trimmed().toDouble(&ok);
+    return ok && value != 0.0;
+}
