@@ -5,12 +5,11 @@
 #include "db/Params.h"
 #include "db/Rights.h"
 #include "dialogs/frmSure.h"
+#include "mainwin/fmDPX703.h"
 #include "platform/FontFallback.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 #include <memory>
 
 int main(int argc, char** argv)
@@ -24,8 +23,7 @@ int main(int argc, char** argv)
         sure.ShowMsg(text, QString(), QStringLiteral("N"));
     };
 
-    // Until the main window arrives, a plain window shows that start-up got past the rights check.
-    std::unique_ptr<QMainWindow> window;
+    std::unique_ptr<fmDPX703> window;
     StartupStages stages;
     stages.initMsgDB = [] { InitMsgDB(); };
     stages.initConnection = [] {
@@ -35,19 +33,16 @@ int main(int argc, char** argv)
     };
     stages.initDPX = [] { InitDPX(); };
     stages.createMainWindow = [&window]() -> QWidget* {
-        window = std::make_unique<QMainWindow>();
-        window->setWindowTitle(QString::fromUtf16(app::Title));
-        window->setCentralWidget(new QLabel(QString::fromUtf16(app::Title), window.get()));
-        window->resize(800, 600);
+        window = std::make_unique<fmDPX703>();
         return window.get();
     };
     stages.setRight = [](const QString& programName, QString& reason, QWidget* mainForm) {
         return SetRight(programName, reason, mainForm);
     };
     stages.localMsg = [](const QString& messageId) { return LocalMsg(messageId); };
-    stages.showMainWindow = [](QWidget* mainForm) {
-        if (mainForm)
-            mainForm->show();
+    stages.showMainWindow = [&window](QWidget*) {
+        window->showMaximized();
+        window->Form_Load();
     };
     if (Main(stages, instance) != StartupResult::Running)
         return 0;

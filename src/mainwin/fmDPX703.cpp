@@ -1,0 +1,668 @@
+#include "mainwin/fmDPX703.h"
+
+#include "app/ErrorLog.h"
+#include "app/Utilities.h"
+#include "app/globals.h"
+#include "dialogs/FolderSelection.h"
+#include "dialogs/fmMultiSelect.h"
+#include "dialogs/frmANumKey.h"
+#include "dialogs/frmCombo.h"
+#include "dialogs/frmFgDate.h"
+#include "dialogs/frmPickF2.h"
+#include "export/DeliveryFile.h"
+#include "platform/PrintCanvas.h"
+#include "mainwin/MatTypeText.h"
+#include "mainwin/RememberedOptions.h"
+#include "mainwin/StatusPanel.h"
+#include "mainwin/StoreList.h"
+#include "mainwin/StoreListLoader.h"
+#include "mainwin/StoreListView.h"
+#include "mainwin/WindowNotifier.h"
+#include "mainwin/WindowQueries.h"
+#include "mainwin/WorksheetDelegate.h"
+#include "mainwin/WorksheetView.h"
+#include "platform/UiServices.h"
+#include "worksheet/WorksheetCommands.h"
+#include "worksheet/WorksheetModel.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#ifndef DPX_VERSION
+#define DPX_VERSION "1.0.0"
+#endif
+
+namespace {
+const QColor kReadOnlyBack(0xE0, 0xFF, 0xFF); // light cyan: filled only through the pickers
+
+QString programFile()
+{
+#ifdef Q_OS_WIN
+    const QString suffix = QStringLiteral(".exe");
+#else
+    const QString suffix;
+#endif
+    return app::programFolder() + QLatin1Char('/') + app::programName() + suffix;
+}
+} // namespace
+
+fmDPX703::fmDPX703(QWidget* parent)
+    : QMainWindow(parent), m_storeList(new StoreList(this)), m_sheet(new WorksheetModel(this))
+{
+    setObjectName(QStringLiteral("fmDPX703"));
+    setWindowTitle(QStringLiteral("fmDPX703"));
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(4, 4, 4, 2);
+    layout->setSpacing(4);
+    layout->addWidget(buildHeader());
+
+    m_tabPage = new QTabWidget(central);
+    m_tabPage->setObjectName(QStringLiteral("tabPage"));
+    // The tab captions come from one text, as the classic tab control took them.
+    const QStringList captions = QStringLiteral("設定分店|配送作業|設定").split(QLatin1Char('|'));
+    m_tabPage->addTab(buildStoresTab(), captions[0]);
+    m_tabPage->addTab(buildWorksheetTab(), captions[1]);
+    m_tabPage->addTab(buildSettingsTab(), captions[2]);
+    layout->addWidget(m_tabPage, 1);
+    layout->addWidget(buildStatusBar());
+    setCentralWidget(central);
+
+    m_notifier = std::make_unique<WindowNotifier>(*this, *m_elaMsg);
+    connect(this, &fmDPX703::exitConfirmed, qApp, [] { QCoreApplication::exit(0); });
+    resize(1024, 720);
+}
+
+fmDPX703::~fmDPX703() = default;
+
+QLineEdit* fmDPX703::field(const QString& name)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, kReadOnlyBack);
+    edit->setPalette(palette);
+    edit->installEventFilter(this);
+    return edit;
+}
+
+QLabel* fmDPX703::label(const QString& name, const QString& caption)
+{
+    auto* text = new QLabel(caption, this);
+    text->setObjectName(name);
+    return text;
+}
+
+QCheckBox* fmDPX703::checkBox(const QString& name, const QString& caption)
+{
+    auto* box = new QCheckBox(caption, this);
+    box->setObjectName(name);
+    return box;
+}
+
+QPushButton* fmDPX703::button(const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    b->setMinimumHeight(34);
+    return b;
+}
+
+QWidget* fmDPX703::buildHeader()
+{
+    auto* elaHead = new QFrame(this);
+    elaHead->setObjectName(QStringLiteral("elaHead"));
+    elaHead->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    elaHead->setAutoFillBackground(true);
+    QPalette palette = elaHead->palette();
+    palette.setColor(QPalette::Window, QColor(0x00, 0x00, 0x80));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    elaHead->setPalette(palette);
+
+    auto* row = new QHBoxLayout(elaHead);
+    row->setContentsMargins(10, 6, 10, 6);
+    const QString texts[3] = {QStringLiteral("DPX703"), QStringLiteral("總部配送作業"),
+                              QStringLiteral("2000/00/00")};
+    const Qt::Alignment aligns[3] = {Qt::AlignLeft, Qt::AlignCenter, Qt::AlignRight};
+    for (int i = 0; i < 3; ++i) {
+        m_lblHead[i] = new QLabel(texts[i], elaHead);
+        m_lblHead[i]->setObjectName(QStringLiteral("lblHead%1").arg(i));
+        m_lblHead[i]->setAlignment(aligns[i] | Qt::AlignVCenter);
+        QFont font = m_lblHead[i]->font();
+        font.setBold(true);
+        font.setPointSizeF(font.pointSizeF() * (i == 1 ? 1.6 : 1.15));
+        m_lblHead[i]->setFont(font);
+        row->addWidget(m_lblHead[i], 1);
+    }
+    return elaHead;
+}
+
+QWidget* fmDPX703::buildStoresTab()
+{
+    auto* page = new QWidget(this);
+    auto* row = new QHBoxLayout(page);
+
+    auto* storeView = new StoreListView(page);
+    storeView->setObjectName(QStringLiteral("fgStore"));
+    storeView->setModel(m_storeList);
+    m_fgStore = storeView;
+    row->addWidget(m_fgStore, 1);
+
+    auto* right = new QWidget(page);
+    auto* grid = new QGridLayout(right);
+    grid->setContentsMargins(8, 0, 0, 0);
+    grid->setVerticalSpacing(8);
+    int r = 0;
+
+    m_chkSelectAll = checkBox(QStringLiteral("chkSelectAll"), QStringLiteral("選擇所有分店"));
+    grid->addWidget(m_chkSelectAll, r++, 0, 1, 3);
+
+    grid->addWidget(label(QStringLiteral("lblSC"), QStringLiteral("訂貨日期")), r, 0);
+    m_txtOrderDate = field(QStringLiteral("txtOrderDate"));
+    grid->addWidget(m_txtOrderDate, r++, 1, 1, 2);
+
+    m_lblShift = label(QStringLiteral("lblShift"), QStringLiteral("班別"));
+    grid->addWidget(m_lblShift, r, 0);
+    m_txtShiftName = field(QStringLiteral("txtShiftName"));
+    grid->addWidget(m_txtShiftName, r++, 1, 1, 2);
+    m_txtShiftID = field(QStringLiteral("txtShiftID"));
+    m_txtShiftID->hide();
+    m_lblShift->hide();
+    m_txtShiftName->hide();
+
+    m_label2 = label(QStringLiteral("Label2"), QStringLiteral("物料類別"));
+    m_label2->setCursor(Qt::PointingHandCursor);
+    m_label2->installEventFilter(this);
+    grid->addWidget(m_label2, r, 0);
+    m_txtMatType = field(QStringLiteral("txtMatType"));
+    grid->addWidget(m_txtMatType, r++, 1, 1, 2);
+
+    QPushButton* cmdCalc = button(QStringLiteral("cmdCalc"), QStringLiteral("設定配送量"));
+    connect(cmdCalc, &QPushButton::clicked, this, &fmDPX703::cmdCalc_Click);
+    grid->addWidget(cmdCalc, r++, 1, 1, 2);
+
+    auto* options = new QGroupBox(right);
+    auto* optionRows = new QVBoxLayout(options);
+    m_chkLandscape = checkBox(QStringLiteral("chkLandscape"), QStringLiteral("橫印"));
+    m_chkNotPrintMatType = checkBox(QStringLiteral("chkNotPrintMatType"), QStringLiteral("不列印指定的類別"));
+    m_chkPrintQty0 = checkBox(QStringLiteral("chkPrintQty0"), QStringLiteral("訂購數量0要列印"));
+    m_chkPrintOrderNoAmt = checkBox(QStringLiteral("chkPrintOrderNoAmt"), QStringLiteral("分店送貨單不印金額"));
+    for (QCheckBox* box : {m_chkLandscape, m_chkNotPrintMatType, m_chkPrintQty0, m_chkPrintOrderNoAmt})
+        optionRows->addWidget(box);
+    grid->addWidget(options, r++, 0, 1, 3);
+
+    const QList<QPair<QString, QString>> prints = {
+        {QStringLiteral("cmdPrintB"), QStringLiteral("分店配送統計表")},
+        {QStringLiteral("cmdPrintC"), QStringLiteral("分店配送分類統計表")},
+        {QStringLiteral("cmdPrintD"), QStringLiteral("分店送貨單[A4格式]")},
+        {QStringLiteral("cmdPrintLetter"), QStringLiteral("分店送貨單[Letter]")},
+        {QStringLiteral("cmdPrintA"), QStringLiteral("分店送貨單[M1格式]")},
+        {QStringLiteral("cmdPrintF"), QStringLiteral("分店退貨單[M1格式]")},
+    };
+    for (int i = 0; i < prints.size(); ++i) {
+        QPushButton* b = button(prints[i].first, prints[i].second);
+        const QString name = prints[i].first;
+        connect(b, &QPushButton::clicked, this, [this, name] { cmdPrint_Click(name); });
+        grid->addWidget(b, r + i / 2, 1 + i % 2);
+    }
+    r += 3;
+
+    m_label4 = label(QStringLiteral("Label4"), QStringLiteral("指定印表機:"));
+    m_label4->installEventFilter(this);
+    grid->addWidget(m_label4, r, 0);
+    m_txtM1Printer = field(QStringLiteral("txtM1Printer"));
+    grid->addWidget(m_txtM1Printer, r++, 1, 1, 2);
+
+    QPushButton* cmdGenSendFile = button(QStringLiteral("cmdGenSendFile"), QStringLiteral("產生配送檔"));
+    connect(cmdGenSendFile, &QPushButton::clicked, this, &fmDPX703::cmdGenSendFile_Click);
+    grid->addWidget(cmdGenSendFile, r++, 1, 1, 2);
+
+    // Kept out of sight, as on the installations' screens; nothing limits the number of stores.
+    QLabel* label1 = label(QStringLiteral("Label1"), QStringLiteral("注意：最多不可超過十二家分店"));
+    label1->setStyleSheet(QStringLiteral("color: red;"));
+    label1->hide();
+
+    grid->setRowStretch(r, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+    row->addWidget(right, 1);
+
+    for (QCheckBox* box : {m_chkSelectAll, m_chkPrintOrderNoAmt})
+        connect(box, &QCheckBox::clicked, this, [this, box] { checkBox_Click(box); });
+    return page;
+}
+
+QWidget* fmDPX703::buildWorksheetTab()
+{
+    auto* page = new QWidget(this);
+    auto* column = new QVBoxLayout(page);
+
+    m_fgList = new WorksheetView(page);
+    m_fgList->setObjectName(QStringLiteral("fgList"));
+    m_fgList->setModel(m_sheet);
+    column->addWidget(m_fgList, 1);
+    connect(m_fgList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &fmDPX703::fgList_AfterRowColChange);
+    connect(m_fgList->delegate(), &WorksheetDelegate::editRefused, this, &fmDPX703::showNotANumber);
+    connect(m_sheet, &WorksheetModel::editRefused, this, &fmDPX703::showNotANumber);
+
+    auto* buttons = new QHBoxLayout;
+    m_cmdCheckSCQty = button(QStringLiteral("cmdCheckSCQty"), QStringLiteral("檢查安全庫存"));
+    m_cmdCheckSCQty->hide();
+    connect(m_cmdCheckSCQty, &QPushButton::clicked, this, &fmDPX703::cmdCheckSCQty_Click);
+    m_chkUpdatePrice = checkBox(QStringLiteral("chkUpdatePrice"), QStringLiteral("存檔時使用目前的單價"));
+    QPushButton* cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("存檔"));
+    cmdSave->setMinimumWidth(120);
+    connect(cmdSave, &QPushButton::clicked, this, &fmDPX703::cmdSave_Click);
+    buttons->addWidget(m_cmdCheckSCQty);
+    buttons->addStretch(1);
+    buttons->addWidget(m_chkUpdatePrice);
+    buttons->addWidget(cmdSave);
+    column->addLayout(buttons);
+    return page;
+}
+
+QWidget* fmDPX703::buildSettingsTab()
+{
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
+    grid->setVerticalSpacing(10);
+
+    grid->addWidget(label(QStringLiteral("Label5"), QStringLiteral("分店送貨單抬頭")), 0, 0);
+    m_txtListHeadM1 = field(QStringLiteral("txtListHeadM1"));
+    grid->addWidget(m_txtListHeadM1, 0, 1, 1, 2);
+
+    m_chkPrintD_MatRemark =
+        checkBox(QStringLiteral("chkPrintD_MatRemark"), QStringLiteral("分店送貨單(A4)加印物料備注"));
+    grid->addWidget(m_chkPrintD_MatRemark, 1, 1, 1, 2);
+    m_chkCheckSCQty = checkBox(QStringLiteral("chkCheckSCQty"), QStringLiteral("安全庫存量檢查"));
+    grid->addWidget(m_chkCheckSCQty, 2, 1, 1, 2);
+
+    grid->addWidget(label(QStringLiteral("Label3"), QStringLiteral("配送檔產生目錄")), 3, 0);
+    m_txtSendFileDir = field(QStringLiteral("txtSendFileDir"));
+    grid->addWidget(m_txtSendFileDir, 3, 1);
+    QPushButton* cmdSelectFile = button(QStringLiteral("cmdSelectFile"), QStringLiteral("..."));
+    cmdSelectFile->setFixedWidth(40);
+    connect(cmdSelectFile, &QPushButton::clicked, this, &fmDPX703::cmdSelectFile_Click);
+    grid->addWidget(cmdSelectFile, 3, 2);
+
+    grid->setColumnStretch(1, 1);
+    grid->setColumnMinimumWidth(1, 360);
+    grid->setRowStretch(4, 1);
+    grid->setColumnStretch(3, 1);
+
+    for (QCheckBox* box : {m_chkPrintD_MatRemark, m_chkCheckSCQty})
+        connect(box, &QCheckBox::clicked, this, [this, box] { checkBox_Click(box); });
+    return page;
+}
+
+QWidget* fmDPX703::buildStatusBar()
+{
+    auto* elaSBar = new QFrame(this);
+    elaSBar->setObjectName(QStringLiteral("elaSBar"));
+    auto* row = new QHBoxLayout(elaSBar);
+    row->setContentsMargins(0, 0, 0, 0);
+
+    m_lblMode = label(QStringLiteral("lblMode"), QStringLiteral("R.210305"));
+    m_lblMode->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    row->addWidget(m_lblMode);
+
+    m_elaMsg = new StatusPanel(elaSBar);
+    m_elaMsg->setObjectName(QStringLiteral("elaMsg"));
+    connect(m_elaMsg, &StatusPanel::clicked, this, &fmDPX703::elaMsg_Click);
+    row->addWidget(m_elaMsg, 1);
+
+    m_lblStatus = label(QStringLiteral("lblStatus"), QStringLiteral("連線狀態"));
+    m_lblStatus->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_lblStatus->setMinimumWidth(120);
+    row->addWidget(m_lblStatus);
+
+    m_cmdExit = button(QStringLiteral("cmdExit"), QStringLiteral("&Z結束"));
+    m_cmdExit->setMinimumWidth(100);
+    connect(m_cmdExit, &QPushButton::clicked, this, &fmDPX703::cmdExit_Click);
+    row->addWidget(m_cmdExit);
+    return elaSBar;
+}
+
+void fmDPX703::Form_Load()
+{
+    try {
+        const QFileInfo file(programFile());
+        if (IsFile(file.filePath()))
+            m_lblHead[0]->setToolTip(QStringLiteral("檔案日期:") +
+                                     file.lastModified().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
+        m_lblHead[1]->setToolTip(QStringLiteral("V") + QStringLiteral(DPX_VERSION));
+        m_lblHead[2]->setText(windowqueries::displayDate(QDate::currentDate()));
+        m_lblStatus->setText(UserID);
+        m_lblStatus->setToolTip(windowqueries::dataSource());
+        QCoreApplication::processEvents();
+        InitForm();
+    } catch (...) {
+        ErrLog(QStringLiteral("Form_Load"));
+    }
+}
+
+void fmDPX703::InitForm()
+{
+    try {
+        m_custApp = windowqueries::param(QStringLiteral("CustApp")).toUpper();
+        m_txtListHeadM1->setText(windowqueries::param(QStringLiteral("DPX703_HeadM1")));
+        m_shiftMatRpt = windowqueries::param(QStringLiteral("ShiftMatRpt")).toUpper();
+        if (m_shiftMatRpt.isEmpty())
+            m_shiftMatRpt = QStringLiteral("N");
+        const bool shiftMode = m_shiftMatRpt == QStringLiteral("Y");
+        m_lblShift->setVisible(shiftMode);
+        m_txtShiftName->setVisible(shiftMode);
+
+        const RememberedOptions options = RememberedOptions::load();
+        m_txtMatType->setText(options.matType);
+        m_txtM1Printer->setText(options.m1Printer);
+        m_chkCheckSCQty->setChecked(options.checkSCQty);
+        m_cmdCheckSCQty->setVisible(options.checkSCQty);
+
+        m_txtOrderDate->setText(windowqueries::displayDate(QDate::currentDate()));
+
+        m_storeList->clear();
+        for (int col = 1; col < StoreList::ColumnCount; ++col)
+            m_fgStore->setColumnHidden(col, true);
+        frmMenu_LoadStoreList(*m_storeList);
+        m_fgStore->resizeColumnsToContents();
+
+        m_chkPrintOrderNoAmt->setChecked(options.printOrderNoAmt);
+        m_chkSelectAll->setChecked(options.selectAll);
+        m_chkPrintD_MatRemark->setChecked(options.printDMatRemark);
+        m_txtSendFileDir->setText(RememberedOptions::sendFileDirOrDefault(options.sendFileDir));
+
+        m_tabPage->setCurrentIndex(0);
+        // A maximised window cannot be moved; its restored place was set by start-up.
+        if (!isMaximized())
+            CenterForm(this);
+    } catch (...) {
+        ErrLog(QStringLiteral("InitForm"));
+    }
+}
+
+Selection fmDPX703::selection() const
+{
+    Selection s;
+    s.orderDate = m_txtOrderDate->text();
+    s.shiftId = m_txtShiftID->text();
+    s.shiftName = m_txtShiftName->text();
+    s.matTypes = m_txtMatType->text();
+    s.stores = m_storeList->SelectedStores(m_chkSelectAll->isChecked());
+    s.m1Printer = m_txtM1Printer->text();
+    s.listHeadM1 = m_txtListHeadM1->text();
+    s.sendFileDir = m_txtSendFileDir->text();
+    s.landscape = m_chkLandscape->isChecked();
+    s.notPrintMatType = m_chkNotPrintMatType->isChecked();
+    s.printQty0 = m_chkPrintQty0->isChecked();
+    s.printOrderNoAmt = m_chkPrintOrderNoAmt->isChecked();
+    s.printDMatRemark = m_chkPrintD_MatRemark->isChecked();
+    s.checkSCQty = m_chkCheckSCQty->isChecked();
+    s.updatePrice = m_chkUpdatePrice->isChecked();
+    s.custApp = m_custApp;
+    s.shiftMatRpt = m_shiftMatRpt;
+    return s;
+}
+
+void fmDPX703::cmdExit_Click()
+{
+    // Leaving must work whatever else fails.
+    try {
+        m_elaMsg->setText(QString());
+    } catch (...) {
+    }
+    const int answer = ui().messageBox(QStringLiteral("確定要離開嗎?"), QString::fromUtf16(app::Title),
+                                       UiServices::Icon::Information, UiServices::YesNo);
+    if (answer == UiServices::Yes)
+        emit exitConfirmed();
+}
+
+void fmDPX703::closeEvent(QCloseEvent* event)
+{
+    try {
+        m_elaMsg->setText(QString());
+    } catch (...) {
+    }
+    if (!m_cmdExit->isEnabled()) {
+        event->accept();
+        return;
+    }
+    // The program ends only through the Yes answer, which ends it without closing first.
+    event->ignore();
+    cmdExit_Click();
+}
+
+void fmDPX703::elaMsg_Click()
+{
+    m_elaMsg->setText(QString());
+}
+
+void fmDPX703::cmdCalc_Click()
+{
+    if (fmDPX0509_cmdCalc_Click(selection(), *m_sheet, *m_notifier)) {
+        m_fgList->fitColumns();
+        m_tabPage->setCurrentIndex(1);
+    }
+}
+
+void fmDPX703::cmdSave_Click()
+{
+    if (fmDPX0509_cmdSave_Click(selection(), *m_sheet, *m_notifier))
+        m_tabPage->setCurrentIndex(0);
+}
+
+void fmDPX703::cmdCheckSCQty_Click()
+{
+    fmDPX703_cmdCheckSCQty_Click(*m_sheet);
+}
+
+void fmDPX703::cmdGenSendFile_Click()
+{
+    fmDPX0509_cmdGenSendFile_Click(selection(), *m_notifier);
+}
+
+void fmDPX703::cmdPrint_Click(const QString& button)
+{
+    // The summaries and delivery notes are laid out by the reports and delivery-note floors;
+    // their commands take selection() and the notifier like the others.
+    Q_UNUSED(button);
+}
+
+void fmDPX703::fgList_AfterRowColChange()
+{
+    m_elaMsg->setText(QString());
+    const QModelIndex current = m_fgList->currentIndex();
+    if (!current.isValid())
+        return;
+    m_elaMsg->setText(
+        fmDPX0509_StockHint(*m_sheet, current.row() + 1, current.column(), m_chkCheckSCQty->isChecked()));
+}
+
+void fmDPX703::showNotANumber()
+{
+    m_notifier->dispElaMsg(QStringLiteral("必需為數字"));
+}
+
+void fmDPX703::txtOrderDate_DblClick()
+{
+    // A failure here only leaves the date as it was.
+    try {
+        if (!m_frmFgDate) {
+            m_frmFgDate = new frmFgDate(this);
+            m_frmFgDate->setDateDisplay([](const QString& stored) {
+                return windowqueries::displayDate(QDate::fromString(stored, QStringLiteral("yyyy/MM/dd")));
+            });
+        }
+        if (m_frmFgDate->PickDate())
+            m_txtOrderDate->setText(m_frmFgDate->DATEPICKED);
+    } catch (...) {
+    }
+}
+
+void fmDPX703::txtShiftName_DblClick()
+{
+    try {
+        const RecordRows rows = windowqueries::shiftRows();
+        if (!m_frmCombo)
+            m_frmCombo = new frmCombo(this);
+        m_frmCombo->ShowPick(rows, m_txtShiftID, m_txtShiftName, QStringLiteral("代碼"), QStringLiteral("班別"));
+    } catch (...) {
+        ErrLog(QStringLiteral("fmDPX703_txtShiftName_DblClick"));
+    }
+}
+
+void fmDPX703::txtMatType_DblClick()
+{
+    try {
+        const RecordRows rows = windowqueries::matTypeRows();
+        if (!m_fmMultiSelect)
+            m_fmMultiSelect = new fmMultiSelect(this);
+        if (!m_fmMultiSelect->SelectItems(rows, QStringLiteral("物料類別"))) {
+            m_txtMatType->clear();
+            RememberedOptions::saveMatType(QString());
+            return;
+        }
+        QStringList chosen;
+        for (int row = 0; row < m_fmMultiSelect->dataRowCount(); ++row) {
+            if (m_fmMultiSelect->rowSelected(row))
+                chosen << m_fmMultiSelect->rowText(row);
+        }
+        m_txtMatType->setText(MatTypeText::fromPick(chosen, m_txtMatType->text()));
+        RememberedOptions::saveMatType(m_txtMatType->text());
+    } catch (...) {
+        ErrLog(QStringLiteral("fmDPX703_txtMatType_DblClick"));
+    }
+}
+
+void fmDPX703::Label2_Click()
+{
+    try {
+        m_txtMatType->clear();
+        RememberedOptions::saveMatType(QString());
+    } catch (...) {
+        ErrLog(QStringLiteral("fmDPX703_Label2_Click"));
+    }
+}
+
+void fmDPX703::txtM1Printer_DblClick()
+{
+    try {
+        if (!m_frmPickF2)
+            m_frmPickF2 = new frmPickF2(this);
+        m_frmPickF2->clearRows();
+        const QStringList printers = PrintCanvas::installedPrinters();
+        for (int i = 0; i < printers.size(); ++i)
+            m_frmPickF2->addRow(QString::number(i) + QLatin1Char('\t') + printers[i]);
+        if (m_frmPickF2->PickList(QString(), QStringLiteral("印表機名稱"))) {
+            m_txtM1Printer->setText(m_frmPickF2->PickDscp);
+            RememberedOptions::saveM1Printer(m_txtM1Printer->text());
+        }
+    } catch (...) {
+        ErrLog(QStringLiteral("fmDPX703_txtM1Printer_DblClick"));
+    }
+}
+
+void fmDPX703::Label4_DblClick()
+{
+    // Single steps may fail without harm: the field is cleared either way.
+    try {
+        m_txtM1Printer->clear();
+        RememberedOptions::saveM1Printer(QString());
+    } catch (...) {
+    }
+}
+
+void fmDPX703::txtListHeadM1_DblClick()
+{
+    try {
+        if (!m_frmANumKey)
+            m_frmANumKey = new frmANumKey(this);
+        QString typed;
+        if (!m_frmANumKey->ShowInput2(typed, QStringLiteral("輸入M1表單抬頭")))
+            return;
+        m_txtListHeadM1->setText(typed.trimmed());
+        windowqueries::saveParam(QStringLiteral("DPX703_HeadM1"), m_txtListHeadM1->text());
+    } catch (...) {
+        ErrLog(QStringLiteral("fmDPX703_txtListHeadM1_DblClick"));
+    }
+}
+
+void fmDPX703::selectFolder(const QString& procedure)
+{
+    try {
+        SelectDir(this, m_txtSendFileDir);
+        if (!m_txtSendFileDir->text().isEmpty())
+            RememberedOptions::saveSendFileDir(m_txtSendFileDir->text());
+    } catch (...) {
+        ErrLog(procedure);
+    }
+}
+
+void fmDPX703::cmdSelectFile_Click()
+{
+    selectFolder(QStringLiteral("fmDPX703_cmdSelectFile_Click"));
+}
+
+void fmDPX703::txtSendFileDir_DblClick()
+{
+    selectFolder(QStringLiteral("fmDPX0509_txtSendFileDir_DblClick"));
+}
+
+void fmDPX703::checkBox_Click(QCheckBox* box)
+{
+    // A box that cannot be remembered still works for this run.
+    try {
+        const bool ticked = box->isChecked();
+        if (box == m_chkSelectAll)
+            RememberedOptions::saveSelectAll(ticked);
+        else if (box == m_chkPrintOrderNoAmt)
+            RememberedOptions::savePrintOrderNoAmt(ticked);
+        else if (box == m_chkPrintD_MatRemark)
+            RememberedOptions::savePrintDMatRemark(ticked);
+        else if (box == m_chkCheckSCQty)
+            RememberedOptions::saveCheckSCQty(ticked);
+    } catch (...) {
+    }
+}
+
+bool fmDPX703::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == m_txtOrderDate)
+            txtOrderDate_DblClick();
+        else if (watched == m_txtShiftName)
+            txtShiftName_DblClick();
+        else if (watched == m_txtMatType)
+            txtMatType_DblClick();
+        else if (watched == m_txtM1Printer)
+            txtM1Printer_DblClick();
+        else if (watched == m_label4)
+            Label4_DblClick();
+        else if (watched == m_txtListHeadM1)
+            txtListHeadM1_DblClick();
+        else if (watched == m_txtSendFileDir)
+            txtSendFileDir_DblClick();
+        else
+            return QMainWindow::eventFilter(watched, event);
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_label2) {
+        Label2_Click();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
