@@ -48,6 +48,7 @@ PreviewFrame::PreviewFrame(PrintCanvas& canvas, QWidget* parent) : QWidget(paren
     connect(add("cmdExit", QStringLiteral("離開")), &QPushButton::clicked, this, &PreviewFrame::exitRequested);
     m_pageLabel = new QLabel(m_toolbar);
     m_pageLabel->setObjectName(QStringLiteral("lblPage"));
+    m_pageLabel->setMinimumWidth(m_pageLabel->fontMetrics().horizontalAdvance(QStringLiteral(" 9999 / 9999 ")));
     bar->addSpacing(12);
     bar->addWidget(m_pageLabel);
     bar->addStretch(1);

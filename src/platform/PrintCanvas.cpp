@@ -154,6 +154,10 @@ void PrintCanvas::nextArea()
 
 void PrintCanvas::makeRoom(double height)
 {
+    // The flow never starts above the top margin (paper has no printable edge there); only page
+    // overlays, which decorate finished pages, may write into the margins.
+    if (!inOverlay() && m_y < m_marginTop)
+        m_y = m_marginTop;
     // An item taller than a whole page goes at the top of one and is cut there, never looping.
     if (!inOverlay() && m_y + height > bottomLimit() + 0.5 && !atAreaTop())
         nextArea();
@@ -339,6 +343,8 @@ void PrintCanvas::PrintTable(const QString& format, const QString& header, const
         m_table.headerShade = headerShade;
     }
 
+    if (!inOverlay() && m_y < m_marginTop)
+        m_y = m_marginTop;
     for (const QStringList& cells : bodyRows) {
         PrintRow row = layoutRow(fmt, cells, false, bodyShade, m_table.id);
         if (!inOverlay() && m_y + row.rect.height() > bottomLimit() + 0.5 && !atAreaTop()) {

@@ -37,6 +37,8 @@ public:
     void BreakPage();
     /** Continues at the top of the next page column; from the last column, on a new page. */
     void BreakColumn();
+    // Text and tables that would start above the top margin start at it; overlays are exempt.
+
     /** Prints \a text between the margins by the alignment, wrapped; y moves below it. */
     void AddParagraph(const QString& text);
     /** Prints \a text on the line at y without a line break of its own; x moves to its end. */

@@ -70,6 +70,7 @@ TEST_F(CanvasLayout, LineSpacingSetsTheLineHeight)
 
 TEST_F(CanvasLayout, PlaceTextSharesOneLineUntilALineBreak)
 {
+    canvas.setMarginTop(0);
     canvas.setCurrentY(200);
     canvas.setTextAlign(PrintAlign::Right);
     canvas.setFontSize(10);
@@ -377,6 +378,29 @@ TEST_F(CanvasLayout, PreviewPageStaysWithinTheDocument)
     EXPECT_EQ(canvas.previewPage(), 5);
     canvas.setPreviewPage(0);
     EXPECT_EQ(canvas.previewPage(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CanvasTopMargin, FlowStartsNoHigherThanTheTopMargin)
+{
+    PrintCanvas canvas;
+    canvas.setMarginTop(700);
+    canvas.StartDocument();
+    canvas.setCurrentY(0);
+    canvas.PlaceText(QStringLiteral("配  送  單 \n"));
+    EXPECT_DOUBLE_EQ(canvas.document().page(0).texts[0].rect.top(), 700);
+    canvas.setCurrentY(100);
+    canvas.PrintTable(QStringLiteral("<1000;"), QString(), QStringLiteral("x;"));
+    EXPECT_DOUBLE_EQ(canvas.document().page(0).rows[0].rect.top(), 700);
+    // A top margin of 0 lets the layout place its head wherever it wants.
+    canvas.setMarginTop(0);
+    canvas.BreakPage();
+    canvas.setCurrentY(500);
+    canvas.AddParagraph(QStringLiteral("配  送  單 "));
+    EXPECT_DOUBLE_EQ(canvas.document().page(1).texts[0].rect.top(), 500);
 }
 
 } // namespace

@@ -244,6 +244,8 @@ TEST_F(PreviewWindows, FiveHundredPagesPageByPage)
     EXPECT_EQ(w.vsp().previewPage(), 499);
     const QImage shot = w.frame().pageView()->grab().toImage();
     EXPECT_FALSE(shot.isNull());
+    if (qEnvironmentVariableIsSet("DPX_KEEP_SCREEN"))
+        w.grab().save(qEnvironmentVariable("DPX_KEEP_SCREEN"));
 }
 
 } // namespace
