@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class PrintCanvas;
+
+/**
+ * The page host a delivery-note run draws on: a new one per run, its canvas filled by the
+ * command, then shown modally. This floor has no windows, so the floor that has them installs a
+ * factory (normally the blank preview window frmVSPBlank, see windowNotePreview); tests install
+ * one that keeps the document for reading.
+ */
+class NotePreview {
+public:
+    virtual ~NotePreview() = default;
+    /** The canvas the notes are drawn on. */
+    virtual PrintCanvas& vsp() = 0;
+    /** Shows the finished document modally; returns when the user leaves it. */
+    virtual void show() = 0;
+};
+
+using NotePreviewFactory = std::function<std::unique_ptr<NotePreview>()>;
+
+/**
+ * The factory every note command asks for its page host. Until a window floor sets it, it makes
+ * a canvas without a window whose show() does nothing (batch runs, headless tools).
+ */
+NotePreviewFactory& notePreviewFactory();
+
+/** A NotePreview around a new \a Window that has vsp() and showPreview() (frmVSPBlank). */
+template <class Window>
+class WindowNotePreview : public NotePreview {
+public:
+    PrintCanvas& vsp() override { return m_window->vsp(); }
+    void show() override { m_window->showPreview(); }
+
+private:
+    std::unique_ptr<Window> m_window = std::make_unique<Window>();
+};
+
+/** The factory to install from a window floor: notePreviewFactory() = windowNotePreview<frmVSPBlank>(); */
+template <class Window>
+NotePreviewFactory windowNotePreview()
+{
+    return [] { return std::unique_ptr<NotePreview>(std::make_unique<WindowNotePreview<Window>>()); };
+}
