@@ -8,7 +8,8 @@
  * The report preview's export grid (fgList): one row per report line, one column per cell.
  * Reports fill it through the preview's AddFGLine; the CSV and spreadsheet exports read it.
  */
-class ExportGrid : public QAbstractTableModel {
+class ExportGrid : public QAbstractTableModel
+{
     Q_OBJECT
 public:
     explicit ExportGrid(QObject* parent = nullptr);

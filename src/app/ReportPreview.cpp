@@ -7,13 +7,15 @@
 #include <QImageReader>
 #include <QPainter>
 
-namespace {
+namespace
+{
 const QString ReportFont = QStringLiteral("標楷體");
 constexpr int ExportColumnsWithoutCount = 100;
 } // namespace
 
 ReportPreview::ReportPreview(QObject* parent)
-    : QObject(parent), m_fgList(this), m_logo(builtInLogo()), m_clock([] { return QDateTime::currentDateTime(); })
+    : QObject(parent), m_fgList(this), m_logo(builtInLogo()),
+      m_clock([] { return QDateTime::currentDateTime(); })
 {
     connect(&m_vsp, &PrintCanvas::EndDoc, this, &ReportPreview::decoratePages);
 }
@@ -22,7 +24,7 @@ void ReportPreview::Load()
 {
     try {
         if (IsFile(LogoFile))
-            loadLogo(LogoFile);  // an unreadable logo leaves the built-in one, without a word
+            loadLogo(LogoFile); // an unreadable logo leaves the built-in one, without a word
         applyLayout(false);
         m_vsp.setPreviewPage(1);
     } catch (...) {

@@ -16,7 +16,8 @@
  * heading and footer that decorate every page when the document ends. Report logic fills it
  * directly; frmPrint shows it, and the batch mode writes it to PDF without a window.
  */
-class ReportPreview : public QObject {
+class ReportPreview : public QObject
+{
     Q_OBJECT
 public:
     explicit ReportPreview(QObject* parent = nullptr);

@@ -14,8 +14,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace {
-const QString NoPrinterText = QStringLiteral("這部電腦沒有安裝印表機，無法列印。\n可以用「存檔PDF」把報表存成PDF檔。");
+namespace
+{
+const QString NoPrinterText =
+    QStringLiteral("這部電腦沒有安裝印表機，無法列印。\n可以用「存檔PDF」把報表存成PDF檔。");
 }
 
 PreviewFrame::PreviewFrame(PrintCanvas& canvas, QWidget* parent) : QWidget(parent), m_canvas(canvas)
@@ -30,11 +32,14 @@ PreviewFrame::PreviewFrame(PrintCanvas& canvas, QWidget* parent) : QWidget(paren
     };
     connect(add("cmdSetupPrinter", QStringLiteral("指定印表機")), &QPushButton::clicked, this,
             &PreviewFrame::cmdSetupPrinter_Click);
-    connect(add("cmdFirst", QStringLiteral("第一頁")), &QPushButton::clicked, this, &PreviewFrame::cmdFirst_Click);
+    connect(add("cmdFirst", QStringLiteral("第一頁")), &QPushButton::clicked, this,
+            &PreviewFrame::cmdFirst_Click);
     connect(add("cmdPrevious", QStringLiteral("上一頁")), &QPushButton::clicked, this,
             &PreviewFrame::cmdPrevious_Click);
-    connect(add("cmdNext", QStringLiteral("下一頁")), &QPushButton::clicked, this, &PreviewFrame::cmdNext_Click);
-    connect(add("cmdLast", QStringLiteral("最後一頁")), &QPushButton::clicked, this, &PreviewFrame::cmdLast_Click);
+    connect(add("cmdNext", QStringLiteral("下一頁")), &QPushButton::clicked, this,
+            &PreviewFrame::cmdNext_Click);
+    connect(add("cmdLast", QStringLiteral("最後一頁")), &QPushButton::clicked, this,
+            &PreviewFrame::cmdLast_Click);
     m_saveXls = add("cmdSaveXLS", QStringLiteral("存檔XLS"));
     connect(m_saveXls, &QPushButton::clicked, this, &PreviewFrame::saveXlsRequested);
     m_saveDoc = add("cmdSaveDoc", QStringLiteral("存檔CSV"));
@@ -45,10 +50,12 @@ PreviewFrame::PreviewFrame(PrintCanvas& canvas, QWidget* parent) : QWidget(paren
             &PreviewFrame::cmdPrintPage_Click);
     m_print = add("cmdPrint", QStringLiteral("&P 列印"));
     connect(m_print, &QPushButton::clicked, this, &PreviewFrame::cmdPrint_Click);
-    connect(add("cmdExit", QStringLiteral("離開")), &QPushButton::clicked, this, &PreviewFrame::exitRequested);
+    connect(add("cmdExit", QStringLiteral("離開")), &QPushButton::clicked, this,
+            &PreviewFrame::exitRequested);
     m_pageLabel = new QLabel(m_toolbar);
     m_pageLabel->setObjectName(QStringLiteral("lblPage"));
-    m_pageLabel->setMinimumWidth(m_pageLabel->fontMetrics().horizontalAdvance(QStringLiteral(" 9999 / 9999 ")));
+    m_pageLabel->setMinimumWidth(
+        m_pageLabel->fontMetrics().horizontalAdvance(QStringLiteral(" 9999 / 9999 ")));
     bar->addSpacing(12);
     bar->addWidget(m_pageLabel);
     bar->addStretch(1);
@@ -192,8 +199,8 @@ void PreviewFrame::cmdSavePdf_Click()
 {
     try {
         const QString proposed = pdfFileName(m_pdfName ? m_pdfName() : QString());
-        QString path = ui().saveFileName(window(), QStringLiteral("存檔PDF"), proposed,
-                                         QStringLiteral("PDF (*.pdf)"));
+        QString path =
+            ui().saveFileName(window(), QStringLiteral("存檔PDF"), proposed, QStringLiteral("PDF (*.pdf)"));
         if (path.isEmpty())
             return;
         if (QFileInfo(path).suffix().isEmpty())

@@ -16,7 +16,8 @@ class QScrollArea;
  * navigation, printing and the PDF copy. The windows decide what the exit and the export
  * buttons do. Handlers log under the names the two windows share.
  */
-class PreviewFrame : public QWidget {
+class PreviewFrame : public QWidget
+{
     Q_OBJECT
 public:
     PreviewFrame(PrintCanvas& canvas, QWidget* parent = nullptr);

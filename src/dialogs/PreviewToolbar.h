@@ -3,7 +3,8 @@
 #include <QFrame>
 
 /** The preview's button panel (vsFrame); a click on its free area, between the buttons, is reported. */
-class PreviewToolbar : public QFrame {
+class PreviewToolbar : public QFrame
+{
     Q_OBJECT
 public:
     explicit PreviewToolbar(QWidget* parent = nullptr);

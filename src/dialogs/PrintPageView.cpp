@@ -7,8 +7,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-namespace {
-constexpr int Border = 12;  // pixels of desk around the paper
+namespace
+{
+constexpr int Border = 12; // pixels of desk around the paper
 }
 
 PrintPageView::PrintPageView(PrintCanvas& canvas, QWidget* parent) : QWidget(parent), m_canvas(canvas)
@@ -37,7 +38,7 @@ QSize PrintPageView::sizeHint() const
 QRectF PrintPageView::paperRect() const
 {
     const QSizeF twips = pageTwips();
-    double scale = 0;  // pixels per twip
+    double scale = 0; // pixels per twip
     if (m_canvas.zoom() == PrintCanvas::PageView) {
         const double sx = (width() - 2.0 * Border) / twips.width();
         const double sy = (height() - 2.0 * Border) / twips.height();
@@ -47,8 +48,9 @@ QRectF PrintPageView::paperRect() const
     }
     const QSizeF size(twips.width() * scale, twips.height() * scale);
     const double left = qMax<double>(Border, (width() - size.width()) / 2);
-    const double top = m_canvas.zoom() == PrintCanvas::PageView ? qMax<double>(Border, (height() - size.height()) / 2)
-                                                                : Border;
+    const double top = m_canvas.zoom() == PrintCanvas::PageView
+                           ? qMax<double>(Border, (height() - size.height()) / 2)
+                           : Border;
     return QRectF(QPointF(left, top), size);
 }
 

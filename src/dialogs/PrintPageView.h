@@ -9,7 +9,8 @@ class PrintCanvas;
  * page at a percentage of its real size. Only the page shown is painted, so long documents page
  * as fast as short ones.
  */
-class PrintPageView : public QWidget {
+class PrintPageView : public QWidget
+{
     Q_OBJECT
 public:
     explicit PrintPageView(PrintCanvas& canvas, QWidget* parent = nullptr);

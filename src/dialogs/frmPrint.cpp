@@ -7,7 +7,8 @@
 #include <QVBoxLayout>
 #include <memory>
 
-namespace {
+namespace
+{
 std::unique_ptr<frmPrint>& shared()
 {
     static std::unique_ptr<frmPrint> window;

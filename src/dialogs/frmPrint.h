@@ -11,7 +11,8 @@ class PreviewFrame;
  * only hidden: use the shared instance. Reports lay out on report() (also usable without the
  * window); show() brings the finished document up, maximised and not modal.
  */
-class frmPrint : public QDialog {
+class frmPrint : public QDialog
+{
     Q_OBJECT
 public:
     static frmPrint& instance();

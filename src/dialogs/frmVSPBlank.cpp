@@ -8,7 +8,8 @@
 #include <QVBoxLayout>
 #include <memory>
 
-namespace {
+namespace
+{
 std::unique_ptr<frmVSPBlank>& sharedWindow()
 {
     static std::unique_ptr<frmVSPBlank> window;

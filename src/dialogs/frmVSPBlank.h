@@ -11,7 +11,8 @@ class PreviewFrame;
  * own and no page decoration. Each note run makes its own window, draws on vsp() and shows it
  * modally; the shared instance only serves the list of installed printers.
  */
-class frmVSPBlank : public QDialog {
+class frmVSPBlank : public QDialog
+{
     Q_OBJECT
 public:
     explicit frmVSPBlank(QWidget* parent = nullptr);

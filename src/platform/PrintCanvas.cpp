@@ -11,7 +11,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-namespace {
+namespace
+{
 // Space between the two page columns.
 constexpr double ColumnGap = 360;
 // Inner space of a table cell: left and right, top and bottom.
@@ -27,8 +28,8 @@ QSizeF PrintCanvas::paperSize() const
 {
     if (m_paper.isEmpty()) {
         QPageSize size(QPageSize::A4);
-        const QPrinterInfo info =
-            m_printerName.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(m_printerName);
+        const QPrinterInfo info = m_printerName.isEmpty() ? QPrinterInfo::defaultPrinter()
+                                                          : QPrinterInfo::printerInfo(m_printerName);
         if (!info.isNull() && info.defaultPageSize().isValid())
             size = info.defaultPageSize();
         const QSizeF points = size.size(QPageSize::Point);
@@ -80,7 +81,7 @@ void PrintCanvas::setPageColumns(int columns)
 {
     const int wanted = columns >= 2 ? 2 : 1;
     if (wanted == 2 && m_pageColumns != 2)
-        m_columnTop = m_y;  // the columns start level with each other, where the switch happened
+        m_columnTop = m_y; // the columns start level with each other, where the switch happened
     m_pageColumns = wanted;
     m_column = 0;
 }
@@ -130,7 +131,7 @@ PrintPage& PrintCanvas::target()
 void PrintCanvas::newPage()
 {
     if (m_page < 0)
-        target();  // the blank first page still counts as a page
+        target(); // the blank first page still counts as a page
     const QSizeF p = paperSize();
     const bool landscape = m_orientation == Orientation::Landscape;
     m_doc.addPage(landscape ? p.height() : p.width(), landscape ? p.width() : p.height());
@@ -196,7 +197,7 @@ void PrintCanvas::EndDocument()
 void PrintCanvas::BreakPage()
 {
     if (inOverlay())
-        return;  // an overlay draws on a finished page; it cannot add one
+        return; // an overlay draws on a finished page; it cannot add one
     newPage();
 }
 
@@ -350,7 +351,8 @@ void PrintCanvas::PrintTable(const QString& format, const QString& header, const
         if (!inOverlay() && m_y + row.rect.height() > bottomLimit() + 0.5 && !atAreaTop()) {
             nextArea();
             printHeader(m_table);
-            row = layoutRow(fmt, cells, false, bodyShade, m_table.id);  // the new area may be placed differently
+            row =
+                layoutRow(fmt, cells, false, bodyShade, m_table.id); // the new area may be placed differently
         }
         placeRow(std::move(row));
     }
@@ -384,7 +386,8 @@ void PrintCanvas::DrawPicture(const QImage& picture, double x1, double y1, doubl
 {
     if (picture.isNull())
         return;
-    target().pictures.push_back({picture, QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized(), inOverlay()});
+    target().pictures.push_back(
+        {picture, QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized(), inOverlay()});
 }
 
 // ---- Output ------------------------------------------------------------------------------------
@@ -438,14 +441,14 @@ PrintCanvas::PrintResult PrintCanvas::PrintDocument(bool showDialog, int firstPa
         const QSizeF points(page.width / 20, page.height / 20);
         const bool landscape = page.width > page.height;
         const QSizeF portrait = landscape ? points.transposed() : points;
-        return QPageLayout(QPageSize(portrait, QPageSize::Point), landscape ? QPageLayout::Landscape
-                                                                            : QPageLayout::Portrait,
-                           QMarginsF());
+        return QPageLayout(QPageSize(portrait, QPageSize::Point),
+                           landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
     };
     printer.setPageLayout(layoutOf(m_doc.page(first - 1)));
     QPainter painter;
     if (!painter.begin(&printer))
-        throw Failure(failure::PathFileAccess, QStringLiteral("The printer %1 cannot be opened").arg(printer.printerName()));
+        throw Failure(failure::PathFileAccess,
+                      QStringLiteral("The printer %1 cannot be opened").arg(printer.printerName()));
     const double scale = printer.resolution() / 1440.0;
     for (int i = first; i <= last; ++i) {
         if (i > first) {

@@ -18,7 +18,8 @@
  * are twips from the top-left corner of the page, font sizes points. Nothing is printed until
  * PrintDocument is called; the preview, the printer and the PDF writer all paint the same pages.
  */
-class PrintCanvas : public QObject {
+class PrintCanvas : public QObject
+{
     Q_OBJECT
 public:
     enum class Orientation { Portrait, Landscape };
@@ -49,7 +50,8 @@ public:
      * canvas itself breaks the page inside the table.
      */
     void PrintTable(const QString& format, const QString& header, const QString& body,
-                    const QColor& headerShade = QColor(), const QColor& bodyShade = QColor(), bool append = false);
+                    const QColor& headerShade = QColor(), const QColor& bodyShade = QColor(),
+                    bool append = false);
     /** Until ClosePageOverlay, drawing goes onto finished page \a page (1-based), over its content. */
     void OpenPageOverlay(int page);
     void ClosePageOverlay();
@@ -173,9 +175,9 @@ private:
     TableBorder m_border = TableBorder::All;
     int m_pageColumns = 1;
     QString m_printerName;
-    mutable QSizeF m_paper;  // portrait, twips; empty until asked
+    mutable QSizeF m_paper; // portrait, twips; empty until asked
 
-    int m_page = -1;          // index of the page drawn on; -1 while page 1 is still blank
+    int m_page = -1; // index of the page drawn on; -1 while page 1 is still blank
     int m_column = 0;
     double m_columnTop = 1000;
     int m_overlayPage = -1;

@@ -5,7 +5,8 @@
 const PrintPage& PrintDocumentModel::page(int index) const
 {
     if (index < 0 || index >= pageCount())
-        throw Failure(failure::SubscriptOutOfRange, QStringLiteral("page %1 of %2").arg(index + 1).arg(pageCount()));
+        throw Failure(failure::SubscriptOutOfRange,
+                      QStringLiteral("page %1 of %2").arg(index + 1).arg(pageCount()));
     return m_pages[static_cast<size_t>(index)];
 }
 

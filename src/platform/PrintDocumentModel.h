@@ -8,7 +8,8 @@
  * The pages of a print document as the layout engine left them; the renderer paints them and
  * tests read them. Pages are numbered from 0 here; the canvas's operations count from 1.
  */
-class PrintDocumentModel {
+class PrintDocumentModel
+{
 public:
     int pageCount() const { return static_cast<int>(m_pages.size()); }
     bool isEmpty() const { return m_pages.empty(); }

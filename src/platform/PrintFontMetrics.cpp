@@ -14,7 +14,8 @@ QFont PrintFontMetrics::qfont(const PrintFont& font)
 
 const QFontMetricsF& PrintFontMetrics::metrics(const PrintFont& font)
 {
-    const QString key = font.name + QLatin1Char('\x1f') + QString::number(font.size) + (font.bold ? u'B' : u'R');
+    const QString key =
+        font.name + QLatin1Char('\x1f') + QString::number(font.size) + (font.bold ? u'B' : u'R');
     auto it = m_cache.find(key);
     if (it == m_cache.end())
         it = m_cache.insert(key, QFontMetricsF(qfont(font)));

@@ -11,7 +11,8 @@
  * Measures text in twips. Fonts are set up with a pixel size of twenty pixels per point, so one
  * pixel is one twip on any device and the layout does not depend on the screen it runs on.
  */
-class PrintFontMetrics {
+class PrintFontMetrics
+{
 public:
     static QFont qfont(const PrintFont& font);
 

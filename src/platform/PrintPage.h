@@ -15,15 +15,15 @@ enum class PrintAlign { Left, Center, Right };
 
 /** How the rows of a table are ruled. */
 enum class TableBorder {
-    All,       ///< every cell framed
-    None,      ///< no lines
-    Bottom,    ///< one horizontal line under each row
-    TopBottom  ///< a horizontal line above and one under each row
+    All,      ///< every cell framed
+    None,     ///< no lines
+    Bottom,   ///< one horizontal line under each row
+    TopBottom ///< a horizontal line above and one under each row
 };
 
 struct PrintFont {
     QString name;
-    double size = 10;  ///< points
+    double size = 10; ///< points
     bool bold = false;
     bool operator==(const PrintFont&) const = default;
 };
@@ -34,29 +34,29 @@ struct PrintText {
     QRectF rect;
     PrintFont font;
     PrintAlign align = PrintAlign::Left;
-    bool overlay = false;  ///< drawn over the page's content (page decoration)
+    bool overlay = false; ///< drawn over the page's content (page decoration)
 };
 
 struct PrintCell {
-    QString text;          ///< the cell text as given
-    QStringList lines;     ///< the text as wrapped into the column
-    QRectF rect;           ///< the cell, rules included
+    QString text;      ///< the cell text as given
+    QStringList lines; ///< the text as wrapped into the column
+    QRectF rect;       ///< the cell, rules included
     PrintAlign align = PrintAlign::Left;
 };
 
 /** One printed row of a table, with its cells, fill and rules. */
 struct PrintRow {
-    int table = 0;         ///< tables are numbered from 1 in the order they were started
-    bool header = false;   ///< a header row (also when repeated on a continuation page)
+    int table = 0;       ///< tables are numbered from 1 in the order they were started
+    bool header = false; ///< a header row (also when repeated on a continuation page)
     QRectF rect;
     std::vector<PrintCell> cells;
     PrintFont font;
-    QColor shade;          ///< invalid: no fill
+    QColor shade; ///< invalid: no fill
     TableBorder border = TableBorder::All;
     bool overlay = false;
-    double lineHeight = 0;  ///< height of one wrapped text line in a cell
-    double padX = 0;        ///< inner space of a cell, left and right
-    double padY = 0;        ///< inner space of a cell, top and bottom
+    double lineHeight = 0; ///< height of one wrapped text line in a cell
+    double padX = 0;       ///< inner space of a cell, left and right
+    double padY = 0;       ///< inner space of a cell, top and bottom
 };
 
 struct PrintPicture {

@@ -9,7 +9,8 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
-namespace {
+namespace
+{
 QPageLayout layoutOf(double width, double height)
 {
     const bool landscape = width > height;

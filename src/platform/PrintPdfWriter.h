@@ -5,11 +5,13 @@
 class PrintDocumentModel;
 
 /** Writes print documents as PDF files with their fonts embedded. */
-class PrintPdfWriter {
+class PrintPdfWriter
+{
 public:
     /**
      * Writes every page of \a document to \a path, replacing the file only when the whole
      * document was written; throws Failure when it cannot. An empty document gives one blank page.
      */
-    static void write(const PrintDocumentModel& document, const QString& path, const QString& title = QString());
+    static void write(const PrintDocumentModel& document, const QString& path,
+                      const QString& title = QString());
 };

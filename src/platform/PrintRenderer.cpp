@@ -6,8 +6,9 @@
 #include <QPainter>
 #include <QPen>
 
-namespace {
-constexpr double RuleWidth = 12;  // twips
+namespace
+{
+constexpr double RuleWidth = 12; // twips
 
 void drawLine(QPainter& painter, const PrintText& text)
 {
@@ -63,12 +64,15 @@ void drawRules(QPainter& painter, const PrintRow& row)
 {
     const QRectF& r = row.rect;
     switch (row.border) {
-    case TableBorder::None: break;
+    case TableBorder::None:
+        break;
     case TableBorder::All:
         for (const PrintCell& cell : row.cells)
             painter.drawRect(cell.rect);
         break;
-    case TableBorder::Bottom: painter.drawLine(r.bottomLeft(), r.bottomRight()); break;
+    case TableBorder::Bottom:
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+        break;
     case TableBorder::TopBottom:
         painter.drawLine(r.topLeft(), r.topRight());
         painter.drawLine(r.bottomLeft(), r.bottomRight());
@@ -113,7 +117,8 @@ void PrintRenderer::renderPage(QPainter& painter, const PrintPage& page)
 QImage PrintRenderer::renderImage(const PrintPage& page, double dpi)
 {
     const double scale = dpi / 1440.0;
-    QImage image(qMax(1, qRound(page.width * scale)), qMax(1, qRound(page.height * scale)), QImage::Format_RGB32);
+    QImage image(qMax(1, qRound(page.width * scale)), qMax(1, qRound(page.height * scale)),
+                 QImage::Format_RGB32);
     image.setDotsPerMeterX(qRound(dpi / 0.0254));
     image.setDotsPerMeterY(qRound(dpi / 0.0254));
     image.fill(Qt::white);

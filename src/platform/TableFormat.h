@@ -12,11 +12,12 @@
  * left to right, each an optional mark ("<" left, "^" centred, ">" right) and a width in twips,
  * separated by the column separator and ended by the row separator: "^500|<2400|>600;".
  */
-class TableFormat {
+class TableFormat
+{
 public:
     struct Column {
         double width = 0;
-        std::optional<PrintAlign> align;  ///< empty: the table's default alignment
+        std::optional<PrintAlign> align; ///< empty: the table's default alignment
     };
 
     /** Parses \a format; "|" always separates columns besides \a columnSep. Throws Failure on a bad width. */

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 const QColor Yellow(255, 255, 0);
 
-class CanvasLayout : public ::testing::Test {
+class CanvasLayout : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -40,7 +42,9 @@ TEST_F(CanvasLayout, ParagraphsFollowTheAlignmentAndMoveDown)
     const struct {
         PrintAlign align;
         const char* text;
-    } cases[] = {{PrintAlign::Left, "訂貨日期：2021/03/05"}, {PrintAlign::Center, "分店配送統計表"}, {PrintAlign::Right, "總金額:1,234"}};
+    } cases[] = {{PrintAlign::Left, "訂貨日期：2021/03/05"},
+                 {PrintAlign::Center, "分店配送統計表"},
+                 {PrintAlign::Right, "總金額:1,234"}};
     double y = canvas.currentY();
     for (const auto& c : cases) {
         canvas.setTextAlign(c.align);
@@ -51,9 +55,15 @@ TEST_F(CanvasLayout, ParagraphsFollowTheAlignmentAndMoveDown)
         EXPECT_GT(canvas.currentY(), y);
         y = canvas.currentY();
         switch (c.align) {
-        case PrintAlign::Left: EXPECT_DOUBLE_EQ(t.rect.left(), 720); break;
-        case PrintAlign::Center: EXPECT_NEAR(t.rect.center().x(), (720 + right()) / 2, 0.01); break;
-        case PrintAlign::Right: EXPECT_NEAR(t.rect.right(), right(), 0.01); break;
+        case PrintAlign::Left:
+            EXPECT_DOUBLE_EQ(t.rect.left(), 720);
+            break;
+        case PrintAlign::Center:
+            EXPECT_NEAR(t.rect.center().x(), (720 + right()) / 2, 0.01);
+            break;
+        case PrintAlign::Right:
+            EXPECT_NEAR(t.rect.right(), right(), 0.01);
+            break;
         }
         EXPECT_EQ(t.font, (PrintFont{QStringLiteral("細明體"), 12, false}));
     }
@@ -102,8 +112,8 @@ TEST_F(CanvasLayout, TableCellsFollowTheFormat)
 {
     canvas.setTextAlign(PrintAlign::Left);
     // A row with fewer cells than the format and one with more.
-    canvas.PrintTable(QStringLiteral("^800|<1600|>900|1000;"), QString(), QStringLiteral("1|A01;2|B|3|4|5|6;"),
-                      QColor(), Yellow);
+    canvas.PrintTable(QStringLiteral("^800|<1600|>900|1000;"), QString(),
+                      QStringLiteral("1|A01;2|B|3|4|5|6;"), QColor(), Yellow);
     const auto& rows = page(0).rows;
     ASSERT_EQ(rows.size(), 2u);
     ASSERT_EQ(rows[0].cells.size(), 4u);
@@ -130,7 +140,8 @@ TEST_F(CanvasLayout, TablesArePlacedByTheTextAlignment)
     const struct {
         PrintAlign align;
         double left;
-    } cases[] = {{PrintAlign::Left, 720}, {PrintAlign::Center, middle - 2000}, {PrintAlign::Right, right() - 4000}};
+    } cases[] = {
+        {PrintAlign::Left, 720}, {PrintAlign::Center, middle - 2000}, {PrintAlign::Right, right() - 4000}};
     for (const auto& c : cases) {
         canvas.setTextAlign(c.align);
         canvas.PrintTable(QStringLiteral("<1000|<3000;"), QString(), QStringLiteral("a|b;"));
@@ -206,7 +217,8 @@ TEST_F(CanvasLayout, HeaderIsNotRepeatedWhenTheCallerBreaksThePage)
 {
     canvas.PrintTable(QStringLiteral("<800|<1600;"), QStringLiteral("項次|料號;"), QStringLiteral("1|A;"));
     canvas.BreakPage();
-    canvas.PrintTable(QStringLiteral("<800|<1600;"), QString(), QStringLiteral("|合 計;"), QColor(), QColor(), true);
+    canvas.PrintTable(QStringLiteral("<800|<1600;"), QString(), QStringLiteral("|合 計;"), QColor(), QColor(),
+                      true);
     ASSERT_EQ(canvas.pageCount(), 2);
     ASSERT_EQ(page(1).rows.size(), 1u);
     EXPECT_FALSE(page(1).rows[0].header);
@@ -222,7 +234,8 @@ TEST_F(CanvasLayout, AppendWithoutAnEarlierTableStartsOne)
 
 TEST_F(CanvasLayout, BordersAreRecordedPerRow)
 {
-    const TableBorder borders[] = {TableBorder::All, TableBorder::None, TableBorder::Bottom, TableBorder::TopBottom};
+    const TableBorder borders[] = {TableBorder::All, TableBorder::None, TableBorder::Bottom,
+                                   TableBorder::TopBottom};
     for (TableBorder b : borders) {
         canvas.setTableBorder(b);
         canvas.PrintTable(QStringLiteral("<800;"), QString(), QStringLiteral("x;"), QColor(), QColor(), true);
@@ -266,8 +279,8 @@ TEST_F(CanvasLayout, RowsOverflowIntoTheRightColumnBeforeANewPage)
 {
     canvas.setPageColumns(2);
     for (int i = 0; i < 120; ++i)
-        canvas.PrintTable(QStringLiteral("<2000;"), QStringLiteral("品名;"), QStringLiteral("%1;").arg(i), QColor(),
-                          QColor(), i > 0);
+        canvas.PrintTable(QStringLiteral("<2000;"), QStringLiteral("品名;"), QStringLiteral("%1;").arg(i),
+                          QColor(), QColor(), i > 0);
     const double middle = canvas.pageWidth() / 2;
     bool leftUsed = false, rightUsed = false;
     for (const PrintRow& r : page(0).rows)
@@ -306,7 +319,7 @@ TEST_F(CanvasLayout, OverlaysDrawOnFinishedPagesWithoutMovingTheFlow)
     canvas.OpenPageOverlay(1);
     canvas.setCurrentY(400);
     canvas.AddParagraph(QStringLiteral("表頭"));
-    canvas.BreakPage();  // no page can be added from an overlay
+    canvas.BreakPage(); // no page can be added from an overlay
     canvas.ClosePageOverlay();
     EXPECT_EQ(canvas.pageCount(), 2);
     EXPECT_DOUBLE_EQ(canvas.currentY(), y);
@@ -329,7 +342,8 @@ TEST_F(CanvasLayout, APictureKeepsItsRectangle)
 TEST_F(CanvasLayout, ARowTallerThanAPageIsCutInsteadOfLoopingForever)
 {
     canvas.AddParagraph(QStringLiteral("前文"));
-    canvas.PrintTable(QStringLiteral("<300|<2000;"), QString(), QStringLiteral("%1|x;").arg(QString(20000, QChar(u'長'))));
+    canvas.PrintTable(QStringLiteral("<300|<2000;"), QString(),
+                      QStringLiteral("%1|x;").arg(QString(20000, QChar(u'長'))));
     canvas.AddParagraph(QStringLiteral("後文"));
     canvas.EndDocument();
     EXPECT_LE(canvas.pageCount(), 3);
@@ -382,7 +396,8 @@ TEST_F(CanvasLayout, PreviewPageStaysWithinTheDocument)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 TEST(CanvasTopMargin, FlowStartsNoHigherThanTheTopMargin)
 {

@@ -6,7 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QString runTool(const QString& tool, const QStringList& args)
 {
@@ -30,7 +31,8 @@ void buildNote(PrintCanvas& canvas)
     canvas.setFontBold(false);
     canvas.PrintTable(QStringLiteral("<800|<1600|<3000|<800|>900|>800|>1200|<2000;"),
                       QStringLiteral("項次|料號|品名|單位|單價|數量|金額|備註;"),
-                      QStringLiteral("1|A001|高麗菜|顆|35|2|70|;2|B002|雞蛋|盒|60|1|60|冷藏;"), QColor(255, 255, 0));
+                      QStringLiteral("1|A001|高麗菜|顆|35|2|70|;2|B002|雞蛋|盒|60|1|60|冷藏;"),
+                      QColor(255, 255, 0));
     canvas.BreakPage();
     canvas.setFontName(QStringLiteral("標楷體"));
     canvas.AddParagraph(QStringLiteral("送貨員: ____________ 收貨人簽名: _______________"));
@@ -47,10 +49,11 @@ TEST(PdfOutput, ChineseTextArrivesWithEmbeddedFonts)
     const QString path = dir.filePath(QStringLiteral("note.pdf"));
     canvas.SavePdf(path);
 
-    const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    const QString text =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     for (const char* expected : {"配", "高麗菜", "雞蛋", "冷藏", "項次", "收貨人簽名"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
-    EXPECT_EQ(text.count(QLatin1Char('\f')), 2);  // two pages
+    EXPECT_EQ(text.count(QLatin1Char('\f')), 2); // two pages
 
     const QString fonts = runTool(QStringLiteral("pdffonts"), {path});
     const QStringList lines = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
@@ -83,7 +86,8 @@ TEST(PdfOutput, RendersOntoAnImage)
             yellow = image.pixel(x, y) == qRgb(255, 255, 0);
     EXPECT_TRUE(yellow);
     if (qEnvironmentVariableIsSet("DPX_KEEP_RENDER"))
-        PrintRenderer::renderImage(canvas.document().page(0), 110).save(qEnvironmentVariable("DPX_KEEP_RENDER"));
+        PrintRenderer::renderImage(canvas.document().page(0), 110)
+            .save(qEnvironmentVariable("DPX_KEEP_RENDER"));
 }
 
 } // namespace

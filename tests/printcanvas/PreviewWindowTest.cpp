@@ -7,16 +7,17 @@
 #include "support/RecordingUi.h"
 
 #include <QLabel>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QPrinterInfo>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QPushButton* button(QWidget& window, const char* name)
 {
@@ -30,12 +31,14 @@ void drawPages(PrintCanvas& vsp, int pages)
         if (p > 0)
             vsp.BreakPage();
         vsp.AddParagraph(QStringLiteral("第%1頁").arg(p + 1));
-        vsp.PrintTable(QStringLiteral("<1000|>800;"), QStringLiteral("品名|數量;"), QStringLiteral("白菜|%1;").arg(p));
+        vsp.PrintTable(QStringLiteral("<1000|>800;"), QStringLiteral("品名|數量;"),
+                       QStringLiteral("白菜|%1;").arg(p));
     }
     vsp.EndDocument();
 }
 
-class PreviewWindows : public ::testing::Test {
+class PreviewWindows : public ::testing::Test
+{
 protected:
     void TearDown() override
     {
@@ -53,10 +56,17 @@ TEST_F(PreviewWindows, ReportWindowIsLoadedOnceWithItsButtons)
     const struct {
         const char* name;
         const char* caption;
-    } buttons[] = {{"cmdSetupPrinter", "指定印表機"}, {"cmdFirst", "第一頁"},     {"cmdPrevious", "上一頁"},
-                   {"cmdNext", "下一頁"},            {"cmdLast", "最後一頁"},     {"cmdSaveXLS", "存檔XLS"},
-                   {"cmdSaveDoc", "存檔CSV"},        {"cmdSavePdf", "存檔PDF"},   {"cmdPrintPage", "列印本頁"},
-                   {"cmdPrint", "&P 列印"},          {"cmdExit", "離開"}};
+    } buttons[] = {{"cmdSetupPrinter", "指定印表機"},
+                   {"cmdFirst", "第一頁"},
+                   {"cmdPrevious", "上一頁"},
+                   {"cmdNext", "下一頁"},
+                   {"cmdLast", "最後一頁"},
+                   {"cmdSaveXLS", "存檔XLS"},
+                   {"cmdSaveDoc", "存檔CSV"},
+                   {"cmdSavePdf", "存檔PDF"},
+                   {"cmdPrintPage", "列印本頁"},
+                   {"cmdPrint", "&P 列印"},
+                   {"cmdExit", "離開"}};
     int lastX = -1;
     w.report().ResetPage(5);
     w.showPreview();
@@ -65,7 +75,7 @@ TEST_F(PreviewWindows, ReportWindowIsLoadedOnceWithItsButtons)
         ASSERT_TRUE(p) << b.name;
         EXPECT_EQ(p->text(), QString::fromUtf8(b.caption));
         EXPECT_FALSE(p->toolTip().isEmpty());
-        EXPECT_GT(p->x(), lastX) << b.name;  // left to right in this order
+        EXPECT_GT(p->x(), lastX) << b.name; // left to right in this order
         lastX = p->x();
     }
 }
@@ -90,7 +100,7 @@ TEST_F(PreviewWindows, PageButtonsStayWithinTheDocument)
     const struct {
         const char* button;
         int page;
-    } steps[] = {{"cmdPrevious", 1}, {"cmdNext", 2}, {"cmdNext", 3}, {"cmdNext", 3},
+    } steps[] = {{"cmdPrevious", 1}, {"cmdNext", 2}, {"cmdNext", 3},    {"cmdNext", 3},
                  {"cmdFirst", 1},    {"cmdLast", 3}, {"cmdPrevious", 2}};
     for (const auto& s : steps) {
         button(w, s.button)->click();
@@ -164,7 +174,7 @@ TEST_F(PreviewWindows, SavePdfWritesTheWholeReport)
     w.report().fvProgID = QStringLiteral("DPX703(A)");
     drawPages(w.vsp(), 2);
 
-    recording->saveAnswers << QString();  // cancelled: nothing written
+    recording->saveAnswers << QString(); // cancelled: nothing written
     button(w, "cmdSavePdf")->click();
     EXPECT_EQ(recording->saveProposals.value(0), QStringLiteral("分店配送表-2021-03-05.pdf"));
 
@@ -180,8 +190,9 @@ TEST_F(PreviewWindows, SavePdfWritesTheWholeReport)
     p.start(QStringLiteral("pdftotext"), {path + QStringLiteral(".pdf"), QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished(60000));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
-    for (const QString& expected : {QStringLiteral("好味道連鎖餐飲"), QStringLiteral("分店配送表-2021/03/05"),
-                                    QStringLiteral("頁次:2/2"), QStringLiteral("白菜"), QStringLiteral("程式編號:DPX703(A)")})
+    for (const QString& expected :
+         {QStringLiteral("好味道連鎖餐飲"), QStringLiteral("分店配送表-2021/03/05"),
+          QStringLiteral("頁次:2/2"), QStringLiteral("白菜"), QStringLiteral("程式編號:DPX703(A)")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
 }
 

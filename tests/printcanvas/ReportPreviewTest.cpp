@@ -7,9 +7,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-class ReportPreviewTest : public ::testing::Test {
+class ReportPreviewTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -73,7 +75,7 @@ TEST_F(ReportPreviewTest, AddFGLineFillsTheExportGrid)
     preview.AddFGLine(QStringLiteral("分店配送統計表"));
     preview.AddFGLine(QStringLiteral("訂貨日期：#2021/03/05;"));
     preview.AddFGLine(QStringLiteral("訂貨日期：#2021/03/05"));
-    preview.AddFGLine(QStringLiteral("a#b;;"));  // only one closing separator goes
+    preview.AddFGLine(QStringLiteral("a#b;;")); // only one closing separator goes
     preview.AddFGLine(QString());
     preview.AddFGLine(QStringLiteral("1#2#3#4#5"));
     // The report switched to "|" after ResetPage: the grid follows the canvas.
@@ -147,7 +149,7 @@ TEST_F(ReportPreviewTest, AnEmptyTitleChangesNothingElse)
     const PrintPage& page = preview.vsp().document().page(0);
     EXPECT_TRUE(find(page, QStringLiteral("列印時間: ")));
     EXPECT_TRUE(find(page, QStringLiteral("頁次:1/1")));
-    EXPECT_EQ(page.texts.size(), 1u + 5u);  // the body line, two customer names, time, code, page number
+    EXPECT_EQ(page.texts.size(), 1u + 5u); // the body line, two customer names, time, code, page number
 }
 
 TEST_F(ReportPreviewTest, ANewReportReplacesTheLastOne)
@@ -194,7 +196,8 @@ TEST_F(ReportPreviewTest, LogoFileThatIsMissingOrNotAPictureKeepsTheBuiltInLogo)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // A summary as the store delivery report lays it out: heading lines, a yellow title row, one
 // appended line per material, and the closing amount.
@@ -239,8 +242,9 @@ TEST_F(ReportPreviewTest, SummaryReportReadsBackFromItsPdf)
     ASSERT_GE(vsp.pageCount(), 3);
 
     QTemporaryDir dir;
-    const QString path = qEnvironmentVariableIsSet("DPX_KEEP_PDF") ? qEnvironmentVariable("DPX_KEEP_PDF")
-                                                                   : dir.filePath(QStringLiteral("summary.pdf"));
+    const QString path = qEnvironmentVariableIsSet("DPX_KEEP_PDF")
+                             ? qEnvironmentVariable("DPX_KEEP_PDF")
+                             : dir.filePath(QStringLiteral("summary.pdf"));
     vsp.SavePdf(path);
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
@@ -249,7 +253,7 @@ TEST_F(ReportPreviewTest, SummaryReportReadsBackFromItsPdf)
     for (int i = 0; i < vsp.pageCount(); ++i) {
         const QString& text = pages.value(i);
         EXPECT_TRUE(text.contains(QStringLiteral("頁次:%1/%2").arg(i + 1).arg(vsp.pageCount()))) << i;
-        EXPECT_TRUE(text.contains(QStringLiteral("物料品稱"))) << i;  // the title row on every page
+        EXPECT_TRUE(text.contains(QStringLiteral("物料品稱"))) << i; // the title row on every page
         EXPECT_TRUE(text.contains(QStringLiteral("好味道連鎖餐飲"))) << i;
     }
     EXPECT_TRUE(pages.value(vsp.pageCount() - 1).contains(QStringLiteral("總金額:12,345")));

@@ -1,18 +1,21 @@
-#include "platform/Failure.h"
 #include "platform/TableFormat.h"
+#include "platform/Failure.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct FormatCase {
     const char* format;
     QChar columnSep;
     QList<double> widths;
-    QList<int> marks;  // -1 none, else PrintAlign as int
+    QList<int> marks; // -1 none, else PrintAlign as int
 };
 
-class TableFormatParse : public ::testing::TestWithParam<FormatCase> {};
+class TableFormatParse : public ::testing::TestWithParam<FormatCase>
+{
+};
 
 TEST_P(TableFormatParse, ReadsWidthsAndMarks)
 {
@@ -32,15 +35,19 @@ constexpr int R = static_cast<int>(PrintAlign::Right);
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, TableFormatParse,
-    ::testing::Values(FormatCase{"^500|<2400|<600|>600|<1000;", '|', {500, 2400, 600, 600, 1000}, {C, L, L, R, L}},
-                      FormatCase{"1400|<1500|400|>1000|^1500|2000|>800|1200;", '|',
-                                 {1400, 1500, 400, 1000, 1500, 2000, 800, 1200}, {-1, L, -1, R, C, -1, R, -1}},
-                      // The report layout separates with "#", yet its formats keep "|".
-                      FormatCase{"<1100#<1700#1070;", '#', {1100, 1700, 1070}, {L, L, -1}},
-                      FormatCase{"<800|<1600|<3000|<800|>1|>800|>1|<2000;", '|',
-                                 {800, 1600, 3000, 800, 1, 800, 1, 2000}, {L, L, L, L, R, R, R, L}},
-                      FormatCase{"^7100|<1200|>1700", '|', {7100, 1200, 1700}, {C, L, R}},
-                      FormatCase{"", '|', {}, {}}));
+    ::testing::Values(
+        FormatCase{"^500|<2400|<600|>600|<1000;", '|', {500, 2400, 600, 600, 1000}, {C, L, L, R, L}},
+        FormatCase{"1400|<1500|400|>1000|^1500|2000|>800|1200;",
+                   '|',
+                   {1400, 1500, 400, 1000, 1500, 2000, 800, 1200},
+                   {-1, L, -1, R, C, -1, R, -1}},
+        // The report layout separates with "#", yet its formats keep "|".
+        FormatCase{"<1100#<1700#1070;", '#', {1100, 1700, 1070}, {L, L, -1}},
+        FormatCase{"<800|<1600|<3000|<800|>1|>800|>1|<2000;",
+                   '|',
+                   {800, 1600, 3000, 800, 1, 800, 1, 2000},
+                   {L, L, L, L, R, R, R, L}},
+        FormatCase{"^7100|<1200|>1700", '|', {7100, 1200, 1700}, {C, L, R}}, FormatCase{"", '|', {}, {}}));
 
 TEST(TableFormat, BadWidthIsAFailure)
 {
