@@ -1,0 +1,194 @@
+#include "WorksheetFixture.h"
+
+#include "app/NumberText.h"
+#include "app/globals.h"
+#include "db/Connection.h"
+#include "platform/DbConnection.h"
+#include "platform/DbRecordSet.h"
+#include "worksheet/WorksheetCommands.h"
+
+namespace {
+QStringList column(const WorksheetModel& m, int col)
+{
+    QStringList out;
+    for (int r = 1; r <= m.lastRow(); ++r)
+        out << m.text(r, col);
+    return out;
+}
+} // namespace
+
+TEST_P(WorksheetTest, BuildsFromStoreOrdersAndSavedDeliveries)
+{
+    order(QStringLiteral("S01"), QStringLiteral("A001"), QStringLiteral("鮮奶"), 12.5);
+    order(QStringLiteral("S01"), QStringLiteral("A001"), QStringLiteral("雞蛋"), 3);
+    order(QStringLiteral("S01"), QStringLiteral("A001"), QStringLiteral("不存在"), 9);  // no worksheet row
+    order(QStringLiteral("S01"), QStringLiteral("DPX9"), QStringLiteral("吐司"), 50);   // reserved marker
+    order(QStringLiteral("S02"), QStringLiteral("B7"), QStringLiteral("鮮奶"), 4);
+    order(QStringLiteral("S02"), QStringLiteral("B7"), QStringLiteral("吐司"), -2);
+    // S02 has a saved delivery for one material only, with its own price.
+    order(QStringLiteral("S02"), QStringLiteral("DPX"), QStringLiteral("吐司"), 6, QStringLiteral("2026/12/01"), {}, 33);
+    order(QStringLiteral("S02"), QStringLiteral("DPX"), QStringLiteral("奶油"), 0);
+    order(QStringLiteral("S01"), QStringLiteral("A001"), QStringLiteral("鮮奶"), 99, QStringLiteral("2026/12/02"));
+
+    ASSERT_TRUE(fmDPX0509_cmdCalc_Click(sel, sheet, notifier));
+    EXPECT_EQ(notifier.busyDepth, 0);
+    EXPECT_EQ(column(sheet, 1), (QStringList{"鮮奶", "吐司", "雞蛋", "奶油"})) << "by type, then number";
+    EXPECT_EQ(column(sheet, 4), (QStringList{"12.5", "", "3", ""}));
+    EXPECT_EQ(column(sheet, 5), (QStringList{"12.5", "", "3", ""})) << "the proposal is the order";
+    EXPECT_EQ(column(sheet, 6), (QStringList{"4", "-2", "", ""}));
+    EXPECT_EQ(column(sheet, 7), (QStringList{"", "6", "", ""})) << "a saved delivery replaces the proposal";
+    EXPECT_EQ(sheet.cellFore(2, 7), WorksheetModel::SavedFore);
+    EXPECT_FALSE(sheet.cellFore(1, 5).isValid());
+    EXPECT_EQ(column(sheet, 8), (QStringList{"45.5", "33", "60", "85.25"}));
+    EXPECT_EQ(column(sheet, 3), (QStringList{"12.5", "6", "3", "0"}));
+    EXPECT_EQ(sheet.cellBack(1, 8), WorksheetModel::PriceBack);
+    EXPECT_EQ(sheet.cellBack(1, 4), WorksheetModel::OrderedBack);
+}
+
+TEST_P(WorksheetTest, OneStoreGetsTheRemarkColumnAndTypesFilter)
+{
+    sel.stores = {QStringLiteral("S01")};
+    sel.matTypes = QStringLiteral("'B'");
+    order(QStringLiteral("S01"), QStringLiteral("A1"), QStringLiteral("雞蛋"), 2, QStringLiteral("2026/12/01"),
+          QStringLiteral("早上送"));
+    ASSERT_TRUE(fmDPX0509_cmdCalc_Click(sel, sheet, notifier));
+    EXPECT_EQ(sheet.cols(), 8);
+    EXPECT_EQ(sheet.text(0, 7), QStringLiteral("備註"));
+    EXPECT_EQ(column(sheet, 1), (QStringList{"雞蛋", "奶油"}));
+    EXPECT_EQ(column(sheet, 7), (QStringList{"早上送", ""}));
+}
+
+TEST_P(WorksheetTest, RefusalsLeaveThePreviousWorksheet)
+{
+    ASSERT_TRUE(fmDPX0509_cmdCalc_Click(sel, sheet, notifier));
+    const int rows = sheet.lastRow();
+
+    Selection noDate = sel;
+    noDate.orderDate = QStringLiteral("2026/2/30");
+    EXPECT_FALSE(fmDPX0509_cmdCalc_Click(noDate, sheet, notifier));
+    EXPECT_EQ(notifier.messages.last(), QStringLiteral("請輸入訂貨日期"));
+    EXPECT_EQ(notifier.statuses.last(), QStringLiteral("請輸入訂貨日期"));
+
+    Selection shift = sel;
+    shift.shiftMatRpt = QStringLiteral("Y");
+    EXPECT_FALSE(fmDPX0509_cmdCalc_Click(shift, sheet, notifier));
+    EXPECT_EQ(notifier.messages.last(), QStringLiteral("請指定班別"));
+
+    Selection noStore = sel;
+    noStore.stores.clear();
+    EXPECT_FALSE(fmDPX0509_cmdCalc_Click(noStore, sheet, notifier));
+    EXPECT_EQ(notifier.messages.last(), QStringLiteral("請選擇要配送的分店"));
+    EXPECT_EQ(sheet.lastRow(), rows);
+    EXPECT_EQ(sheet.storeCount(), 2);
+
+    Selection noMaterial = sel;
+    noMaterial.matTypes = QStringLiteral("'Z','O''K'");
+    EXPECT_FALSE(fmDPX0509_cmdCalc_Click(noMaterial, sheet, notifier));
+    EXPECT_EQ(notifier.messages.last(), QStringLiteral("找不到資料.. 指定類別:'Z','O''K'"));
+    EXPECT_EQ(sheet.lastRow(), 0) << "header only";
+    EXPECT_EQ(notifier.busyDepth, 0);
+}
+
+TEST_P(WorksheetTest, ShiftModeReadsOnlyItsOwnRows)
+{
+    sel.shiftMatRpt = QStringLiteral("Y");
+    sel.shiftId = QStringLiteral("2");
+    order(QStringLiteral("S01"), QStringLiteral("1"), QStringLiteral("鮮奶"), 5);
+    order(QStringLiteral("S01"), QStringLiteral("2"), QStringLiteral("吐司"), 7);
+    order(QStringLiteral("S01"), QStringLiteral("DPX1"), QStringLiteral("雞蛋"), 8);
+    ASSERT_TRUE(fmDPX0509_cmdCalc_Click(sel, sheet, notifier));
+    EXPECT_EQ(column(sheet, 4), (QStringList{"", "7", "", ""}));
+    EXPECT_EQ(column(sheet, 5), (QStringList{"", "7", "", ""}));
+
+    sheet.setText(1, 5, QStringLiteral("3"));
+    ASSERT_TRUE(fmDPX0509_cmdSave_Click(sel, sheet, notifier));
+    EXPECT_EQ(saved(), (QStringList{"S01|DPX1|雞蛋|8|0|", "S01|DPX2|吐司|7|32|M002", "S01|DPX2|鮮奶|3|45.5|M001"}));
+}
+
+TEST_P(WorksheetTest, SaveInsertsThenUpdatesTheSameLines)
+{
+    order(QStringLiteral("S01"), QStringLiteral("A1"), QStringLiteral("鮮奶"), 10);
+    ASSERT_TRUE(fmDPX0509_cmdCalc_Click(sel, sheet, notifier));
+    sheet.setText(2, 7, QStringLiteral("-4"));  // S02 returns toast
+    ASSERT_TRUE(fmDPX0509_cmdSave_Click(sel, sheet, notifier));
+    EXPECT_EQ(notifier.statuses.last(), QStringLiteral("存檔完成"));
+    EXPECT_EQ(saved(), (QStringList{"S01|DPX|鮮奶|10|45.5|M001", "S02|DPX|吐司|-4|32|M002"}))
+        << "zero lines never stored are not stored";
+
+    auto rnoOf = [] {
+        QStringList r;
+        auto rs = DBConn().openRecordSet(QStringLiteral("select RNo, UpdDate, FileDate from MATORDER where OrderNo = 'DPX' order by RNo"));
+        for (; !rs->eof(); rs->moveNext()) {
+            EXPECT_FALSE(rs->isNull(1)) << "UpdDate is set right after the insert";
+            EXPECT_FALSE(rs->isNull(2));
+            r << rs->text(0);
+        }
+        return r;
+    };
+    const QStringList first = rnoOf();
+    // Change one to zero and save again: updated in place, never deleted, nothing inserted.
+    sheet.setText(1, 5, QStringLiteral("0"));
+    sel.updatePrice = true;
+    db->exec(QStringLiteral("update MatList set MatPrice = 50 where MatNo = 'M001'"));
+    ASSERT_TRUE(fmDPX0509_cmdSave_Click(sel, sheet, notifier));
+    EXPECT_EQ(rnoOf(), first);
+    EXPECT_EQ(saved(), (QStringList{"S01|DPX|鮮奶|0|50|M001", "S02|DPX|吐司|-4|32|M002"}));
+}
+
+TEST_P(WorksheetTest, AFailedSaveLeavesTheTableExactlyAsBefore)
+{
+    order(QStringLiteral("S01"), QStringLiteral("DPX"), QStringLiteral("鮮奶"), 1);
+    ASSERT_TRUE(fmDPX0509_cmdCalc_Click(sel, sheet, notifier));
+    sheet.setText(1, 5, QStringLiteral("9"));   // an update of a stored line
+    sheet.setText(4, 7, QStringLiteral("5"));   // an insert that the database refuses
+    if (GetParam() == Backend::SQLite) {
+        db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON MATORDER WHEN NEW.MatName = '奶油' "
+                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    } else {
+        db->exec(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN "
+                                "IF NEW.MatName = '奶油' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ "
+                                "LANGUAGE plpgsql"));
+        db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON MATORDER FOR EACH ROW EXECUTE FUNCTION refuse()"));
+    }
+    const QStringList before = saved();
+    EXPECT_FALSE(fmDPX0509_cmdSave_Click(sel, sheet, notifier));
+    EXPECT_EQ(notifier.messages.last(), QStringLiteral("存檔失敗"));
+    EXPECT_EQ(saved(), before);
+    EXPECT_EQ(notifier.busyDepth, 0);
+    EXPECT_TRUE(readCp950(ErrPath).contains(QStringLiteral("處理程序: (ADD_MATORDER)")));
+    // The connection is usable afterwards.
+    db->exec(QStringLiteral("DROP TRIGGER refuse") + (GetParam() == Backend::SQLite ? QString() : QStringLiteral(" ON MATORDER")));
+    EXPECT_TRUE(fmDPX0509_cmdSave_Click(sel, sheet, notifier));
+    EXPECT_EQ(saved(), (QStringList{"S01|DPX|鮮奶|9|45.5|M001", "S02|DPX|奶油|5|85.25|M004"}));
+}
+
+TEST_P(WorksheetTest, SafetyStockColoursAndTheStockHint)
+{
+    // Safety stocks (MatList.Remark): 鮮奶 20, 吐司 10, 雞蛋 none, 奶油 5.
+    db->insert(QStringLiteral("matrpt"), {{"storeid", "DPX"}, {"matname", "鮮奶"}, {"SCDate", "2021/03/01"}, {"SCQty", 500}});
+    db->insert(QStringLiteral("matrpt"), {{"storeid", "DPX"}, {"matname", "鮮奶"}, {"SCDate", "2021/03/05"}, {"SCQty", 15}});
+    db->insert(QStringLiteral("matrpt"), {{"storeid", "DPX"}, {"matname", "吐司"}, {"SCDate", "2021/03/05"}, {"SCQty", 12}});
+    db->insert(QStringLiteral("matrpt"), {{"storeid", "S01"}, {"matname", "奶油"}, {"SCDate", "2021/03/05"}, {"SCQty", 99}});
+    order(QStringLiteral("S01"), QStringLiteral("A1"), QStringLiteral("吐司"), -3);
+    ASSERT_TRUE(fmDPX0509_cmdCalc_Click(sel, sheet, notifier));
+    fmDPX703_cmdCheckSCQty_Click(sheet);
+    EXPECT_EQ(sheet.cellBack(1, 0), WorksheetModel::ShortBack) << "15 < 20";
+    EXPECT_EQ(sheet.cellBack(2, 8), WorksheetModel::ShortAfterBack) << "12 - 3 < 10";
+    EXPECT_FALSE(sheet.cellBack(3, 0).isValid()) << "no safety stock, count 0";
+    EXPECT_EQ(sheet.cellBack(4, 0), WorksheetModel::ShortBack) << "never counted at headquarters";
+
+    // Lowering the need does not take a colour away.
+    sheet.setText(2, 5, QStringLiteral("0"));
+    sheet.calcTotalQty(2);
+    fmDPX703_cmdCheckSCQty_Click(sheet);
+    EXPECT_EQ(sheet.cellBack(2, 0), WorksheetModel::ShortAfterBack);
+
+    EXPECT_EQ(fmDPX0509_StockHint(sheet, 1, 5, true),
+              QStringLiteral("最後庫存數(2021/03/05):15  安全庫存數:20  配送總數:0"));
+    EXPECT_EQ(fmDPX0509_StockHint(sheet, 3, 4, true), QStringLiteral("最後庫存數:0  配送總數:0"));
+    EXPECT_EQ(fmDPX0509_StockHint(sheet, 1, 3, true), QString());
+    EXPECT_EQ(fmDPX0509_StockHint(sheet, 0, 5, true), QString());
+    EXPECT_EQ(fmDPX0509_StockHint(sheet, 1, 5, false), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, WorksheetTest, ::testing::ValuesIn(testdb::allBackends()), testdb::paramName);
