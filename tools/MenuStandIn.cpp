@@ -1,0 +1,101 @@
+// A stand-in for the suite's menu program: signs a user in against the menu database, leaves
+// the hand-over in the per-user settings store and starts DPX703 beside itself.
+
+#include "db/Encrypt.h"
+#include "db/HandOver.h"
+#include "db/Literals.h"
+#include "platform/ConnectionString.h"
+#include "platform/DbConnection.h"
+#include "platform/DbRecordSet.h"
+#include "platform/Failure.h"
+#include "platform/SettingsStore.h"
+#include "app/Config.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <cstdio>
+
+namespace {
+void fail(const QString& text)
+{
+    std::fprintf(stderr, "IDMENU: %s\n", text.toUtf8().constData());
+}
+
+/** The stand-in's own configuration: section MENU of DAT/IDMENU.INI beside the program folder. */
+QString configured(const QString& key)
+{
+    const QString ini = QCoreApplication::applicationDirPath() + QStringLiteral("/../DAT/IDMENU.INI");
+    return ReadIniKey(ini, QStringLiteral("MENU"), key);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Signs a user in and starts DPX703 (menu stand-in)."));
+    parser.addHelpOption();
+    const QCommandLineOption user(QStringLiteral("user"), "User id.", "id");
+    const QCommandLineOption password(QStringLiteral("password"), "User password.", "text");
+    const QCommandLineOption apid(QStringLiteral("apid"), "Application id (IDMENU.INI APID, else DPX).", "id");
+    const QCommandLineOption menu(QStringLiteral("menu"), "Menu database connection string (IDMENU.INI MenuConnStr).", "connection");
+    const QCommandLineOption mainDb(QStringLiteral("main"), "Main database connection string without password (IDMENU.INI MainConnStr).", "connection");
+    const QCommandLineOption program(QStringLiteral("program"), "Program to start (DPX703 beside this one).", "path");
+    parser.addOptions({user, password, apid, menu, mainDb, program});
+    parser.addPositionalArgument(QStringLiteral("arguments"), QStringLiteral("Passed on to the program."));
+    parser.process(application);
+
+    const QString appId = parser.isSet(apid) ? parser.value(apid)
+                                             : (configured("APID").isEmpty() ? QStringLiteral("DPX") : configured("APID"));
+    const QString menuConn = parser.isSet(menu) ? parser.value(menu) : configured("MenuConnStr");
+    const QString mainConn = parser.isSet(mainDb) ? parser.value(mainDb) : configured("MainConnStr");
+    // The database password never sits in a file of the stand-in: it comes from the environment.
+    const QString dbPassword = qEnvironmentVariable("DPX_DB_PASSWORD");
+    const QString userId = parser.value(user);
+    if (userId.isEmpty() || menuConn.isEmpty() || mainConn.isEmpty()) {
+        fail(QStringLiteral("need --user and the menu and main connection strings (options or DAT/IDMENU.INI)"));
+        return 2;
+    }
+
+    QString group;
+    try {
+        DbConnection connection;
+        connection.setConnectionString(menuConn);
+        connection.open();
+        auto rs = connection.openRecordSet(QStringLiteral("Select * from ID_User Where UserID = ") + QuotStr(userId));
+        if (rs->eof() || rs->text(QStringLiteral("UserPWD")) != parser.value(password)) {
+            fail(QStringLiteral("使用者代號或密碼錯誤: ") + userId);
+            return 1;
+        }
+        group = rs->text(QStringLiteral("GrpID"));
+    } catch (const Failure& f) {
+        fail(QStringLiteral("主選單資料庫無法連線 (") + ConnectionString::masked(menuConn) + QStringLiteral("): ")
+             + f.message());
+        return 1;
+    }
+
+    using namespace handover;
+    settings::save(SysApp, IdSection, ApIdKey, appId);
+    settings::save(SysApp, IdSection, MenuConnKey, menuConn);
+    settings::save(SysApp, IdSection, GroupKey, group);
+    settings::save(SysApp, IdSection, UserKey, userId);
+    settings::save(KitApp, ConnSection, appId, mainConn);
+    settings::save(KitApp, PasswordSection, appId, Encrypt(dbPassword, PasswordKey()));
+
+    const QString target = parser.isSet(program) ? parser.value(program)
+                                                 : QCoreApplication::applicationDirPath() + QStringLiteral("/DPX703");
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.setInputChannelMode(QProcess::ForwardedInputChannel);
+    child.setWorkingDirectory(QFileInfo(target).absolutePath());
+    child.start(target, parser.positionalArguments());
+    if (!child.waitForStarted(-1)) {
+        fail(QStringLiteral("cannot start ") + target + QStringLiteral(": ") + child.errorString());
+        return 1;
+    }
+    child.waitForFinished(-1);
+    return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : 1;
+}
