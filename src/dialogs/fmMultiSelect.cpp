@@ -53,6 +53,7 @@ fmMultiSelect::fmMultiSelect(QWidget* parent)
 bool fmMultiSelect::SelectItems(const RecordRows& rows, const QString& title)
 {
     try {
+        adjustSize();
         PlaceFormBottomRight(this);
         m_mode = QStringLiteral("SelectItems");
         m_cancelled = false;

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace
@@ -102,6 +103,7 @@ frmANumKey::frmANumKey(QWidget* parent)
         m_elaMsg->setFrameShape(QFrame::Panel);
         m_elaMsg->setFrameShadow(QFrame::Sunken);
         m_elaMsg->setFont(captionFont);
+        m_elaMsg->setFixedHeight(twips::toPixels(420));
 
         auto* keys = new QHBoxLayout;
         keys->addLayout(alpha);
@@ -198,6 +200,11 @@ void frmANumKey::cmdExit_Click()
 
 bool frmANumKey::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_txtDisp && event->type() == QEvent::FocusIn) {
+        // The line edit selects its whole text on some focus changes; the caret belongs at the end.
+        QTimer::singleShot(0, m_txtDisp,
+                           [this] { m_txtDisp->setCursorPosition(int(m_txtDisp->text().size())); });
+    }
     if (watched == m_txtDisp && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

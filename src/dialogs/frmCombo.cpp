@@ -65,6 +65,7 @@ bool frmCombo::ShowPick(const RecordRows& rows, QLineEdit* first, QLineEdit* sec
     try {
         m_picked = false;
         load(rows);
+        adjustSize();
         PlaceFormBottomRight(this);
         if (label0)
             setTitle(0, *label0);

@@ -62,6 +62,7 @@ bool frmPickF2::PickList(const std::optional<QString>& title0, const std::option
     try {
         PickCode.clear();
         PickDscp.clear();
+        adjustSize();
         PlaceFormBottomRight(this);
         m_cancelled = true;
         m_fgCode->resizeColumnToContents(0);
