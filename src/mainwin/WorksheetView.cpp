@@ -110,8 +110,10 @@ void WorksheetView::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // The clerks type a column of quantities top to bottom: Enter walks down.
-        moveDown();
+        // The clerks type a column of quantities top to bottom: Enter walks down. An Enter that
+        // the cell editor passes on is handled when the editor closes.
+        if (state() != EditingState)
+            moveDown();
         event->accept();
         return;
     case Qt::Key_F1:
