@@ -31,6 +31,12 @@ bool checkDateAndShift(const Selection& selection, Notifier& notifier, QString& 
     return true;
 }
 
+void reportProgress(Notifier* notifier, int done, int total)
+{
+    if (notifier && total > 0)
+        notifier->progress(QString(), done * 100 / total);
+}
+
 QString deliveryOrderNo(const Selection& selection)
 {
     return QStringLiteral("DPX") + selection.shiftId;
@@ -138,8 +144,10 @@ bool fmDPX0509_cmdCalc_Click(const Selection& selection, WorksheetModel& sheet, 
             return false;
         if (!fmDPX0509_SetFGLIST(selection, sheet, notifier))
             return false;
-        for (int k = 1; k <= sheet.storeCount(); ++k)
+        for (int k = 1; k <= sheet.storeCount(); ++k) {
             fmDPX0509_CalcSendQty(selection, sheet, date, WorksheetModel::qtyCol(k));
+            reportProgress(&notifier, k, sheet.storeCount());
+        }
         try {
             sheet.calcTotalQty();
         } catch (...) {
@@ -153,7 +161,7 @@ bool fmDPX0509_cmdCalc_Click(const Selection& selection, WorksheetModel& sheet, 
 }
 
 bool fmDPX0509_WriteMATORDER(const Selection& selection, const WorksheetModel& sheet, const QString& date,
-                             DbConnection* connection)
+                             DbConnection* connection, Notifier* progress)
 {
     DbConnection& db = connection ? *connection : DBConn();
     try {
@@ -200,6 +208,7 @@ bool fmDPX0509_WriteMATORDER(const Selection& selection, const WorksheetModel& s
                     return false;
                 }
             }
+            reportProgress(progress, k, sheet.storeCount());
         }
         transaction.commit();
         return true;
@@ -216,7 +225,7 @@ bool fmDPX0509_cmdSave_Click(const Selection& selection, const WorksheetModel& s
         QString date;
         if (!checkDateAndShift(selection, notifier, date))
             return false;
-        if (!fmDPX0509_WriteMATORDER(selection, sheet, date)) {
+        if (!fmDPX0509_WriteMATORDER(selection, sheet, date, nullptr, &notifier)) {
             notifier.showMsg(QStringLiteral("存檔失敗"));
             return false;
         }
@@ -228,7 +237,7 @@ bool fmDPX0509_cmdSave_Click(const Selection& selection, const WorksheetModel& s
     }
 }
 
-void fmDPX703_cmdCheckSCQty_Click(WorksheetModel& sheet)
+void fmDPX703_cmdCheckSCQty_Click(WorksheetModel& sheet, Notifier* progress)
 {
     try {
         for (int r = 1; r <= sheet.lastRow(); ++r) {
@@ -238,6 +247,8 @@ void fmDPX703_cmdCheckSCQty_Click(WorksheetModel& sheet)
                 sheet.setRowBack(r, WorksheetModel::ShortBack);
             else if (stock.lastCount + total < stock.safetyStock)
                 sheet.setRowBack(r, WorksheetModel::ShortAfterBack);
+            if (r % 50 == 0 || r == sheet.lastRow())
+                reportProgress(progress, r, sheet.lastRow());
         }
     } catch (...) {
         ErrLog(QStringLiteral("fmDPX703_cmdCheckSCQty_Click"));

@@ -29,10 +29,10 @@ bool fmDPX0509_cmdSave_Click(const Selection& selection, const WorksheetModel& s
  * null), all in one transaction: true when every line was written, else nothing was.
  */
 bool fmDPX0509_WriteMATORDER(const Selection& selection, const WorksheetModel& sheet, const QString& date,
-                             DbConnection* connection = nullptr);
+                             DbConnection* connection = nullptr, Notifier* progress = nullptr);
 
 /** "檢查安全庫存": colours the rows short of safety stock. */
-void fmDPX703_cmdCheckSCQty_Click(WorksheetModel& sheet);
+void fmDPX703_cmdCheckSCQty_Click(WorksheetModel& sheet, Notifier* progress = nullptr);
 
 /** The stock hint for the cursor cell (\a row, \a col); "" where none is shown. */
 QString fmDPX0509_StockHint(const WorksheetModel& sheet, int row, int col, bool checkSCQty);

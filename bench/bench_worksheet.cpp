@@ -1,0 +1,80 @@
+// Worksheet build and save for 12 stores x 2,000 materials over a year of store orders.
+// Run by hand: build/bench/bench_worksheet (PostgreSQL too when DPX_PG_* are set).
+#include "BenchData.h"
+
+#include "app/Notifier.h"
+#include "db/Connection.h"
+#include "db/Literals.h"
+#include "platform/DbConnection.h"
+#include "platform/DbRecordSet.h"
+#include "worksheet/WorksheetCommands.h"
+#include "worksheet/WorksheetModel.h"
+
+#include <QApplication>
+#include <cstdio>
+
+namespace {
+class QuietNotifier : public Notifier {
+public:
+    void showMsg(const QString& text) override { std::fprintf(stderr, "msg: %s\n", text.toUtf8().constData()); }
+    void dispElaMsg(const QString&, int) override {}
+    void setStatus(const QString&) override {}
+    int messageBox(const QString&, UiServices::Icon, UiServices::Buttons) override { return UiServices::Ok; }
+    void sure(const QString&) override {}
+    void progress(const QString&, int) override {}
+    void setBusy(bool) override {}
+};
+
+void report(const char* target, const char* what, double ms)
+{
+    std::printf("%-10s %-44s %9.1f ms\n", target, what, ms);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    bench::initRun();
+    for (const bench::Target& target : bench::targets()) {
+        bench::open(target);
+        const QByteArray name = target.name.toUtf8();
+        Selection selection;
+        selection.orderDate = bench::lastDay().toString(QStringLiteral("yyyy/MM/dd"));
+        selection.stores = bench::stores();
+        const QString date = DBDateSave(selection.orderDate);
+        const QString cleanup = QStringLiteral("delete from MATORDER where OrderNo = 'DPX' and OrderDate = ") + QuotDate(date);
+        DBConn().execute(cleanup);
+
+        QuietNotifier notifier;
+        WorksheetModel sheet;
+        report(name, "build (設定配送量)", bench::millis([&] { fmDPX0509_cmdCalc_Click(selection, sheet, notifier); }));
+        report(name, "  same reads as one set-based query", bench::millis([&] {
+                   QStringList stores;
+                   for (const QString& s : selection.stores)
+                       stores << QuotStr(s);
+                   auto rs = DBConn().openRecordSet(
+                       QStringLiteral("select m.MatNo, m.MatName, o.StoreID, o.OrderNo, o.Qty, o.remark, o.matprice "
+                                      "from MatList m left join MatOrder o on o.MatName = m.MatName and o.OrderDate = ")
+                       + QuotDate(date) + QStringLiteral(" and o.StoreID in (") + stores.join(QLatin1Char(','))
+                       + QStringLiteral(") order by m.MatType, m.MatNo"));
+                   long n = 0;
+                   for (; !rs->eof(); rs->moveNext())
+                       ++n;
+               }));
+        std::printf("%-10s %d materials x %d stores\n", name.constData(), sheet.lastRow(), sheet.storeCount());
+
+        for (int r = 1; r <= sheet.lastRow(); ++r)
+            for (int k = 1; k <= sheet.storeCount(); ++k)
+                sheet.setText(r, WorksheetModel::sendCol(k), QString::number((r + k) % 40 + 1));
+        bool ok = true;
+        report(name, "save, all cells new (存檔)", bench::millis([&] { ok = fmDPX0509_WriteMATORDER(selection, sheet, date); }));
+        if (!ok)
+            std::printf("%-10s save failed\n", name.constData());
+        report(name, "save again, all cells stored", bench::millis([&] { ok = fmDPX0509_WriteMATORDER(selection, sheet, date); }));
+        report(name, "build with the saved deliveries", bench::millis([&] { fmDPX0509_cmdCalc_Click(selection, sheet, notifier); }));
+        DBConn().execute(cleanup);
+        DBConnHolder().reset();
+    }
+    return 0;
+}
