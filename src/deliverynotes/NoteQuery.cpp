@@ -1,0 +1,118 @@
+#include "deliverynotes/NoteQuery.h"
+
+#include "db/Literals.h"
+#include "platform/Failure.h"
+
+#include <QRegularExpression>
+
+QString NoteQuery::orderNo(const Selection& selection)
+{
+    return selection.shiftMode() ? QStringLiteral("DPX") + selection.shiftId : QStringLiteral("DPX");
+}
+
+QString NoteQuery::typeList(const QString& matTypes)
+{
+    // The field is meant to hold only literals the type picker wrote; a list edited elsewhere
+    // (settings store, batch options) must not smuggle SQL into the in-list.
+    static const QRegularExpression literals(
+        QStringLiteral(R"(^\s*'(?:[^']|'')*'\s*(?:,\s*'(?:[^']|'')*'\s*)*$)"));
+    if (!matTypes.isEmpty() && !literals.match(matTypes).hasMatch())
+        throw Failure(failure::InvalidCall, QStringLiteral("The material type list is not a list of literals"));
+    return matTypes;
+}
+
+QString NoteQuery::typeHeading(const QString& matTypes)
+{
+    QString heading = matTypes;
+    return heading.remove(QLatin1Char('\''));
+}
+
+QString NoteQuery::typeCondition(const Selection& selection, const QString& matTypes, const QString& column)
+{
+    if (matTypes.isEmpty())
+        return QString();
+    return QStringLiteral("  And ") + column + (selection.notPrintMatType ? QStringLiteral(" not in ( ")
+                                                                          : QStringLiteral(" in ( "))
+           + typeList(matTypes) + QStringLiteral(")");
+}
+
+QString NoteQuery::conditions(const Selection& selection, const QString& date, const QString& matTypes,
+                              const QString& store)
+{
+    QString sql = QStringLiteral("  WHERE OrderDate = ") + QuotStr(date);
+    if (selection.shiftMode())
+        sql += QStringLiteral(" And o.OrderNO = ") + QuotStr(orderNo(selection));
+    else
+        sql += QStringLiteral(" And o.OrderNO = 'DPX' ");
+    sql += QStringLiteral("  And o.StoreID = ") + QuotStr(store);
+    sql += typeCondition(selection, matTypes, QStringLiteral("m.MatType"));
+    return sql;
+}
+
+QString NoteQuery::a4Rows(const Selection& selection, const QString& date, const QString& matTypes,
+                          const QString& store)
+{
+    QString sql = QStringLiteral(" SELECT o.MatName, o.Qty , m.matno, m.mattype, m.matunit, m.matprice, m.remark ")
+                  + QStringLiteral(" From MATORDER o Left Join MatList m ")
+                  + QStringLiteral("   On o.MatName  = m.MatName ") + conditions(selection, date, matTypes, store);
+    if (!selection.printQty0)
+        sql += QStringLiteral("  And o.Qty <> 0 ");
+    return sql + QStringLiteral(" Order By m.matno ");
+}
+
+QString NoteQuery::noteRowCount(const Selection& selection, const QString& date, const QString& matTypes,
+                                const QString& store, bool returns)
+{
+    QString sql = QStringLiteral("SELECT Count(*) as CountItem ") + QStringLiteral(" From MATORDER o Left Join MatList m ")
+                  + QStringLiteral("   On o.MatName  = m.MatName ") + conditions(selection, date, matTypes, store);
+    if (returns)
+        sql += QStringLiteral(" And o.Qty < 0 ");
+    return sql;
+}
+
+QString NoteQuery::m1Rows(const Selection& selection, const QString& date, const QString& matTypes,
+                          const QString& store, bool returns)
+{
+    QString sql = QStringLiteral(" SELECT o.MatName, o.matno , o.Qty , m.matno, m.mattype, m.matunit, m.matprice")
+                  + QStringLiteral(" From MATORDER o Left Join MatList m ")
+                  + QStringLiteral("   On o.MatName  = m.MatName ") + conditions(selection, date, matTypes, store);
+    if (returns)
+        sql += QStringLiteral(" And o.Qty < 0 ");
+    return sql + QStringLiteral(" Order By m.matno ");
+}
+
+QString NoteQuery::letterCount(const Selection& selection, const QString& matTypes)
+{
+    return QStringLiteral(" SELECT Count(*) as CountItem ") + QStringLiteral("   From matlist ")
+           + QStringLiteral("  where 1 = 1 ") + typeCondition(selection, matTypes, QStringLiteral("MatType"));
+}
+
+QString NoteQuery::letterMaterials(const Selection& selection, const QString& matTypes)
+{
+    return QStringLiteral(" SELECT matno, mattype, matname, matunit, matprice ") + QStringLiteral("   From matlist ")
+           + QStringLiteral("  where 1 = 1 ") + typeCondition(selection, matTypes, QStringLiteral("MatType"))
+           + QStringLiteral("  order by matno");
+}
+
+QString NoteQuery::letterQty(const Selection& selection, const QString& date, const QString& matName,
+                             const QString& store)
+{
+    QString sql = QStringLiteral(" select qty from matorder ") + QStringLiteral("   Where OrderDate = ") + QuotStr(date)
+                  + QStringLiteral("     and matname = ") + QuotStr(matName);
+    if (selection.shiftMode())
+        sql += QStringLiteral(" And OrderNO = ") + QuotStr(orderNo(selection));
+    else
+        sql += QStringLiteral(" And OrderNO = 'DPX' ");
+    return sql + QStringLiteral("  And StoreID = ") + QuotStr(store);
+}
+
+QString NoteQuery::letterQtyOfStore(const Selection& selection, const QString& date, const QString& store)
+{
+    QString sql = QStringLiteral(" select matname, qty from matorder ") + QStringLiteral("   Where OrderDate = ")
+                  + QuotStr(date);
+    if (selection.shiftMode())
+        sql += QStringLiteral(" And OrderNO = ") + QuotStr(orderNo(selection));
+    else
+        sql += QStringLiteral(" And OrderNO = 'DPX' ");
+    return sql + QStringLiteral("  And StoreID = ") + QuotStr(store) + QStringLiteral(" Order By RNo");
+}

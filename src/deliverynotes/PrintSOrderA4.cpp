@@ -1,0 +1,95 @@
+#include "deliverynotes/PrintSOrderA4.h"
+
+#include "app/ErrorLog.h"
+#include "app/NumberText.h"
+#include "app/globals.h"
+#include "db/Connection.h"
+#include "deliverynotes/NoteQuery.h"
+#include "platform/DbConnection.h"
+#include "platform/DbRecordSet.h"
+#include "platform/PrintCanvas.h"
+
+namespace {
+const QString ItemFormat = QStringLiteral("<800|<1600|<3000|<800|>900|>800|>1200|<2000;");
+// Price and amount kept in the row but 1 twip wide: unseen on paper.
+const QString ItemFormatNoAmount = QStringLiteral("<800|<1600|<3000|<800|>1|>800|>1|<2000;");
+const QString ItemTitles = QStringLiteral("項次|料號|品名|單位|單價|數量|金額|備註;");
+const QString HeadingFormat = QStringLiteral("1400|<1500|400|>1000|^1500|2000|>800|1200;");
+
+void printTitleBlock(PrintCanvas& vsp, const Selection& selection, const QString& date, const QString& matTypes,
+                     const QString& store)
+{
+    vsp.setCurrentY(200);
+    vsp.setTextAlign(PrintAlign::Center);
+    vsp.setFontSize(14);
+    vsp.setFontBold(true);
+    vsp.PlaceText(QStringLiteral("配  送  單 \n"));
+    vsp.setFontSize(12);
+    vsp.setFontBold(true);
+    if (selection.shiftMode()) {
+        vsp.setTextAlign(PrintAlign::Left);
+        vsp.AddParagraph(QStringLiteral("   班別: ") + selection.shiftId);
+        vsp.setTextAlign(PrintAlign::Center);
+    }
+    vsp.setTableBorder(TableBorder::None);
+    vsp.PrintTable(HeadingFormat, QString(),
+                   QStringList{QStringLiteral("配送日期:"), date, QString(), QStringLiteral("店別:"), store, QString(),
+                               QStringLiteral("類別:"), NoteQuery::typeHeading(matTypes)}
+                           .join(QLatin1Char('|'))
+                       + QLatin1Char(';'));
+    vsp.setTableBorder(TableBorder::All);
+    vsp.setFontSize(12);
+    vsp.setFontBold(false);
+}
+} // namespace
+
+void PrintSOrderA4(PrintCanvas& vsp, const Selection& selection, const QString& date, const QString& matTypes,
+                   const QString& store)
+{
+    try {
+        vsp.setTableBorder(TableBorder::All);
+        vsp.setLineSpacing(125);
+        vsp.setTextAlign(PrintAlign::Center);
+        vsp.setTableSeparators(QStringLiteral("|;"));
+        const QString& format = selection.printOrderNoAmt ? ItemFormatNoAmount : ItemFormat;
+
+        SqlText = NoteQuery::a4Rows(selection, date, matTypes, store);
+        auto rs = DBConn().openRecordSet(SqlText);
+        int item = 0;
+        double total = 0;
+        vsp.setTextAlign(PrintAlign::Left);
+        for (; !rs->eof(); rs->moveNext()) {
+            if (item == 0)
+                printTitleBlock(vsp, selection, date, matTypes, store);
+            ++item;
+            const double price = NumVal(rs->value(QStringLiteral("matprice")));
+            const double qty = NumVal(rs->value(QStringLiteral("Qty")));
+            const double amount = price * qty;
+            total += amount;
+            const QString row = QStringList{QString::number(item),
+                                            rs->text(QStringLiteral("matno")),
+                                            rs->text(QStringLiteral("MatName")),
+                                            rs->text(QStringLiteral("matunit")),
+                                            NumText(price),
+                                            NumText(qty),
+                                            NumText(amount),
+                                            rs->text(QStringLiteral("remark"))}
+                                    .join(QLatin1Char('|'))
+                                + QLatin1Char(';');
+            if (item == 1)
+                vsp.PrintTable(format, ItemTitles, row);
+            else
+                vsp.PrintTable(format, QString(), row, QColor(), QColor(), true);
+        }
+        rs.reset();
+
+        vsp.PrintTable(format, QString(), QStringLiteral("|||||") + QStringLiteral("合 計|") + NumText(total)
+                                              + QStringLiteral("|;"),
+                       QColor(), QColor(), true);
+        vsp.setCurrentY(vsp.currentY() + 300);
+        vsp.setTextAlign(PrintAlign::Right);
+        vsp.PlaceText(QStringLiteral("送貨員: ____________ 收貨人簽名: _______________ "));
+    } catch (...) {
+        ErrLog(QStringLiteral("fmDPX703_PrintSOrderA4"));
+    }
+}

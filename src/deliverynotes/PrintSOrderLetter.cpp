@@ -1,0 +1,140 @@
+#include "deliverynotes/PrintSOrderLetter.h"
+
+#include "app/ErrorLog.h"
+#include "app/NumberText.h"
+#include "app/globals.h"
+#include "db/Connection.h"
+#include "db/Params.h"
+#include "deliverynotes/NoteQuery.h"
+#include "platform/DbConnection.h"
+#include "platform/DbRecordSet.h"
+#include "platform/PrintCanvas.h"
+
+namespace {
+constexpr int RowsPerColumn = 37;
+constexpr int RowsPerPage = 2 * RowsPerColumn;
+// The level of the left column's first row below the page head.
+constexpr double RightColumnTop = 1376;
+constexpr double BottomMargin = 600;
+const QString ItemFormat = QStringLiteral("^500|<2400|<600|>600|<1000;");
+const QString ItemTitles = QStringLiteral("項|品名|單位|數量|備註;");
+const QString HeadingFormat = QStringLiteral(">1200|<1450|>1200|<1450|>1200|<1450|>1200|<1450;");
+
+void printPageHead(PrintCanvas& vsp, const Selection& selection, const QString& date, const QString& matTypes,
+                   const QString& store, int page, int pages)
+{
+    if (page > 1)
+        vsp.BreakPage();
+    vsp.setPageColumns(1);
+    vsp.setCurrentY(0);
+    vsp.setTextAlign(PrintAlign::Right);
+    vsp.setFontSize(10);
+    vsp.setFontBold(false);
+    vsp.PlaceText(QStringLiteral("頁次:") + QString::number(page) + QLatin1Char('/') + QString::number(pages)
+                  + QStringLiteral("     "));
+    vsp.setTextAlign(PrintAlign::Center);
+    vsp.setFontSize(12);
+    vsp.setFontBold(true);
+    vsp.PlaceText(QStringLiteral("配  送  單 \n"));
+    vsp.setFontSize(11);
+    vsp.setFontBold(true);
+    vsp.setTableBorder(TableBorder::None);
+    vsp.PrintTable(HeadingFormat, QString(),
+                   QStringList{QStringLiteral("配送日期:"), date, QStringLiteral("店別:"), store,
+                               QStringLiteral("班別:"), selection.shiftName, QStringLiteral("類別:"),
+                               NoteQuery::typeHeading(matTypes)}
+                           .join(QLatin1Char('|'))
+                       + QLatin1Char(';'));
+    vsp.setPageColumns(2);
+}
+} // namespace
+
+void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QString& date, const QString& matTypes,
+                       const QString& store)
+{
+    PrintSOrderLetter(vsp, selection, date, matTypes, store, LetterQuantities::modeForDialect());
+}
+
+void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QString& date, const QString& matTypes,
+                       const QString& store, LetterQuantities::Mode mode)
+{
+    try {
+        QString footer;
+        getParamValue(QStringLiteral("RPTFooter703L"), footer);
+
+        vsp.setTableBorder(TableBorder::All);
+        vsp.setLineSpacing(105);
+        vsp.setTextAlign(PrintAlign::Center);
+        vsp.setTableSeparators(QStringLiteral("|;"));
+
+        SqlText = NoteQuery::letterCount(selection, matTypes);
+        long count = 0;
+        {
+            auto rs = DBConn().openRecordSet(SqlText);
+            if (!rs->eof())
+                count = static_cast<long>(NumVal(rs->value(QStringLiteral("CountItem"))));
+        }
+        const int pages = static_cast<int>((count + RowsPerPage - 1) / RowsPerPage);
+
+        SqlText = NoteQuery::letterMaterials(selection, matTypes);
+        auto rs = DBConn().openRecordSet(SqlText);
+        LetterQuantities quantities(selection, date, store, mode);
+        int item = 0;
+        int page = 1;
+        bool leftColumn = true;
+        int rowInColumn = 1;
+        vsp.setTextAlign(PrintAlign::Left);
+        while (!rs->eof()) {
+            ++item;
+            const QString matName = rs->text(QStringLiteral("matname"));
+            const QString matUnit = rs->text(QStringLiteral("matunit"));
+            const double qty = quantities.qty(matName);
+            rs->moveNext();
+            if (qty == 0 && !selection.printQty0)
+                continue;
+            if (rowInColumn == 1) {
+                if (leftColumn) {
+                    printPageHead(vsp, selection, date, matTypes, store, page, pages);
+                } else {
+                    vsp.BreakColumn();
+                    vsp.setCurrentY(RightColumnTop);
+                }
+            }
+            vsp.setTableBorder(TableBorder::All);
+            vsp.setFontSize(11);
+            vsp.setFontBold(false);
+            const QString row = QStringList{QString::number(item), matName, matUnit,
+                                            qty == 0 ? QString() : NumText(qty), QString()}
+                                    .join(QLatin1Char('|'))
+                                + QLatin1Char(';');
+            if (rowInColumn == 1)
+                vsp.PrintTable(ItemFormat, ItemTitles, row);
+            else
+                vsp.PrintTable(ItemFormat, QString(), row, QColor(), QColor(), true);
+            ++rowInColumn;
+            if (rowInColumn == RowsPerColumn + 1 && !rs->eof()) {
+                rowInColumn = 1;
+                if (leftColumn) {
+                    leftColumn = false;
+                } else {
+                    leftColumn = true;
+                    ++page;
+                }
+            }
+        }
+        rs.reset();
+
+        if (!footer.isEmpty()) {
+            vsp.setTextAlign(PrintAlign::Left);
+            vsp.setFontSize(12);
+            vsp.setCurrentX(vsp.marginLeft());
+            vsp.setCurrentY(vsp.pageHeight() - vsp.marginBottom() + 100);
+            // The footer sits below the bottom margin: lift it while the text is placed.
+            vsp.setMarginBottom(0);
+            vsp.PlaceText(footer);
+            vsp.setMarginBottom(BottomMargin);
+        }
+    } catch (...) {
+        ErrLog(QStringLiteral("PrintSOrderLetter"));
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/Selection.h"
+
+#include <QString>
+
+class PrintCanvas;
+
+/**
+ * Appends the M1 note of \a store for \a date (stored form) to the open document on \a vsp: pages
+ * of ten item rows under a repeated head with "頁次:n/m", " 過次頁" where the note goes on, empty
+ * rows filling the last page, the total, the DPX703_M1Foot text and the signature line. With
+ * \a returns it is the return note of the negative rows, quantities shown positive. Prints
+ * nothing for a store without rows. Failures are logged as "PrintSOrderM1".
+ */
+void PrintSOrderM1(PrintCanvas& vsp, const Selection& selection, const QString& date, const QString& matTypes,
+                   const QString& store, bool returns = false);
+
+/** The rows of the M1 (and HQM) note of \a store: CountItem of the note's conditions. */
+long NoteRowCount(const Selection& selection, const QString& date, const QString& matTypes, const QString& store,
+                  bool returns);
