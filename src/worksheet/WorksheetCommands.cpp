@@ -8,6 +8,7 @@
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
 #include "worksheet/MatOrderWriter.h"
+#include "worksheet/SaveLookups.h"
 #include "worksheet/SaveTransaction.h"
 #include "worksheet/StockLookup.h"
 #include "worksheet/WorksheetModel.h"
@@ -170,38 +171,30 @@ bool fmDPX0509_WriteMATORDER(const Selection& selection, const WorksheetModel& s
         MatOrderRec rec;
         rec.OrderDate = date;
         rec.OrderNo = deliveryOrderNo(selection);
-        const QString dateLiteral = QuotDate(date);
-        const QString orderNoLiteral = QuotStr(rec.OrderNo);
+        SaveLookups lookups(db, QuotDate(date), QuotStr(rec.OrderNo));
         for (int k = 1; k <= sheet.storeCount(); ++k) {
             const int sendCol = WorksheetModel::sendCol(k);
             rec.StoreID = sheet.text(0, sendCol - 1);
-            const QString storeLiteral = QuotStr(rec.StoreID);
+            lookups.startStore(rec.StoreID);
             for (int r = 1; r <= sheet.lastRow(); ++r) {
                 rec.MatName = sheet.text(r, WorksheetModel::MatNameCol);
                 rec.Qty = NumVal(sheet.text(r, sendCol));
                 rec.Remark.clear();
-                const QString nameLiteral = QuotStr(rec.MatName);
-                {
-                    auto rs = db.openRecordSet(QStringLiteral("select rno , qty from matorder ")
-                                               + QStringLiteral(" Where OrderDate = ") + dateLiteral
-                                               + QStringLiteral("   And StoreID = ") + storeLiteral
-                                               + QStringLiteral("   And OrderNo = ") + orderNoLiteral
-                                               + QStringLiteral("   And matname = ") + nameLiteral);
-                    rec.RNo = rs->eof() ? 0 : NumVal(rs->value(0));
-                }
+                rec.RNo = lookups.storedRNo(rec.MatName);
                 if (rec.RNo == 0 && rec.Qty == 0)
                     continue;
                 rec.MatPrice = NumVal(sheet.text(r, sheet.priceCol()));
-                {
-                    auto rs = db.openRecordSet(QStringLiteral("select matNo , matprice from matlist ")
-                                               + QStringLiteral(" Where MatName = ") + nameLiteral);
-                    rec.MatNo = rs->eof() ? QString() : rs->text(0);
-                    if (!rs->eof() && selection.updatePrice)
-                        rec.MatPrice = NumVal(rs->value(1));
+                double listPrice = 0;
+                if (lookups.material(rec.MatName, rec.MatNo, listPrice)) {
+                    if (selection.updatePrice)
+                        rec.MatPrice = listPrice;
+                } else {
+                    rec.MatNo.clear();
                 }
                 if (rec.RNo == 0) {
                     if (!ADD_MATORDER(rec, db))
                         return false;
+                    lookups.inserted(rec.MatName, rec.RNo);
                     db.execute(QStringLiteral("update matorder set upddate = ") + NowFunc
                                + QStringLiteral(" Where rno = ") + NumText(rec.RNo));
                 } else if (!UPD_MATORDER(rec, db)) {

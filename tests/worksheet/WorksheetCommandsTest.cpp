@@ -192,3 +192,20 @@ TEST_P(WorksheetTest, SafetyStockColoursAndTheStockHint)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, WorksheetTest, ::testing::ValuesIn(testdb::allBackends()), testdb::paramName);
+
+// Two materials of one name share one delivery line: the later worksheet row finds the line the
+// earlier one just wrote and rewrites it, as the line-by-line lookups always did.
+TEST_P(WorksheetTest, ADuplicatedMaterialNameKeepsOneLine)
+{
+    db->insert(QStringLiteral("MatList"), {{"MatNo", "M005"}, {"MatName", "鮮奶"}, {"MatType", "A"}, {"MatUnit", "瓶"},
+                                           {"MatPrice", 40}});
+    sel.stores = {QStringLiteral("S01")};
+    ASSERT_TRUE(fmDPX0509_cmdCalc_Click(sel, sheet, notifier));
+    ASSERT_EQ(column(sheet, 1), (QStringList{"鮮奶", "吐司", "鮮奶", "雞蛋", "奶油"}));
+    sheet.setText(1, 5, QStringLiteral("5"));
+    sheet.setText(3, 5, QStringLiteral("2"));
+    ASSERT_TRUE(fmDPX0509_cmdSave_Click(sel, sheet, notifier));
+    const QStringList lines = saved();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("S01|DPX|鮮奶|2|40|"))) << lines[0].toStdString();
+}
