@@ -2,6 +2,8 @@
 
 #include "app/ErrorLog.h"
 #include "dialogs/PreviewFrame.h"
+#include "dialogs/frmSure.h"
+#include "reports/ReportExport.h"
 
 #include <QCoreApplication>
 #include <QVBoxLayout>
@@ -38,6 +40,14 @@ frmPrint::frmPrint() : QDialog(nullptr, Qt::Window)
     connect(&m_report, &ReportPreview::layoutReset, this,
             [this] { m_frame->setExportVisible(m_report.exportOffered()); });
     m_frame->setPdfName([this] { return m_report.fvHeader; });
+    connect(m_frame, &PreviewFrame::saveCsvRequested, this, [this] { ReportExport::cmdSaveDoc(m_report, this); });
+    connect(m_frame, &PreviewFrame::saveXlsRequested, this, [this] {
+        const auto sure = [this](const QString& text) {
+            frmSure dialog(this);
+            dialog.ShowMsg(text, QString(), QStringLiteral("N"));
+        };
+        ReportExport::cmdSaveXLS(m_report, sure, this);
+    });
     resize(1000, 760);
     Form_Load();
 }

@@ -7,7 +7,8 @@
  * The material-type field's text ('A','B') taken apart into its type codes and put back together
  * through QuotStr, so that only literals reach the SQL whoever built the selection.
  */
-class MatTypeLiterals {
+class MatTypeLiterals
+{
 public:
     /** The codes of \a text in order; throws Failure when it is not a list of quoted literals. */
     static QStringList codes(const QString& text);

@@ -14,7 +14,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
+namespace
+{
 
 QList<QStringList> rowsOf(const ExportGrid& grid)
 {
@@ -54,7 +55,7 @@ QString ReportExport::proposedFileName(const QString& title)
     QString name = title;
     if (name.isEmpty())
         return app::programName() + QStringLiteral("報表輸出");
-    // Only the proposal changes: the title keeps its date slashes everywhere else.
+        // Only the proposal changes: the title keeps its date slashes everywhere else.
 #ifdef Q_OS_WIN
     static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
 #else
@@ -74,8 +75,8 @@ QString ReportExport::templatePath()
 void ReportExport::cmdSaveDoc(ReportPreview& report, QWidget* parent)
 {
     try {
-        const QString path = chosenFile(parent, report.fvHeader, QStringLiteral("csv檔案(*.csv);;所有檔案 (*)"),
-                                        QStringLiteral("csv"));
+        const QString path = chosenFile(
+            parent, report.fvHeader, QStringLiteral("csv檔案(*.csv);;所有檔案 (*)"), QStringLiteral("csv"));
         if (path.isEmpty())
             return;
         const ExportGrid& grid = report.fgList();
@@ -90,8 +91,8 @@ void ReportExport::cmdSaveDoc(ReportPreview& report, QWidget* parent)
 void ReportExport::cmdSaveXLS(ReportPreview& report, const SureDialog& sure, QWidget* parent)
 {
     try {
-        const QString path = chosenFile(parent, report.fvHeader, QStringLiteral("xls檔案(*.xls);;所有檔案 (*)"),
-                                        QStringLiteral("xls"));
+        const QString path = chosenFile(
+            parent, report.fvHeader, QStringLiteral("xls檔案(*.xls);;所有檔案 (*)"), QStringLiteral("xls"));
         if (path.isEmpty())
             return;
         const ExportGrid& grid = report.fgList();
@@ -120,8 +121,8 @@ void ReportExport::Save2SampleXLS(const ExportGrid& grid, const QString& path, c
 {
     try {
         QCoreApplication::processEvents();
-        writeWorkbook(XlsWriter::writeFromTemplate(templatePath(), path, rowsOf(grid), grid.columnCount()), path,
-                      sure);
+        writeWorkbook(XlsWriter::writeFromTemplate(templatePath(), path, rowsOf(grid), grid.columnCount()),
+                      path, sure);
     } catch (...) {
         ErrLog(QStringLiteral("Save2SampleXLS"));
     }

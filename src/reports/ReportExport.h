@@ -13,7 +13,8 @@ class QWidget;
  * rows appended. The window hands over its report, its own parent for the file dialog and the
  * confirmation dialog (frmSure) that tells of a workbook that cannot be opened.
  */
-class ReportExport {
+class ReportExport
+{
 public:
     using SureDialog = std::function<void(const QString& text)>;
 

@@ -12,7 +12,8 @@ class DbConnection;
  * The per-material query both summaries share: the headquarters delivery orders of one date
  * (and shift), summed per selected store, matched to the material by its name.
  */
-class StoreQuantityQuery {
+class StoreQuantityQuery
+{
 public:
     /** \a date in stored form ("" selects nothing); the stores and the shift come from \a selection. */
     StoreQuantityQuery(const Selection& selection, const QString& date);

@@ -16,7 +16,8 @@
 #include <QColor>
 #include <QHash>
 
-namespace {
+namespace
+{
 
 const QColor Shade(255, 255, 0);
 const QString TooManyStores = QStringLiteral("所選擇的分店過多，請重新選擇");
@@ -35,7 +36,8 @@ struct Material {
  * The status panel's flood while a report works through its materials, with the report's last
  * status message as caption so the flood does not hide it; cleared on every way out.
  */
-class ProgressFlood {
+class ProgressFlood
+{
 public:
     explicit ProgressFlood(Notifier& notifier) : m_notifier(notifier) {}
     ~ProgressFlood()
@@ -188,8 +190,8 @@ bool fmDPX0509_PrintB(const Selection& selection, Notifier& notifier, const Summ
             typeCondition = (selection.notPrintMatType ? QStringLiteral(" Where MatType not in ( ")
                                                        : QStringLiteral(" Where MatType in ( ")) +
                             types + QStringLiteral(")");
-        SqlText = QStringLiteral(" SELECT MatNo , MatName  ,MatUnit,MatPrice ") + QStringLiteral(" From MatList ") +
-                  typeCondition + QStringLiteral(" Order by Matno");
+        SqlText = QStringLiteral(" SELECT MatNo , MatName  ,MatUnit,MatPrice ") +
+                  QStringLiteral(" From MatList ") + typeCondition + QStringLiteral(" Order by Matno");
         const QList<Material> materials = readMaterials(connection, true);
         if (materials.isEmpty()) {
             notifier.dispElaMsg(QStringLiteral("物料檔沒有資料"));
@@ -303,8 +305,9 @@ bool fmDPX703_PrintC(const Selection& selection, Notifier& notifier, const Summa
             vsp.setCurrentY(vsp.currentY() + 100);
             vsp.PrintTable(format, QString(), title, QColor(), Shade);
 
-            SqlText = QStringLiteral(" SELECT MatNo , MatName  ,MatUnit ") + QStringLiteral(" From MatList ") +
-                      QStringLiteral(" Where MatType = ") + QuotStr(type) + QStringLiteral(" Order by Matno");
+            SqlText = QStringLiteral(" SELECT MatNo , MatName  ,MatUnit ") +
+                      QStringLiteral(" From MatList ") + QStringLiteral(" Where MatType = ") + QuotStr(type) +
+                      QStringLiteral(" Order by Matno");
             const QList<Material> materials = readMaterials(connection, false);
             if (materials.isEmpty()) {
                 flood.message(QStringLiteral("物料檔沒有此類別資料"));
@@ -312,7 +315,8 @@ bool fmDPX703_PrintC(const Selection& selection, Notifier& notifier, const Summa
             }
             for (qsizetype i = 0; i < materials.size(); ++i) {
                 const Material& m = materials.at(i);
-                flood.show(t + static_cast<double>(i) / materials.size(), static_cast<double>(matTypes.size()));
+                flood.show(t + static_cast<double>(i) / materials.size(),
+                           static_cast<double>(matTypes.size()));
                 double total = 0;
                 if (!query.run(connection, m.name, quantities, total))
                     continue;

@@ -4,7 +4,8 @@
 #include <QStringList>
 
 /** The table of the delivery summaries: format string, title row and the closing amount's form. */
-class SummaryTable {
+class SummaryTable
+{
 public:
     /**
      * "<1100|<1700|<700|<700", then "|" + \a storeWidth per store, "|800|1100" when \a withPrice,

@@ -1,10 +1,13 @@
 #include "ReportFixture.h"
 
-namespace {
+namespace
+{
 
 const QString Title2 = QStringLiteral("料號|物料品稱|總計|單位|S01|S02");
 
-class CategorySummary : public ReportFixture {};
+class CategorySummary : public ReportFixture
+{
+};
 
 /** The texts of page \a i that are not page decoration. */
 QStringList bodyTexts(const PrintDocumentModel& doc, int i)
@@ -20,7 +23,7 @@ TEST_P(CategorySummary, EachTypeOnItsOwnPageWithZerosForStoresWithoutDelivery)
 {
     Selection s = selection({"S01", "S02"});
     s.matTypes = QStringLiteral("'A','B','D'");
-    s.notPrintMatType = true;  // not used by this report: the listed types are printed
+    s.notPrintMatType = true; // not used by this report: the listed types are printed
     ASSERT_TRUE(printC(s));
     EXPECT_EQ(m_shows, 1);
     EXPECT_EQ(m_report.fvHeader, QStringLiteral("分店配送表-2021/03/05"));
@@ -34,8 +37,8 @@ TEST_P(CategorySummary, EachTypeOnItsOwnPageWithZerosForStoresWithoutDelivery)
         EXPECT_EQ(bodyTexts(doc(), i), QStringList{headings.at(i)}) << "page " << i + 1;
     EXPECT_EQ(tableRows(), (QStringList{Title2, QStringLiteral("M001|鮮奶|17|瓶|12|5"),
                                         QStringLiteral("M002|吐司|0|條|0|0"),
-                                        QStringLiteral("M006|") + oddName() + QStringLiteral("|1|包|1|0"), Title2,
-                                        QStringLiteral("M003|雞蛋|4.5|盒|4.5|0"), Title2}));
+                                        QStringLiteral("M006|") + oddName() + QStringLiteral("|1|包|1|0"),
+                                        Title2, QStringLiteral("M003|雞蛋|4.5|盒|4.5|0"), Title2}));
     // Each page's table begins with the shaded title row; D has nothing delivered.
     for (int i = 0; i < 3; ++i) {
         const PrintRow& first = doc().page(i).rows.front();
@@ -72,7 +75,7 @@ TEST_P(CategorySummary, ATypeWithoutMaterialsIsReportedAndTheReportGoesOn)
     // All types: the material without a type gives a type with no materials of its own.
     ASSERT_TRUE(printC(selection({"S01", "S02"})));
     EXPECT_EQ(m_notifier.statuses, QStringList{"物料檔沒有此類別資料"});
-    EXPECT_EQ(doc().pageCount(), 5);  // A, B, C, D and the empty type
+    EXPECT_EQ(doc().pageCount(), 5); // A, B, C, D and the empty type
     EXPECT_EQ(grid().size(), 5);
     EXPECT_EQ(m_notifier.percents.last(), 0);
 }
@@ -99,6 +102,7 @@ TEST_P(CategorySummary, ChecksAsTheStoreSummary)
     EXPECT_EQ(m_notifier.busyDepth, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, CategorySummary, ::testing::ValuesIn(testdb::allBackends()), testdb::paramName);
+INSTANTIATE_TEST_SUITE_P(Backends, CategorySummary, ::testing::ValuesIn(testdb::allBackends()),
+                         testdb::paramName);
 
 } // namespace

@@ -14,7 +14,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 QByteArray bytesOf(const QString& path)
 {
@@ -73,7 +74,7 @@ QList<QStringList> sheetTexts(const QJsonObject& sheet)
         QStringList cells;
         for (const QJsonValue& cell : r.toArray()) {
             const int type = cell.toArray().at(0).toInt();
-            EXPECT_TRUE(type == 0 || type == 1 || type == 6) << "cell type " << type;  // empty, text, blank
+            EXPECT_TRUE(type == 0 || type == 1 || type == 6) << "cell type " << type; // empty, text, blank
             cells << cell.toArray().at(1).toString();
         }
         rows << cells;
@@ -108,7 +109,8 @@ bool untouched(const QString& path)
     return QFileInfo(path).isDir() || bytesOf(path) == QByteArray("keep");
 }
 
-class ReportExportTest : public ::testing::Test {
+class ReportExportTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -166,12 +168,12 @@ TEST_F(ReportExportTest, ProposesTheTitleWithItsSlashesReplacedOrTheProgramName)
 TEST_F(ReportExportTest, CsvHoldsEveryRowWithAllCellsAsTheyWere)
 {
     writeBytes(out("report.csv"), "old content");
-    m_ui->saveAnswers << out("report");  // the suffix is added
+    m_ui->saveAnswers << out("report"); // the suffix is added
     ReportExport::cmdSaveDoc(m_report);
     const QByteArray bytes = bytesOf(out("report.csv"));
     ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
     QList<QStringList> expected = trimmedRows();
-    expected[3][0] = QStringLiteral(" M001 ");  // the CSV keeps spaces
+    expected[3][0] = QStringLiteral(" M001 "); // the CSV keeps spaces
     EXPECT_EQ(parseCsv(QString::fromUtf8(bytes.mid(3))), expected);
     EXPECT_TRUE(bytes.contains("\"Joe's \"\"Best\"\", tea\nnew\""));
     EXPECT_TRUE(bytes.endsWith("\"總金額:2,214\",,,\r\n"));
@@ -241,10 +243,11 @@ TEST_F(ReportExportTest, TemplateCopyGetsTheRowsBelowItsOwnAndKeepsTheRest)
 TEST_F(ReportExportTest, UnusableTemplateOrTargetGivesTheCannotOpenDialogAndWritesNothing)
 {
     struct Case {
-        QString templateFixture;  // "" = no template; "garbage" = not a workbook
+        QString templateFixture; // "" = no template; "garbage" = not a workbook
         bool lockedTarget;
     };
-    const QList<Case> cases{{"garbage", false}, {"NoReportSheet.xls", false}, {"", true}, {"Report.xls", true}};
+    const QList<Case> cases{
+        {"garbage", false}, {"NoReportSheet.xls", false}, {"", true}, {"Report.xls", true}};
     int i = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.templateFixture.toStdString());

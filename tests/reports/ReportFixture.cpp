@@ -19,25 +19,33 @@ void ReportFixture::SetUp()
     m_db = std::make_unique<TestDatabase>(GetParam());
     m_db->applySchema(QStringLiteral("main"));
     for (int i = 1; i <= 13; ++i)
-        m_db->insert(QStringLiteral("Store"), {{"StoreID", QStringLiteral("S%1").arg(i, 2, 10, QLatin1Char('0'))},
-                                               {"StoreName", QStringLiteral("門市%1").arg(i)},
-                                               {"ZoneNo", "A1"},
-                                               {"ListNo", i}});
-    const QList<QVariantList> materials{{"M001", "鮮奶", "A", "瓶", 45.5},       {"M002", "吐司", "A", "條", 32},
-                                        {"M003", "雞蛋", "B", "盒", 60},         {"M004", "奶油", "B", "塊", 85.25},
-                                        {"M005", "鮮奶", "C", "瓶", 10},         {"M006", oddName(), "A", "包", 1000},
-                                        {"M007", "無類別", QVariant(), "個", 1}, {"M008", "未配送", "D", "個", 5}};
+        m_db->insert(QStringLiteral("Store"),
+                     {{"StoreID", QStringLiteral("S%1").arg(i, 2, 10, QLatin1Char('0'))},
+                      {"StoreName", QStringLiteral("門市%1").arg(i)},
+                      {"ZoneNo", "A1"},
+                      {"ListNo", i}});
+    const QList<QVariantList> materials{
+        {"M001", "鮮奶", "A", "瓶", 45.5},       {"M002", "吐司", "A", "條", 32},
+        {"M003", "雞蛋", "B", "盒", 60},         {"M004", "奶油", "B", "塊", 85.25},
+        {"M005", "鮮奶", "C", "瓶", 10},         {"M006", oddName(), "A", "包", 1000},
+        {"M007", "無類別", QVariant(), "個", 1}, {"M008", "未配送", "D", "個", 5}};
     for (const QVariantList& m : materials)
-        m_db->insert(QStringLiteral("MatList"),
-                     {{"MatNo", m[0]}, {"MatName", m[1]}, {"MatType", m[2]}, {"MatUnit", m[3]}, {"MatPrice", m[4]}});
+        m_db->insert(
+            QStringLiteral("MatList"),
+            {{"MatNo", m[0]}, {"MatName", m[1]}, {"MatType", m[2]}, {"MatUnit", m[3]}, {"MatPrice", m[4]}});
     const QDate day(2021, 3, 5);
-    const QList<QVariantList> orders{
-        {"S01", day, "DPX", "M001", "鮮奶", 10},  {"S01", day, "DPX", "M001", "鮮奶", 2},
-        {"S02", day, "DPX", "M001", "鮮奶", 5},   {"S02", day, "DPX", "M002", "吐司", 3},
-        {"S02", day, "DPX", "M002", "吐司", -3},  {"S01", day, "DPX", "M003", "雞蛋", 4.5},
-        {"S03", day, "DPX", "M003", "雞蛋", 0},   {"S01", day, "DPX", "M006", oddName(), 1},
-        {"S01", day.addDays(1), "DPX", "M004", "奶油", 7}, {"S01", day, "DPX1", "M003", "雞蛋", 100},
-        {"S01", day, "ORD", "M002", "吐司", 50},  {"S05", day, "DPX", "M003", "雞蛋", 8}};
+    const QList<QVariantList> orders{{"S01", day, "DPX", "M001", "鮮奶", 10},
+                                     {"S01", day, "DPX", "M001", "鮮奶", 2},
+                                     {"S02", day, "DPX", "M001", "鮮奶", 5},
+                                     {"S02", day, "DPX", "M002", "吐司", 3},
+                                     {"S02", day, "DPX", "M002", "吐司", -3},
+                                     {"S01", day, "DPX", "M003", "雞蛋", 4.5},
+                                     {"S03", day, "DPX", "M003", "雞蛋", 0},
+                                     {"S01", day, "DPX", "M006", oddName(), 1},
+                                     {"S01", day.addDays(1), "DPX", "M004", "奶油", 7},
+                                     {"S01", day, "DPX1", "M003", "雞蛋", 100},
+                                     {"S01", day, "ORD", "M002", "吐司", 50},
+                                     {"S05", day, "DPX", "M003", "雞蛋", 8}};
     for (const QVariantList& o : orders)
         m_db->insert(QStringLiteral("MATORDER"), {{"StoreID", o[0]},
                                                   {"OrderDate", o[1]},

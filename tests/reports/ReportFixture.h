@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/ReportPreview.h"
+#include "app/Selection.h"
 #include "app/globals.h"
 #include "platform/DbConnection.h"
-#include "app/Selection.h"
 #include "reports/SummaryReports.h"
 #include "support/Installation.h"
 #include "support/RecordingNotifier.h"
@@ -20,7 +20,8 @@ QString oddName();
  * A small delivery day on one backend: stores S01..S13, materials of types A, B, C, D and one
  * without a type, and the delivery orders of 2021/03/05 (with a few that must not count).
  */
-class ReportFixture : public ::testing::TestWithParam<Backend> {
+class ReportFixture : public ::testing::TestWithParam<Backend>
+{
 protected:
     void SetUp() override;
     void TearDown() override;

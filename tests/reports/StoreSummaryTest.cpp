@@ -2,11 +2,14 @@
 
 #include "app/globals.h"
 
-namespace {
+namespace
+{
 
 const QString Title2 = QStringLiteral("料號|物料品稱|總計|單位|S01|S02");
 
-class StoreSummary : public ReportFixture {};
+class StoreSummary : public ReportFixture
+{
+};
 
 TEST_P(StoreSummary, TwoStoresEmptyCellsNoPriceColumnsAndTheClosingAmountOverAllLines)
 {
@@ -29,17 +32,16 @@ TEST_P(StoreSummary, TwoStoresEmptyCellsNoPriceColumnsAndTheClosingAmountOverAll
     EXPECT_EQ(tableRows(), body);
 
     // 45.5 × 17 + 0 + 60 × 4.5 + 10 × 17 + 1000 × 1 = 2213.5
-    const QList<QStringList> expected{
-        {"分店配送統計表", "", "", "", "", "", "", ""},
-        {"訂貨日期：", "2021/03/05", "", "", "", "", "", ""},
-        {"分店：", "S01,S02", "", "", "", "", "", ""},
-        {"料號", "物料品稱", "總計", "單位", "S01", "S02", "", ""},
-        {"M001", "鮮奶", "17", "瓶", "12", "5", "", ""},
-        {"M002", "吐司", "0", "條", "", "", "", ""},
-        {"M003", "雞蛋", "4.5", "盒", "4.5", "", "", ""},
-        {"M005", "鮮奶", "17", "瓶", "12", "5", "", ""},
-        {"M006", oddName(), "1", "包", "1", "", "", ""},
-        {"總金額:2,214", "", "", "", "", "", "", ""}};
+    const QList<QStringList> expected{{"分店配送統計表", "", "", "", "", "", "", ""},
+                                      {"訂貨日期：", "2021/03/05", "", "", "", "", "", ""},
+                                      {"分店：", "S01,S02", "", "", "", "", "", ""},
+                                      {"料號", "物料品稱", "總計", "單位", "S01", "S02", "", ""},
+                                      {"M001", "鮮奶", "17", "瓶", "12", "5", "", ""},
+                                      {"M002", "吐司", "0", "條", "", "", "", ""},
+                                      {"M003", "雞蛋", "4.5", "盒", "4.5", "", "", ""},
+                                      {"M005", "鮮奶", "17", "瓶", "12", "5", "", ""},
+                                      {"M006", oddName(), "1", "包", "1", "", "", ""},
+                                      {"總金額:2,214", "", "", "", "", "", "", ""}};
     EXPECT_EQ(grid(), expected);
 
     const QStringList page = doc().pageTexts(0);
@@ -123,7 +125,7 @@ TEST_P(StoreSummary, TypeListSelectsOrExcludes)
     Selection s = selection({"S01", "S02"});
     s.matTypes = QStringLiteral("'A','C'");
     ASSERT_TRUE(printB(s));
-    EXPECT_EQ(tableRows().size(), 5);  // title, M001, M002, M005, M006
+    EXPECT_EQ(tableRows().size(), 5); // title, M001, M002, M005, M006
     s.notPrintMatType = true;
     ASSERT_TRUE(printB(s));
     // NULL types are in no list, so "not in" leaves them out too.
@@ -169,7 +171,8 @@ TEST_P(StoreSummary, TheButtonsCommandUsesTheInstalledPreviewAndTheMainConnectio
     EXPECT_EQ(grid().last().first(), QStringLiteral("總金額:1,936"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, StoreSummary, ::testing::ValuesIn(testdb::allBackends()), testdb::paramName);
+INSTANTIATE_TEST_SUITE_P(Backends, StoreSummary, ::testing::ValuesIn(testdb::allBackends()),
+                         testdb::paramName);
 
 // ---- Orientation and the number of stores -------------------------------------------------
 
@@ -178,10 +181,12 @@ struct OrientationCase {
     bool landscapeTicked;
     bool shown;
     PrintCanvas::Orientation orientation;
-    QString status;  // the status-bar message, "" for none
+    QString status; // the status-bar message, "" for none
 };
 
-class SummaryOrientation : public ReportFixture {};
+class SummaryOrientation : public ReportFixture
+{
+};
 
 TEST_P(SummaryOrientation, StoreCountDecidesTheOrientation)
 {
@@ -218,7 +223,7 @@ TEST_P(SummaryOrientation, CategoryReportAsksWithAMessageBoxAndStopsAtThirteen)
     using O = PrintCanvas::Orientation;
     const QList<OrientationCase> cases{
         {7, false, true, O::Portrait, ""},
-        {8, false, true, O::Landscape, "所選擇的分店過多，將自動改為橫印"},  // a message box here
+        {8, false, true, O::Landscape, "所選擇的分店過多，將自動改為橫印"}, // a message box here
         {12, true, true, O::Landscape, ""},
         {13, false, false, O::Portrait, "所選擇的分店過多，請重新選擇"},
     };

@@ -1,24 +1,33 @@
+#include "reports/SummaryTable.h"
 #include "platform/Failure.h"
 #include "reports/MatTypeLiterals.h"
-#include "reports/SummaryTable.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TEST(SummaryTable, FormatAndTitleRow)
 {
     EXPECT_EQ(SummaryTable::format(1, 1070, true), QStringLiteral("<1100|<1700|<700|<700|1070|800|1100;"));
     EXPECT_EQ(SummaryTable::format(3, 1050, false), QStringLiteral("<1100|<1700|<700|<700|1050|1050|1050;"));
-    EXPECT_EQ(SummaryTable::titleRow({"S01"}, true), QStringLiteral("料號|物料品稱|總計|單位|S01|單價|總價;"));
-    EXPECT_EQ(SummaryTable::titleRow({"S01", "S02"}, false), QStringLiteral("料號|物料品稱|總計|單位|S01|S02;"));
+    EXPECT_EQ(SummaryTable::titleRow({"S01"}, true),
+              QStringLiteral("料號|物料品稱|總計|單位|S01|單價|總價;"));
+    EXPECT_EQ(SummaryTable::titleRow({"S01", "S02"}, false),
+              QStringLiteral("料號|物料品稱|總計|單位|S01|S02;"));
 }
 
 TEST(SummaryTable, ClosingAmountIsWholeWithThousandsSeparators)
 {
-    const QList<QPair<double, QString>> cases{{0, "0"},           {0.4, "0"},          {999, "999"},
-                                              {1000, "1,000"},    {2213.5, "2,214"},   {1234567.49, "1,234,567"},
-                                              {-1234.5, "-1,235"}, {-0.4, "0"},         {1e12, "1,000,000,000,000"}};
+    const QList<QPair<double, QString>> cases{{0, "0"},
+                                              {0.4, "0"},
+                                              {999, "999"},
+                                              {1000, "1,000"},
+                                              {2213.5, "2,214"},
+                                              {1234567.49, "1,234,567"},
+                                              {-1234.5, "-1,235"},
+                                              {-0.4, "0"},
+                                              {1e12, "1,000,000,000,000"}};
     for (const auto& [value, text] : cases)
         EXPECT_EQ(SummaryTable::thousands(value), text) << value;
 }

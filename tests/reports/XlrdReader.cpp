@@ -2,7 +2,8 @@
 
 #include <QProcess>
 
-namespace {
+namespace
+{
 
 const char* workbookScript = R"PY(
 import sys, json, xlrd
@@ -27,8 +28,10 @@ QJsonDocument readWorkbook(const QString& path, QString* error)
 {
     // Debian's own interpreter: the one that has xlrd.
     QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(workbookScript), path});
-    if (!python.waitForFinished(120000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0) {
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromUtf8(workbookScript), path});
+    if (!python.waitForFinished(120000) || python.exitStatus() != QProcess::NormalExit ||
+        python.exitCode() != 0) {
         if (error)
             *error = QString::fromUtf8(python.readAllStandardError()) + python.errorString();
         return {};

@@ -1,0 +1,85 @@
+#include "ReportFixture.h"
+#include "XlrdReader.h"
+
+#include "dialogs/SummaryPreviewWindow.h"
+#include "dialogs/frmPrint.h"
+#include "dialogs/frmSure.h"
+#include "reports/ReportExport.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+namespace
+{
+
+QPushButton* button(const char* name)
+{
+    return frmPrint::instance().findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+TEST(PreviewWindowExport, ButtonsWriteTheWindowsGridAndTellOfAWorkbookThatCannotBeOpened)
+{
+    Installation inst;
+    ErrPath = inst.log() + QStringLiteral("/DPX703.ERR");
+    ScopedRecordingUi ui;
+    QString sureText;
+    ui->onModal = [&](QDialog& d) {
+        if (auto* sure = qobject_cast<frmSure*>(&d))
+            sureText = sure->elaMsg()->text();
+        return int(QDialog::Accepted);
+    };
+    ReportPreview& report = frmPrint::instance().report();
+    report.ResetPage(2);
+    report.vsp().setTableSeparators(QStringLiteral("|;"));
+    report.AddFGLine(QStringLiteral("總金額:|1,936;"));
+    report.fvHeader = QStringLiteral("分店配送統計表");
+
+    const QString csv = inst.root() + QStringLiteral("/out.csv");
+    ui->saveAnswers << csv;
+    button("cmdSaveDoc")->click();
+    EXPECT_EQ(ui->saveProposals.last(), QStringLiteral("分店配送統計表"));
+    EXPECT_EQ(QFile(csv).size(), 3 + QByteArray("總金額:,\"1,936\"\r\n").size());
+
+    QFile bad(ReportExport::templatePath());
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a workbook");
+    bad.close();
+    const QString xls = inst.root() + QStringLiteral("/out.xls");
+    ui->saveAnswers << xls;
+    button("cmdSaveXLS")->click();
+    EXPECT_EQ(ui->modalShows, 1);
+    EXPECT_EQ(sureText, QStringLiteral("無法開啟輸出檔:") + xls);
+    EXPECT_FALSE(QFile::exists(xls));
+
+    QFile::remove(ReportExport::templatePath());
+    ui->saveAnswers << xls;
+    button("cmdSaveXLS")->click();
+    EXPECT_FALSE(readWorkbook(xls).isNull());
+    EXPECT_TRUE(ui->boxes.isEmpty());
+}
+
+class PreviewWindowReport : public ReportFixture
+{
+};
+
+TEST_P(PreviewWindowReport, TheInstalledWindowShowsTheSummaryWithItsExportButtons)
+{
+    const SummaryPreview saved = summaryPreview();
+    installSummaryPreviewWindow();
+    fmDPX703_cmdPrintC_Click(selection({"S01", "S02"}), m_notifier);
+    summaryPreview() = saved;
+    frmPrint& window = frmPrint::instance();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.report().fvHeader, QStringLiteral("分店配送表-2021/03/05"));
+    EXPECT_EQ(window.fgList().rowCount(), 5);
+    EXPECT_FALSE(button("cmdSaveDoc")->isHidden());
+    EXPECT_FALSE(button("cmdSaveXLS")->isHidden());
+    window.cmdExit_Click();
+    EXPECT_FALSE(window.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, PreviewWindowReport, ::testing::Values(Backend::SQLite),
+                         testdb::paramName);
+
+} // namespace
