@@ -13,6 +13,8 @@
 #include "platform/SettingsStore.h"
 #include "platform/UiServices.h"
 
+#include <QCoreApplication>
+
 QString APID;
 QString ConnStr;
 QString DBPwd;
@@ -26,6 +28,13 @@ const QString CrLf = QStringLiteral("\r\n");
 std::unique_ptr<DbConnection>& DBConnHolder()
 {
     static std::unique_ptr<DbConnection> connection;
+    // The Qt driver must be released while the application object still lives, not among the
+    // static destructors after it.
+    static const bool releasedWithTheApplication = [] {
+        qAddPostRoutine([] { DBConnHolder().reset(); });
+        return true;
+    }();
+    Q_UNUSED(releasedWithTheApplication);
     return connection;
 }
 

@@ -9,12 +9,19 @@
 #include "platform/Failure.h"
 #include "platform/UiServices.h"
 
+#include <QCoreApplication>
+
 namespace {
 constexpr int LookupTimeoutSeconds = 5;
 
 std::unique_ptr<DbConnection>& msgConn()
 {
     static std::unique_ptr<DbConnection> connection;
+    static const bool releasedWithTheApplication = [] {
+        qAddPostRoutine([] { msgConn().reset(); });
+        return true;
+    }();
+    Q_UNUSED(releasedWithTheApplication);
     return connection;
 }
 

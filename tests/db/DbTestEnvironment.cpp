@@ -2,7 +2,9 @@
 
 #include "app/Config.h"
 #include "app/globals.h"
+#include "db/Connection.h"
 #include "db/MsgCatalogue.h"
+#include "platform/DbConnection.h"
 
 DbTestEnvironment::DbTestEnvironment(const QString& ini)
     : m_previousSettings(qgetenv("DPX_SETTINGS_DIR")), m_installation(std::make_unique<Installation>())
@@ -17,6 +19,7 @@ DbTestEnvironment::DbTestEnvironment(const QString& ini)
 DbTestEnvironment::~DbTestEnvironment()
 {
     CloseMsgDB();
+    DBConnHolder().reset();
     if (m_previousSettings.isEmpty())
         qunsetenv("DPX_SETTINGS_DIR");
     else
