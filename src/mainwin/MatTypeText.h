@@ -7,7 +7,8 @@
  * The text of the material-type field: the chosen types as SQL string literals joined by ","
  * ('A','B'), or "" for all types. Later commands paste it into SQL as it stands.
  */
-class MatTypeText {
+class MatTypeText
+{
 public:
     /** True for "" and for a comma-separated list of single-quoted literals whose inner quotes
         are doubled; nothing else may reach SQL through this field. */

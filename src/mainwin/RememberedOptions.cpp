@@ -6,15 +6,16 @@
 
 #include <QDir>
 
-namespace {
+namespace
+{
 // Keys, each with the section it lives in.
-const QString kMatType = QStringLiteral("MatType");                       // program section
-const QString kM1Printer = QStringLiteral("M1Printer");                   // fixed section
-const QString kCheckSCQty = QStringLiteral("chkCheckSCQty");              // fixed section
-const QString kPrintOrderNoAmt = QStringLiteral("chkPrintOrderNoAmt");    // program section
-const QString kSelectAll = QStringLiteral("chkSelectAll");                // program section
-const QString kPrintDMatRemark = QStringLiteral("chkPrintD_MatRemark");   // program section
-const QString kSendFileDir = QStringLiteral("txtSendFileDir");            // program section
+const QString kMatType = QStringLiteral("MatType");                     // program section
+const QString kM1Printer = QStringLiteral("M1Printer");                 // fixed section
+const QString kCheckSCQty = QStringLiteral("chkCheckSCQty");            // fixed section
+const QString kPrintOrderNoAmt = QStringLiteral("chkPrintOrderNoAmt");  // program section
+const QString kSelectAll = QStringLiteral("chkSelectAll");              // program section
+const QString kPrintDMatRemark = QStringLiteral("chkPrintD_MatRemark"); // program section
+const QString kSendFileDir = QStringLiteral("txtSendFileDir");          // program section
 
 QString readProgram(const QString& key)
 {

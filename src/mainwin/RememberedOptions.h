@@ -7,13 +7,14 @@
  * application "DPX": some in the section named after the executable (a renamed program starts
  * without them), some in the fixed section "DPX703". Every section and key lives here.
  */
-class RememberedOptions {
+class RememberedOptions
+{
 public:
     static QString application();    // "DPX"
     static QString programSection(); // the executable's base name
     static QString fixedSection();   // "DPX703"
 
-    QString matType;   // already checked by MatTypeText::fromStored
+    QString matType; // already checked by MatTypeText::fromStored
     QString m1Printer;
     bool checkSCQty = false;
     bool printOrderNoAmt = false;

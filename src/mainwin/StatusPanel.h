@@ -7,7 +7,8 @@
  * highlight colour by a percentage (the DispElaMsg flash and the progress of long commands).
  * A click on it is reported so the window can clear it.
  */
-class StatusPanel : public QFrame {
+class StatusPanel : public QFrame
+{
     Q_OBJECT
 public:
     explicit StatusPanel(QWidget* parent = nullptr);

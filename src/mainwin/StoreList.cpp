@@ -4,7 +4,8 @@
 #include <QColor>
 #include <QFont>
 
-namespace {
+namespace
+{
 const QString kArea = QStringLiteral("AREA");
 } // namespace
 
@@ -117,7 +118,8 @@ QVariant StoreList::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
         return row.cells[index.column()];
     case Qt::ToolTipRole:
-        return heading ? QVariant() : QVariant(row.cells[CompNoCol] + QLatin1Char(' ') + row.cells[StoreNameCol]);
+        return heading ? QVariant()
+                       : QVariant(row.cells[CompNoCol] + QLatin1Char(' ') + row.cells[StoreNameCol]);
     case Qt::FontRole:
         if (heading) {
             QFont bold;

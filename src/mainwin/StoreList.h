@@ -10,7 +10,8 @@
  * store ID, company number and store name in columns 0 to 2. The selection is list-box style
  * and kept here: a click toggles one row. Rows are counted from 0 over the data rows.
  */
-class StoreList : public QAbstractTableModel {
+class StoreList : public QAbstractTableModel
+{
     Q_OBJECT
 public:
     static constexpr int ColumnCount = 5;

@@ -7,7 +7,8 @@
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
 
-namespace {
+namespace
+{
 void addStores(StoreList& grid, const QString& sql)
 {
     const auto rs = DBConn().openRecordSet(sql);
@@ -23,8 +24,9 @@ void frmMenu_LoadStoreList(StoreList& grid)
 
         int countArea = 0;
         {
-            const auto rs = DBConn().openRecordSet(QStringLiteral("select count(distinct zoneno ) as countArea from store ") +
-                                                   QStringLiteral(" where zoneno <> 'XXX' "));
+            const auto rs = DBConn().openRecordSet(
+                QStringLiteral("select count(distinct zoneno ) as countArea from store ") +
+                QStringLiteral(" where zoneno <> 'XXX' "));
             if (!rs->eof())
                 countArea = static_cast<int>(rs->text(QStringLiteral("CountArea")).trimmed().toDouble());
         }

@@ -10,7 +10,8 @@ class StatusPanel;
  * panel (with its flash and flood), the message box, the one-button confirmation dialog, and the
  * whole window disabled while a command holds it.
  */
-class WindowNotifier : public Notifier {
+class WindowNotifier : public Notifier
+{
 public:
     WindowNotifier(QWidget& window, StatusPanel& panel);
 

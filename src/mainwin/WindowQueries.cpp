@@ -6,7 +6,8 @@
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
 
-namespace {
+namespace
+{
 RecordRows rowsOf(const QString& sql)
 {
     RecordRows rows;
@@ -38,13 +39,14 @@ bool windowqueries::saveParam(const QString& paramId, const QString& value)
 
 RecordRows windowqueries::shiftRows()
 {
-    return rowsOf(QStringLiteral("Select shiftid , shiftname from shift ") + QStringLiteral(" Where shiftid <> '' ") +
-                  QStringLiteral(" order by shiftid "));
+    return rowsOf(QStringLiteral("Select shiftid , shiftname from shift ") +
+                  QStringLiteral(" Where shiftid <> '' ") + QStringLiteral(" order by shiftid "));
 }
 
 RecordRows windowqueries::matTypeRows()
 {
-    return rowsOf(QStringLiteral("Select distinct MatType from matList ") + QStringLiteral(" Order by MatType "));
+    return rowsOf(QStringLiteral("Select distinct MatType from matList ") +
+                  QStringLiteral(" Order by MatType "));
 }
 
 QString windowqueries::displayDate(const QDate& date)

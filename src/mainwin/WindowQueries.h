@@ -9,7 +9,8 @@
  * The main window's reads and writes of the database and the parameter table, so the window
  * itself never runs SQL. Failures throw; the window's handler logs them under its own name.
  */
-namespace windowqueries {
+namespace windowqueries
+{
 
 /** The parameter \a paramId as text; "" when it is missing or empty. */
 QString param(const QString& paramId);

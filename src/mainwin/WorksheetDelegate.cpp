@@ -5,7 +5,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-namespace {
+namespace
+{
 const char* const kColumn = "dpxColumn";
 }
 
@@ -22,8 +23,8 @@ bool WorksheetDelegate::eventFilter(QObject* editor, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        const bool commits = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ||
-                             key == Qt::Key_Backtab;
+        const bool commits =
+            key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab;
         auto* line = qobject_cast<QLineEdit*>(editor);
         if (commits && line) {
             const int col = line->property(kColumn).toInt();

@@ -7,7 +7,8 @@
  * numeric check runs here: a text that is not a number keeps the editor open and is reported,
  * so the clerk types again or abandons the edit with Esc.
  */
-class WorksheetDelegate : public QStyledItemDelegate {
+class WorksheetDelegate : public QStyledItemDelegate
+{
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;

@@ -59,6 +59,10 @@ void WorksheetView::setModel(QAbstractItemModel* model)
 void WorksheetView::fitColumns()
 {
     resizeColumnsToContents();
+    // Quantities are typed into these cells: keep them wide enough to hit and to read.
+    const int least = fontMetrics().horizontalAdvance(QStringLiteral("00000.00"));
+    for (int col = 0; col < (model() ? model()->columnCount() : 0); ++col)
+        setColumnWidth(col, std::max(columnWidth(col), least));
     updateFrozenColumns();
 }
 

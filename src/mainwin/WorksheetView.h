@@ -10,7 +10,8 @@ class WorksheetDelegate;
  * shares the model and the selection. Enter moves the cursor one row down in the same column,
  * also when it confirms an edit.
  */
-class WorksheetView : public QTableView {
+class WorksheetView : public QTableView
+{
     Q_OBJECT
 public:
     static constexpr int FrozenColumns = 4;

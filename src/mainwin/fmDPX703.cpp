@@ -10,7 +10,6 @@
 #include "dialogs/frmFgDate.h"
 #include "dialogs/frmPickF2.h"
 #include "export/DeliveryFile.h"
-#include "platform/PrintCanvas.h"
 #include "mainwin/MatTypeText.h"
 #include "mainwin/RememberedOptions.h"
 #include "mainwin/StatusPanel.h"
@@ -21,6 +20,7 @@
 #include "mainwin/WindowQueries.h"
 #include "mainwin/WorksheetDelegate.h"
 #include "mainwin/WorksheetView.h"
+#include "platform/PrintCanvas.h"
 #include "platform/UiServices.h"
 #include "worksheet/WorksheetCommands.h"
 #include "worksheet/WorksheetModel.h"
@@ -43,7 +43,8 @@
 #define DPX_VERSION "1.0.0"
 #endif
 
-namespace {
+namespace
+{
 const QColor kReadOnlyBack(0xE0, 0xFF, 0xFF); // light cyan: filled only through the pickers
 
 QString programFile()
@@ -199,7 +200,8 @@ QWidget* fmDPX703::buildStoresTab()
     m_chkLandscape = checkBox(QStringLiteral("chkLandscape"), QStringLiteral("橫印"));
     m_chkNotPrintMatType = checkBox(QStringLiteral("chkNotPrintMatType"), QStringLiteral("不列印指定的類別"));
     m_chkPrintQty0 = checkBox(QStringLiteral("chkPrintQty0"), QStringLiteral("訂購數量0要列印"));
-    m_chkPrintOrderNoAmt = checkBox(QStringLiteral("chkPrintOrderNoAmt"), QStringLiteral("分店送貨單不印金額"));
+    m_chkPrintOrderNoAmt =
+        checkBox(QStringLiteral("chkPrintOrderNoAmt"), QStringLiteral("分店送貨單不印金額"));
     for (QCheckBox* box : {m_chkLandscape, m_chkNotPrintMatType, m_chkPrintQty0, m_chkPrintOrderNoAmt})
         optionRows->addWidget(box);
     grid->addWidget(options, r++, 0, 1, 3);
@@ -519,7 +521,8 @@ void fmDPX703::txtShiftName_DblClick()
         const RecordRows rows = windowqueries::shiftRows();
         if (!m_frmCombo)
             m_frmCombo = new frmCombo(this);
-        m_frmCombo->ShowPick(rows, m_txtShiftID, m_txtShiftName, QStringLiteral("代碼"), QStringLiteral("班別"));
+        m_frmCombo->ShowPick(rows, m_txtShiftID, m_txtShiftName, QStringLiteral("代碼"),
+                             QStringLiteral("班別"));
     } catch (...) {
         ErrLog(QStringLiteral("fmDPX703_txtShiftName_DblClick"));
     }

@@ -28,7 +28,8 @@ class frmPickF2;
  * choices into a Selection and hands it to the commands of the other floors. Controls carry
  * their classic names as object names.
  */
-class fmDPX703 : public QMainWindow {
+class fmDPX703 : public QMainWindow
+{
     Q_OBJECT
 public:
     explicit fmDPX703(QWidget* parent = nullptr);

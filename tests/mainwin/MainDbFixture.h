@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SettingsFixture.h"
+#include "app/globals.h"
 #include "support/Installation.h"
 #include "support/RecordingUi.h"
 #include "support/TestDatabases.h"
@@ -10,12 +11,15 @@
 
 /** A throw-away installation and settings store, a recording UI and a small main database as
     DBConn, on one backend. */
-class MainDbTest : public ::testing::TestWithParam<Backend> {
+class MainDbTest : public ::testing::TestWithParam<Backend>
+{
 protected:
     void SetUp() override
     {
         DPX_REQUIRE_BACKEND(GetParam());
         installation = std::make_unique<Installation>();
+        Calendar = QStringLiteral("YYYY/MM/DD");
+        DateSep = QStringLiteral("/");
         settingsDir = std::make_unique<ScopedSettingsDir>();
         recording = std::make_unique<ScopedRecordingUi>();
         db = std::make_unique<TestDatabase>(GetParam());

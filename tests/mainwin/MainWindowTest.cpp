@@ -1,17 +1,16 @@
 #include "MainDbFixture.h"
 #include "app/globals.h"
-#include "db/Literals.h"
 #include "db/Params.h"
 #include "dialogs/fmMultiSelect.h"
 #include "dialogs/frmANumKey.h"
 #include "dialogs/frmCombo.h"
 #include "dialogs/frmPickF2.h"
 #include "mainwin/DispElaMsg.h"
+#include "mainwin/RememberedOptions.h"
 #include "mainwin/StatusPanel.h"
 #include "mainwin/StoreList.h"
 #include "mainwin/WindowNotifier.h"
 #include "mainwin/WorksheetView.h"
-#include "mainwin/RememberedOptions.h"
 #include "mainwin/fmDPX703.h"
 #include "platform/SettingsStore.h"
 #include "worksheet/WorksheetModel.h"
@@ -21,12 +20,13 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
-namespace {
+namespace
+{
 QString textOf(const fmDPX703& w, const char* name)
 {
     const QString n = QString::fromLatin1(name);
@@ -107,7 +107,8 @@ TEST(MainWindow, EveryControlCarriesItsCaption)
         ASSERT_TRUE(edit(*w, name)) << name;
         EXPECT_TRUE(edit(*w, name)->isReadOnly()) << name;
     }
-    EXPECT_EQ(w->storeList().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("分店名"));
+    EXPECT_EQ(w->storeList().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("分店名"));
 }
 
 TEST(MainWindow, ExitAsksAndOnlyYesEnds)
@@ -216,7 +217,9 @@ TEST(MainWindow, WorksheetEditorStaysOpenOnANonNumberAndEnterWalksDown)
     EXPECT_EQ(view->currentIndex().row(), 2);
 }
 
-class MainWindowOnDb : public MainDbTest {};
+class MainWindowOnDb : public MainDbTest
+{
+};
 INSTANTIATE_TEST_SUITE_P(Backends, MainWindowOnDb, ::testing::Values(Backend::SQLite), testdb::paramName);
 
 TEST_P(MainWindowOnDb, LoadFillsTheWindowFromParametersAndRememberedOptions)
@@ -224,8 +227,10 @@ TEST_P(MainWindowOnDb, LoadFillsTheWindowFromParametersAndRememberedOptions)
     UserID = QStringLiteral("clerk1");
     settings::save(QStringLiteral("DPX"), QStringLiteral("DPX703"), QStringLiteral("MatType"),
                    QStringLiteral("x' or 1=1 --"));
-    settings::save(QStringLiteral("DPX"), QStringLiteral("DPX703"), QStringLiteral("chkSelectAll"), QStringLiteral("1"));
-    settings::save(QStringLiteral("DPX"), QStringLiteral("DPX703"), QStringLiteral("chkCheckSCQty"), QStringLiteral("Y"));
+    settings::save(QStringLiteral("DPX"), QStringLiteral("DPX703"), QStringLiteral("chkSelectAll"),
+                   QStringLiteral("1"));
+    settings::save(QStringLiteral("DPX"), QStringLiteral("DPX703"), QStringLiteral("chkCheckSCQty"),
+                   QStringLiteral("Y"));
     SetParamValue(QStringLiteral("DPX703_HeadM1"), QStringLiteral("總部"));
     SetParamValue(QStringLiteral("CustApp"), QStringLiteral("morva"));
 
@@ -234,8 +239,9 @@ TEST_P(MainWindowOnDb, LoadFillsTheWindowFromParametersAndRememberedOptions)
     EXPECT_TRUE(recorded().boxes.isEmpty());
     EXPECT_EQ(textOf(*w, "lblStatus"), QStringLiteral("clerk1"));
     EXPECT_FALSE(w->findChild<QLabel*>(QStringLiteral("lblStatus"))->toolTip().isEmpty());
-    EXPECT_EQ(textOf(*w, "lblHead2"), DBDateDisp(QDate::currentDate()));
-    EXPECT_EQ(textOf(*w, "txtOrderDate"), DBDateDisp(QDate::currentDate()));
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
+    EXPECT_EQ(textOf(*w, "lblHead2"), today);
+    EXPECT_EQ(textOf(*w, "txtOrderDate"), today);
     EXPECT_EQ(textOf(*w, "txtListHeadM1"), QStringLiteral("總部"));
     EXPECT_EQ(w->custApp(), QStringLiteral("MORVA"));
     EXPECT_EQ(w->shiftMatRpt(), QStringLiteral("N"));
@@ -287,8 +293,9 @@ TEST_P(MainWindowOnDb, MaterialTypesArePickedRememberedAndCleared)
     recorded().onModal = nullptr; // cancelled: all types again
     w->txtMatType_DblClick();
     EXPECT_EQ(textOf(*w, "txtMatType"), QString());
-    EXPECT_EQ(settings::get(QStringLiteral("DPX"), QStringLiteral("DPX703"), QStringLiteral("MatType"), "absent"),
-              QString());
+    EXPECT_EQ(
+        settings::get(QStringLiteral("DPX"), QStringLiteral("DPX703"), QStringLiteral("MatType"), "absent"),
+        QString());
 
     edit(*w, "txtMatType")->setText(QStringLiteral("'A'"));
     QTest::mouseClick(w->findChild<QLabel*>(QStringLiteral("Label2")), Qt::LeftButton);

@@ -31,12 +31,17 @@ TEST(RememberedOptions, RoundTripThroughTheSettingsStore)
 
     // Sections, keys and value texts as the other programs of the suite read them.
     const QString a = QStringLiteral("DPX");
-    EXPECT_EQ(settings::get(a, QStringLiteral("DPX703"), QStringLiteral("MatType")), QStringLiteral("'A','O''Neil'"));
-    EXPECT_EQ(settings::get(a, QStringLiteral("DPX703"), QStringLiteral("chkCheckSCQty")), QStringLiteral("Y"));
-    EXPECT_EQ(settings::get(a, QStringLiteral("DPX703"), QStringLiteral("chkPrintOrderNoAmt")), QStringLiteral("1"));
-    EXPECT_EQ(settings::get(a, QStringLiteral("DPX703"), QStringLiteral("chkSelectAll")), QStringLiteral("0"));
+    EXPECT_EQ(settings::get(a, QStringLiteral("DPX703"), QStringLiteral("MatType")),
+              QStringLiteral("'A','O''Neil'"));
+    EXPECT_EQ(settings::get(a, QStringLiteral("DPX703"), QStringLiteral("chkCheckSCQty")),
+              QStringLiteral("Y"));
+    EXPECT_EQ(settings::get(a, QStringLiteral("DPX703"), QStringLiteral("chkPrintOrderNoAmt")),
+              QStringLiteral("1"));
+    EXPECT_EQ(settings::get(a, QStringLiteral("DPX703"), QStringLiteral("chkSelectAll")),
+              QStringLiteral("0"));
     RememberedOptions::saveCheckSCQty(false);
-    EXPECT_EQ(settings::get(a, QStringLiteral("DPX703"), QStringLiteral("chkCheckSCQty")), QStringLiteral("N"));
+    EXPECT_EQ(settings::get(a, QStringLiteral("DPX703"), QStringLiteral("chkCheckSCQty")),
+              QStringLiteral("N"));
 }
 
 TEST(RememberedOptions, RenamedProgramKeepsOnlyTheFixedSection)
@@ -87,7 +92,9 @@ TEST(RememberedOptions, DeliveryFolderDefaultIsShownNotStored)
 #else
     EXPECT_EQ(RememberedOptions::defaultSendFileDir(), QDir::homePath() + QStringLiteral("/FTPDIR/Update"));
 #endif
-    EXPECT_EQ(RememberedOptions::sendFileDirOrDefault(QStringLiteral("   ")), RememberedOptions::defaultSendFileDir());
-    EXPECT_EQ(RememberedOptions::sendFileDirOrDefault(QStringLiteral("/gone/away")), QStringLiteral("/gone/away"));
+    EXPECT_EQ(RememberedOptions::sendFileDirOrDefault(QStringLiteral("   ")),
+              RememberedOptions::defaultSendFileDir());
+    EXPECT_EQ(RememberedOptions::sendFileDirOrDefault(QStringLiteral("/gone/away")),
+              QStringLiteral("/gone/away"));
     EXPECT_EQ(RememberedOptions::load().sendFileDir, QString());
 }

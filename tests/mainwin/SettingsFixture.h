@@ -4,7 +4,8 @@
 #include <QTemporaryDir>
 
 /** Points the per-user settings store at a throw-away folder for the life of the object. */
-class ScopedSettingsDir {
+class ScopedSettingsDir
+{
 public:
     ScopedSettingsDir()
     {

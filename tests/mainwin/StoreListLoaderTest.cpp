@@ -1,24 +1,30 @@
+#include "mainwin/StoreListLoader.h"
 #include "MainDbFixture.h"
 #include "mainwin/StoreList.h"
-#include "mainwin/StoreListLoader.h"
 
-namespace {
+namespace
+{
 QStringList rowsOf(const StoreList& list)
 {
     QStringList rows;
     for (int r = 0; r < list.rows(); ++r)
-        rows << (list.isHeading(r) ? QStringLiteral("[") + list.text(r, 0) + QStringLiteral("]") : list.text(r, 0));
+        rows << (list.isHeading(r) ? QStringLiteral("[") + list.text(r, 0) + QStringLiteral("]")
+                                   : list.text(r, 0));
     return rows;
 }
 } // namespace
 
-class StoreListLoader : public MainDbTest {};
-INSTANTIATE_TEST_SUITE_P(Backends, StoreListLoader, ::testing::ValuesIn(testdb::allBackends()), testdb::paramName);
+class StoreListLoader : public MainDbTest
+{
+};
+INSTANTIATE_TEST_SUITE_P(Backends, StoreListLoader, ::testing::ValuesIn(testdb::allBackends()),
+                         testdb::paramName);
 
 TEST_P(StoreListLoader, SeveralZonesAreGroupedUnderHeadings)
 {
-    db->insert(QStringLiteral("Store"), {{"StoreID", "S05"}, {"CompNo", "C05"}, {"StoreName", "新竹門市"},
-                                         {"ZoneNo", "A1"}, {"ListNo", 1}});
+    db->insert(
+        QStringLiteral("Store"),
+        {{"StoreID", "S05"}, {"CompNo", "C05"}, {"StoreName", "新竹門市"}, {"ZoneNo", "A1"}, {"ListNo", 1}});
     StoreList list;
     frmMenu_LoadStoreList(list);
     // Within a zone: list number, then store ID; zone XXX never shows.
@@ -59,7 +65,10 @@ TEST_P(StoreListLoader, ThreeHundredStoresInTenZones)
     db->exec(QStringLiteral("delete from Store"));
     QStringList values;
     for (int i = 0; i < 300; ++i)
-        values << QStringLiteral("('T%1', 'C', 'S', 'Z%2', %3)").arg(i, 3, 10, QLatin1Char('0')).arg(i % 10).arg(300 - i);
+        values << QStringLiteral("('T%1', 'C', 'S', 'Z%2', %3)")
+                      .arg(i, 3, 10, QLatin1Char('0'))
+                      .arg(i % 10)
+                      .arg(300 - i);
     db->exec(QStringLiteral("insert into Store (StoreID, CompNo, StoreName, ZoneNo, ListNo) values ") +
              values.join(QLatin1Char(',')));
     StoreList list;

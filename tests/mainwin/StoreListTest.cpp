@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 // Zone A1: S01, S02; zone A2: S03.
 void fillGrouped(StoreList& list)
 {
