@@ -14,7 +14,8 @@ class DbConnection;
  * shifts, head-office stock counts, store orders for the recent days with some saved "DPX" lines,
  * and the parameters the program reads.
  */
-class DemoChain {
+class DemoChain
+{
 public:
     struct Scale {
         int stores = 8;

@@ -17,7 +17,8 @@
 #include <QPainter>
 #include <cstdio>
 
-namespace {
+namespace
+{
 void say(const QString& text)
 {
     std::fprintf(stdout, "%s\n", text.toUtf8().constData());
@@ -27,7 +28,8 @@ void say(const QString& text)
 /** A plain path means an SQLite file; anything with "=" is a connection string. */
 QString connectionOf(const QString& target)
 {
-    return target.contains(QLatin1Char('=')) ? target : QStringLiteral("Provider=SQLite;Data Source=") + target;
+    return target.contains(QLatin1Char('=')) ? target
+                                             : QStringLiteral("Provider=SQLite;Data Source=") + target;
 }
 
 std::unique_ptr<DbConnection> openFresh(const QString& target, bool fresh, const QStringList& tables)
@@ -75,27 +77,34 @@ void writeLogo(const QString& path)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Builds the demonstration databases of DPX703."));
     parser.addHelpOption();
     const QCommandLineOption sqlite(QStringLiteral("sqlite"), "Main database as an SQLite file.", "file");
-    const QCommandLineOption main(QStringLiteral("main"), "Main database as a connection string (PostgreSQL).", "connection");
-    const QCommandLineOption menu(QStringLiteral("menu"), "Menu database: SQLite file or connection string.", "target");
-    const QCommandLineOption catalogue(QStringLiteral("catalogue"), "Message catalogue file to write (SQLite).", "file");
+    const QCommandLineOption main(QStringLiteral("main"),
+                                  "Main database as a connection string (PostgreSQL).", "connection");
+    const QCommandLineOption menu(QStringLiteral("menu"), "Menu database: SQLite file or connection string.",
+                                  "target");
+    const QCommandLineOption catalogue(QStringLiteral("catalogue"),
+                                       "Message catalogue file to write (SQLite).", "file");
     const QCommandLineOption logo(QStringLiteral("logo"), "Logo picture to write (PNG).", "file");
     const QCommandLineOption stores(QStringLiteral("stores"), "Number of stores (8).", "n", "8");
     const QCommandLineOption materials(QStringLiteral("materials"), "Number of materials (120).", "n", "120");
-    const QCommandLineOption days(QStringLiteral("days"), "Days of store orders up to the last day (14).", "n", "14");
-    const QCommandLineOption lastDay(QStringLiteral("last-day"), "Last order day, YYYY/MM/DD (today).", "date");
+    const QCommandLineOption days(QStringLiteral("days"), "Days of store orders up to the last day (14).",
+                                  "n", "14");
+    const QCommandLineOption lastDay(QStringLiteral("last-day"), "Last order day, YYYY/MM/DD (today).",
+                                     "date");
     const QCommandLineOption seed(QStringLiteral("seed"), "Random seed (703).", "n", "703");
-    const QCommandLineOption apid(QStringLiteral("apid"), "Application id of the rights rows (DPX).", "id", "DPX");
+    const QCommandLineOption apid(QStringLiteral("apid"), "Application id of the rights rows (DPX).", "id",
+                                  "DPX");
     const QCommandLineOption shiftMode(QStringLiteral("shift-mode"), "Orders per shift (ShiftMatRpt = Y).");
     const QCommandLineOption fresh(QStringLiteral("fresh"), "Start from empty databases.");
-    parser.addOptions({sqlite, main, menu, catalogue, logo, stores, materials, days, lastDay, seed, apid, shiftMode, fresh});
+    parser.addOptions({sqlite, main, menu, catalogue, logo, stores, materials, days, lastDay, seed, apid,
+                       shiftMode, fresh});
     parser.process(application);
 
     try {
@@ -118,7 +127,8 @@ int main(int argc, char** argv)
             DemoChain(scale).fillMain(*connection, say);
         }
         if (parser.isSet(menu)) {
-            say(QStringLiteral("主選單資料庫: ") + ConnectionString::masked(connectionOf(parser.value(menu))));
+            say(QStringLiteral("主選單資料庫: ") +
+                ConnectionString::masked(connectionOf(parser.value(menu))));
             auto connection = openFresh(parser.value(menu), parser.isSet(fresh), {"ID_Right", "ID_User"});
             schema::apply(*connection, QStringLiteral("menu"));
             DemoChain::fillMenu(*connection, parser.value(apid));
@@ -134,7 +144,8 @@ int main(int argc, char** argv)
         if (mainTarget.isEmpty() && !parser.isSet(menu) && !parser.isSet(catalogue) && !parser.isSet(logo))
             parser.showHelp(2);
     } catch (const Failure& f) {
-        std::fprintf(stderr, "dpx-demo-data: %s\n", ConnectionString::masked(f.message()).toUtf8().constData());
+        std::fprintf(stderr, "dpx-demo-data: %s\n",
+                     ConnectionString::masked(f.message()).toUtf8().constData());
         return 1;
     }
     return 0;

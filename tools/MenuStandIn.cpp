@@ -1,6 +1,7 @@
 // A stand-in for the suite's menu program: signs a user in against the menu database, leaves
 // the hand-over in the per-user settings store and starts DPX703 beside itself.
 
+#include "app/Config.h"
 #include "db/Encrypt.h"
 #include "db/HandOver.h"
 #include "db/Literals.h"
@@ -9,7 +10,6 @@
 #include "platform/DbRecordSet.h"
 #include "platform/Failure.h"
 #include "platform/SettingsStore.h"
-#include "app/Config.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -18,7 +18,8 @@
 #include <QProcess>
 #include <cstdio>
 
-namespace {
+namespace
+{
 void fail(const QString& text)
 {
     std::fprintf(stderr, "IDMENU: %s\n", text.toUtf8().constData());
@@ -40,23 +41,30 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     const QCommandLineOption user(QStringLiteral("user"), "User id.", "id");
     const QCommandLineOption password(QStringLiteral("password"), "User password.", "text");
-    const QCommandLineOption apid(QStringLiteral("apid"), "Application id (IDMENU.INI APID, else DPX).", "id");
-    const QCommandLineOption menu(QStringLiteral("menu"), "Menu database connection string (IDMENU.INI MenuConnStr).", "connection");
-    const QCommandLineOption mainDb(QStringLiteral("main"), "Main database connection string without password (IDMENU.INI MainConnStr).", "connection");
-    const QCommandLineOption program(QStringLiteral("program"), "Program to start (DPX703 beside this one).", "path");
+    const QCommandLineOption apid(QStringLiteral("apid"), "Application id (IDMENU.INI APID, else DPX).",
+                                  "id");
+    const QCommandLineOption menu(QStringLiteral("menu"),
+                                  "Menu database connection string (IDMENU.INI MenuConnStr).", "connection");
+    const QCommandLineOption mainDb(
+        QStringLiteral("main"), "Main database connection string without password (IDMENU.INI MainConnStr).",
+        "connection");
+    const QCommandLineOption program(QStringLiteral("program"), "Program to start (DPX703 beside this one).",
+                                     "path");
     parser.addOptions({user, password, apid, menu, mainDb, program});
     parser.addPositionalArgument(QStringLiteral("arguments"), QStringLiteral("Passed on to the program."));
     parser.process(application);
 
-    const QString appId = parser.isSet(apid) ? parser.value(apid)
-                                             : (configured("APID").isEmpty() ? QStringLiteral("DPX") : configured("APID"));
+    const QString appId = parser.isSet(apid)
+                              ? parser.value(apid)
+                              : (configured("APID").isEmpty() ? QStringLiteral("DPX") : configured("APID"));
     const QString menuConn = parser.isSet(menu) ? parser.value(menu) : configured("MenuConnStr");
     const QString mainConn = parser.isSet(mainDb) ? parser.value(mainDb) : configured("MainConnStr");
     // The database password never sits in a file of the stand-in: it comes from the environment.
     const QString dbPassword = qEnvironmentVariable("DPX_DB_PASSWORD");
     const QString userId = parser.value(user);
     if (userId.isEmpty() || menuConn.isEmpty() || mainConn.isEmpty()) {
-        fail(QStringLiteral("need --user and the menu and main connection strings (options or DAT/IDMENU.INI)"));
+        fail(QStringLiteral(
+            "need --user and the menu and main connection strings (options or DAT/IDMENU.INI)"));
         return 2;
     }
 
@@ -65,15 +73,16 @@ int main(int argc, char** argv)
         DbConnection connection;
         connection.setConnectionString(menuConn);
         connection.open();
-        auto rs = connection.openRecordSet(QStringLiteral("Select * from ID_User Where UserID = ") + QuotStr(userId));
+        auto rs = connection.openRecordSet(QStringLiteral("Select * from ID_User Where UserID = ") +
+                                           QuotStr(userId));
         if (rs->eof() || rs->text(QStringLiteral("UserPWD")) != parser.value(password)) {
             fail(QStringLiteral("使用者代號或密碼錯誤: ") + userId);
             return 1;
         }
         group = rs->text(QStringLiteral("GrpID"));
     } catch (const Failure& f) {
-        fail(QStringLiteral("主選單資料庫無法連線 (") + ConnectionString::masked(menuConn) + QStringLiteral("): ")
-             + f.message());
+        fail(QStringLiteral("主選單資料庫無法連線 (") + ConnectionString::masked(menuConn) +
+             QStringLiteral("): ") + f.message());
         return 1;
     }
 
@@ -85,8 +94,9 @@ int main(int argc, char** argv)
     settings::save(KitApp, ConnSection, appId, mainConn);
     settings::save(KitApp, PasswordSection, appId, Encrypt(dbPassword, PasswordKey()));
 
-    const QString target = parser.isSet(program) ? parser.value(program)
-                                                 : QCoreApplication::applicationDirPath() + QStringLiteral("/DPX703");
+    const QString target = parser.isSet(program)
+                               ? parser.value(program)
+                               : QCoreApplication::applicationDirPath() + QStringLiteral("/DPX703");
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.setInputChannelMode(QProcess::ForwardedInputChannel);

@@ -19,7 +19,8 @@ QString APID;
 QString ConnStr;
 QString DBPwd;
 
-namespace {
+namespace
+{
 constexpr int AttemptTimeoutSeconds = 9;
 constexpr int Retries = 3;
 const QString CrLf = QStringLiteral("\r\n");
@@ -49,7 +50,8 @@ DbConnection& DBConn()
 ConnectionHooks& connectionHooks()
 {
     static ConnectionHooks hooks{IsNetworkAlive, [](const QString& text) {
-                                     ui().messageBox(text, QString(), UiServices::Icon::None, UiServices::OkOnly);
+                                     ui().messageBox(text, QString(), UiServices::Icon::None,
+                                                     UiServices::OkOnly);
                                  }};
     return hooks;
 }
@@ -87,8 +89,10 @@ bool basADODB_InitGCNT(bool* programEnds)
         ConnStr = settings::get(handover::KitApp, handover::ConnSection, APID);
         DBPwd = Encrypt(settings::get(handover::KitApp, handover::PasswordSection, APID), PasswordKey());
         if (ConnStr.isEmpty()) {
-            LastMsg = QStringLiteral("未設定連線字串!") + CrLf + QStringLiteral("請系統管理人員檢查主選單系統設定");
-            ui().messageBox(LastMsg, QString::fromUtf16(app::Title), UiServices::Icon::Critical, UiServices::OkOnly);
+            LastMsg =
+                QStringLiteral("未設定連線字串!") + CrLf + QStringLiteral("請系統管理人員檢查主選單系統設定");
+            ui().messageBox(LastMsg, QString::fromUtf16(app::Title), UiServices::Icon::Critical,
+                            UiServices::OkOnly);
             if (programEnds)
                 *programEnds = true;
             return false;
@@ -105,13 +109,15 @@ bool basADODB_InitGCNT(bool* programEnds)
         }
         const auto& hooks = connectionHooks();
         if (hooks.networkAlive && !hooks.networkAlive()) {
-            LastMsg = QStringLiteral("連線失敗!") + CrLf + QStringLiteral("[原因]網路已斷線, 請檢查集線器/路由器!!");
+            LastMsg = QStringLiteral("連線失敗!") + CrLf +
+                      QStringLiteral("[原因]網路已斷線, 請檢查集線器/路由器!!");
             if (hooks.showNetworkDown)
                 hooks.showNetworkDown(LastMsg);
         } else {
             // The box shows which database failed, never its password.
             LastMsg = QStringLiteral("連線失敗!") + CrLf + ConnectionString::masked(ConnStr) + CrLf;
-            ui().messageBox(LastMsg, QString::fromUtf16(app::Title), UiServices::Icon::Critical, UiServices::OkOnly);
+            ui().messageBox(LastMsg, QString::fromUtf16(app::Title), UiServices::Icon::Critical,
+                            UiServices::OkOnly);
         }
         if (programEnds)
             *programEnds = true;

@@ -7,17 +7,18 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 const QString MsIdentity = QStringLiteral(" SELECT @@IDENTITY AS 'NewRNo' ");
 const QString PgIdentity = QStringLiteral(" SELECT lastval() AS NewRNo ");
 
 const std::array<DialectRow, 6>& table()
 {
     static const std::array<DialectRow, 6> rows{{
-        {QStringLiteral("SQLOLED"), QStringLiteral("MS_SQL"), QStringLiteral("getDate()"), QStringLiteral("'"),
-         QStringLiteral("%"), MsIdentity},
-        {QStringLiteral("MSDAORA"), QStringLiteral("ORACLE"), QStringLiteral("SYSDATE"), QStringLiteral("TO_DATE"),
-         QStringLiteral("%"), MsIdentity},
+        {QStringLiteral("SQLOLED"), QStringLiteral("MS_SQL"), QStringLiteral("getDate()"),
+         QStringLiteral("'"), QStringLiteral("%"), MsIdentity},
+        {QStringLiteral("MSDAORA"), QStringLiteral("ORACLE"), QStringLiteral("SYSDATE"),
+         QStringLiteral("TO_DATE"), QStringLiteral("%"), MsIdentity},
         {QStringLiteral("MSDASQL"), QStringLiteral("PG_SQL"), QStringLiteral("now()"), QStringLiteral("'"),
          QStringLiteral("%"), PgIdentity},
         {QStringLiteral("MICROSO"), QStringLiteral("ACCESS"), QStringLiteral("now()"), QStringLiteral("#"),
@@ -25,8 +26,9 @@ const std::array<DialectRow, 6>& table()
         {QStringLiteral("POSTGRE"), QStringLiteral("PG_SQL"), QStringLiteral("now()"), QStringLiteral("'"),
          QStringLiteral("%"), PgIdentity},
         // The embedded database keeps dates as text "YYYY/MM/DD"; its clock is read as local time.
-        {QStringLiteral("SQLITE"), QStringLiteral("SQLITE"), QStringLiteral("strftime('%Y/%m/%d %H:%M:%S','now','localtime')"),
-         QStringLiteral("'"), QStringLiteral("%"), QStringLiteral(" SELECT last_insert_rowid() AS NewRNo ")},
+        {QStringLiteral("SQLITE"), QStringLiteral("SQLITE"),
+         QStringLiteral("strftime('%Y/%m/%d %H:%M:%S','now','localtime')"), QStringLiteral("'"),
+         QStringLiteral("%"), QStringLiteral(" SELECT last_insert_rowid() AS NewRNo ")},
     }};
     return rows;
 }
@@ -44,8 +46,8 @@ DialectRow DialectFor(const QString& key)
     for (const DialectRow& row : table())
         if (row.key == key)
             return row;
-    return {QString(), QStringLiteral("SQL_DB"), QStringLiteral("getDate()"), QStringLiteral("'"), QStringLiteral("%"),
-            MsIdentity};
+    return {QString(),           QStringLiteral("SQL_DB"), QStringLiteral("getDate()"),
+            QStringLiteral("'"), QStringLiteral("%"),      MsIdentity};
 }
 
 void basADODB_SetDBType(DbConnection* connection)

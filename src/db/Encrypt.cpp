@@ -12,7 +12,8 @@ QString Encrypt(const QString& text, const QString& key)
             throw Failure(failure::InvalidCall, failure::standardText(failure::InvalidCall));
         QString result = text;
         for (int i = 0; i < result.size(); ++i)
-            result[i] = QChar(static_cast<char16_t>(result.at(i).unicode() ^ key.at(i % key.size()).unicode()));
+            result[i] =
+                QChar(static_cast<char16_t>(result.at(i).unicode() ^ key.at(i % key.size()).unicode()));
         return result;
     } catch (...) {
         ErrLog(QStringLiteral("Encrypt"));

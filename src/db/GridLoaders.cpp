@@ -9,13 +9,14 @@
 #include "platform/DbRecordSet.h"
 #include "platform/GridModel.h"
 
-namespace {
+namespace
+{
 constexpr int LoadedRowData = 9;
 
 QString cellText(const QVariant& value)
 {
-    if (!value.isNull()
-        && (value.metaType().id() == QMetaType::Double || value.metaType().id() == QMetaType::Float))
+    if (!value.isNull() &&
+        (value.metaType().id() == QMetaType::Double || value.metaType().id() == QMetaType::Float))
         return NumText(value.toDouble());
     return DbRecordSet::defaultText(value);
 }
@@ -34,8 +35,8 @@ bool load(GridModel& grid, const QString& pvSQL, bool showDates, const QString& 
             QVector<bool> asDisplayDate(fields);
             for (int i = 0; i < fields; ++i) {
                 const QString upper = rs->fieldName(i).toUpper();
-                asDisplayDate[i] = showDates && adotype::isDate(rs->fieldType(i)) && upper != QLatin1String("FILEDATE")
-                                   && upper != QLatin1String("UPDDATE");
+                asDisplayDate[i] = showDates && adotype::isDate(rs->fieldType(i)) &&
+                                   upper != QLatin1String("FILEDATE") && upper != QLatin1String("UPDDATE");
             }
             while (!rs->eof()) {
                 QString line;

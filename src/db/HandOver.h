@@ -6,7 +6,8 @@
  * The per-user settings the suite's menu program hands over to the program it starts, and the
  * setting that holds the key of the stored database password. One place for every name.
  */
-namespace handover {
+namespace handover
+{
 
 // Application SYS, section ID: the application id stays; the other three are read once and cleared.
 inline const QString SysApp = QStringLiteral("SYS");

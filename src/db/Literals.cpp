@@ -5,7 +5,8 @@
 
 #include <QRegularExpression>
 
-namespace {
+namespace
+{
 QString twoDigits(int n)
 {
     return QString::number(n).rightJustified(2, QLatin1Char('0'));
@@ -39,18 +40,21 @@ bool ReadDate(const QVariant& value, QDateTime& result)
         result = value.toDateTime();
         return result.isValid();
     case QMetaType::QString:
-    case QMetaType::QByteArray: break;
-    default: return false;
+    case QMetaType::QByteArray:
+        break;
+    default:
+        return false;
     }
-    static const QRegularExpression form(
-        QStringLiteral(R"(^\s*(\d{4})[/-](\d{1,2})[/-](\d{1,2})(?:[ T]+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
+    static const QRegularExpression form(QStringLiteral(
+        R"(^\s*(\d{4})[/-](\d{1,2})[/-](\d{1,2})(?:[ T]+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
     const auto m = form.match(value.toString());
     if (!m.hasMatch())
         return false;
     const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     QTime time(0, 0);
     if (!m.captured(4).isEmpty())
-        time = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).isEmpty() ? 0 : m.captured(6).toInt());
+        time = QTime(m.captured(4).toInt(), m.captured(5).toInt(),
+                     m.captured(6).isEmpty() ? 0 : m.captured(6).toInt());
     if (!date.isValid() || !time.isValid())
         return false;
     result = QDateTime(date, time);
@@ -126,8 +130,8 @@ QString DBDateSave(const QString& text)
         if (Calendar == QLatin1String("CC/MM/DD")) {
             if (text.size() != 8)
                 return QString();
-            const QString candidate = QString::number(leadingNumber(t.left(2)) + 1911) + QLatin1Char('/') + t.mid(3, 2)
-                                      + QLatin1Char('/') + t.right(2);
+            const QString candidate = QString::number(leadingNumber(t.left(2)) + 1911) + QLatin1Char('/') +
+                                      t.mid(3, 2) + QLatin1Char('/') + t.right(2);
             return ReadDate(candidate, dt) ? candidate : QString();
         }
         if (Calendar == QLatin1String("YYYY/MM/DD")) {

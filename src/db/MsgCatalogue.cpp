@@ -11,7 +11,8 @@
 
 #include <QCoreApplication>
 
-namespace {
+namespace
+{
 constexpr int LookupTimeoutSeconds = 5;
 
 std::unique_ptr<DbConnection>& msgConn()
@@ -60,12 +61,13 @@ bool InitMsgDB()
         const QString path = app::programFolder() + QLatin1Char('/') + file;
         if (!IsFile(path)) {
             LastMsg = QStringLiteral("Error Open MSGDB") + QLatin1Char(':') + path;
-            ui().messageBox(LastMsg, QString::fromUtf16(app::Title), UiServices::Icon::Information, UiServices::OkOnly);
+            ui().messageBox(LastMsg, QString::fromUtf16(app::Title), UiServices::Icon::Information,
+                            UiServices::OkOnly);
             return false;
         }
         auto connection = std::make_unique<DbConnection>();
-        connection->setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;data source=") + path
-                                        + QLatin1Char(';'));
+        connection->setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;data source=") +
+                                        path + QLatin1Char(';'));
         connection->setCommandTimeout(LookupTimeoutSeconds);
         connection->open();
         msgConn() = std::move(connection);

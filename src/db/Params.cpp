@@ -36,13 +36,14 @@ bool getParamValue(const QString& paramID, QString& value)
 bool SetParamValue(const QString& paramID, const QString& value)
 {
     try {
-        SqlText = QStringLiteral("Update xxPARAM ") + QStringLiteral(" Set ParamValue = ") + QuotStr(value)
-                  + QStringLiteral(" , UpdDate = ") + NowFunc + QStringLiteral(" WHERE ParamID = ") + QuotStr(paramID);
+        SqlText = QStringLiteral("Update xxPARAM ") + QStringLiteral(" Set ParamValue = ") + QuotStr(value) +
+                  QStringLiteral(" , UpdDate = ") + NowFunc + QStringLiteral(" WHERE ParamID = ") +
+                  QuotStr(paramID);
         if (DBConn().execute(SqlText) >= 1)
             return true;
-        SqlText = QStringLiteral("INSERT INTO xxPARAM (ParamID, ParamValue, FileDate) ") + QStringLiteral(" VALUES ( ")
-                  + QuotStr(paramID) + QStringLiteral(" , ") + QuotStr(value) + QStringLiteral(" , ") + NowFunc
-                  + QLatin1Char(')');
+        SqlText = QStringLiteral("INSERT INTO xxPARAM (ParamID, ParamValue, FileDate) ") +
+                  QStringLiteral(" VALUES ( ") + QuotStr(paramID) + QStringLiteral(" , ") + QuotStr(value) +
+                  QStringLiteral(" , ") + NowFunc + QLatin1Char(')');
         return DBConn().execute(SqlText) >= 1;
     } catch (...) {
         ErrLog(QStringLiteral("SetParamValue"));

@@ -23,7 +23,8 @@ QString UFlag;
 QString DFlag;
 QString PFlag;
 
-namespace {
+namespace
+{
 void hideUnless(QObject* window, const QString& right, std::initializer_list<const char*> buttons)
 {
     if (!window || right == QLatin1String("Y"))
@@ -52,13 +53,14 @@ bool SetRight(const QString& programName, QString& reason, QObject* window)
 
         std::unique_ptr<DbConnection> menu;
         if (!ConnectADO(MenuConnStr, menu)) {
-            LastMsg = IDMSG(QStringLiteral("Connect_IDMENU_Fail")) + QStringLiteral("\r\n")
-                      + ConnectionString::masked(MenuConnStr);
-            ui().messageBox(LastMsg, QString::fromUtf16(app::Title), UiServices::Icon::Critical, UiServices::OkOnly);
+            LastMsg = IDMSG(QStringLiteral("Connect_IDMENU_Fail")) + QStringLiteral("\r\n") +
+                      ConnectionString::masked(MenuConnStr);
+            ui().messageBox(LastMsg, QString::fromUtf16(app::Title), UiServices::Icon::Critical,
+                            UiServices::OkOnly);
             return false;
         }
-        auto rs = menu->openRecordSet(QStringLiteral("Select * from ID_User ") + QStringLiteral(" Where UserID = ")
-                                      + QuotStr(UserID));
+        auto rs = menu->openRecordSet(QStringLiteral("Select * from ID_User ") +
+                                      QStringLiteral(" Where UserID = ") + QuotStr(UserID));
         if (rs->eof()) {
             reason = LocalMsg(QStringLiteral("ErrorNoUserRec"));
             return false;
@@ -66,9 +68,10 @@ bool SetRight(const QString& programName, QString& reason, QObject* window)
         UserPWD = rs->text(QStringLiteral("UserPWD"));
         rs->close();
 
-        rs = menu->openRecordSet(QStringLiteral("Select * from ID_Right ") + QStringLiteral(" Where GrpID = ")
-                                 + QuotStr(GrpID) + QStringLiteral(" And APID = ") + QuotStr(APID)
-                                 + QStringLiteral(" And ProgID = ") + QuotStr(programName).toUpper());
+        rs = menu->openRecordSet(QStringLiteral("Select * from ID_Right ") +
+                                 QStringLiteral(" Where GrpID = ") + QuotStr(GrpID) +
+                                 QStringLiteral(" And APID = ") + QuotStr(APID) +
+                                 QStringLiteral(" And ProgID = ") + QuotStr(programName).toUpper());
         if (rs->eof()) {
             reason = LocalMsg(QStringLiteral("ErrorNoRightRec"));
             return false;

@@ -7,7 +7,8 @@
 #include <QDir>
 #include <QFile>
 
-namespace {
+namespace
+{
 QString readScript(const QString& name)
 {
     QFile file(schema::folder() + QLatin1Char('/') + name);
@@ -29,7 +30,8 @@ QString schema::folder()
     const QString overridden = qEnvironmentVariable("DPX_SCHEMA_DIR");
     if (!overridden.isEmpty())
         candidates << overridden;
-    candidates << app::programFolder() + QStringLiteral("/schema") << app::programFolder() + QStringLiteral("/../schema");
+    candidates << app::programFolder() + QStringLiteral("/schema")
+               << app::programFolder() + QStringLiteral("/../schema");
 #ifdef DPX_SOURCE_SCHEMA_DIR
     candidates << QStringLiteral(DPX_SOURCE_SCHEMA_DIR);
 #endif
@@ -52,7 +54,8 @@ QStringList schema::statements(const QString& script)
     bool inQuote = false;
     for (int i = 0; i < script.size(); ++i) {
         const QChar c = script.at(i);
-        if (!inQuote && c == QLatin1Char('-') && i + 1 < script.size() && script.at(i + 1) == QLatin1Char('-')) {
+        if (!inQuote && c == QLatin1Char('-') && i + 1 < script.size() &&
+            script.at(i + 1) == QLatin1Char('-')) {
             const int end = script.indexOf(QLatin1Char('\n'), i);
             i = end < 0 ? script.size() : end;
             current += QLatin1Char('\n');

@@ -10,7 +10,8 @@ class DbConnection;
  * catalogue ("catalogue"), for the tools that build databases and for the tests. They are looked
  * for in $DPX_SCHEMA_DIR, then "schema" beside and above the program folder, then the sources.
  */
-namespace schema {
+namespace schema
+{
 
 QString folder();
 /** The script \a database for the kind of database \a connection reaches (SQLite or PostgreSQL). */

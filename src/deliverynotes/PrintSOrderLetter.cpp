@@ -10,10 +10,12 @@
 #include "platform/DbRecordSet.h"
 #include "platform/PrintCanvas.h"
 
+#include <vector>
+
 namespace {
 constexpr int RowsPerColumn = 37;
 constexpr int RowsPerPage = 2 * RowsPerColumn;
-// The level of the left column's first row below the page head.
+// Where the columns' first rows start below the page head.
 constexpr double RightColumnTop = 1376;
 constexpr double BottomMargin = 600;
 const QString ItemFormat = QStringLiteral("^500|<2400|<600|>600|<1000;");
@@ -45,6 +47,10 @@ void printPageHead(PrintCanvas& vsp, const Selection& selection, const QString& 
                                NoteQuery::typeHeading(matTypes)}
                            .join(QLatin1Char('|'))
                        + QLatin1Char(';'));
+    // Both columns start level: the right one is placed at RightColumnTop, so the left one
+    // starts there too when the head ends above it.
+    if (vsp.currentY() < RightColumnTop)
+        vsp.setCurrentY(RightColumnTop);
     vsp.setPageColumns(2);
 }
 } // namespace
@@ -76,20 +82,30 @@ void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QStri
         }
         const int pages = static_cast<int>((count + RowsPerPage - 1) / RowsPerPage);
 
+        // The list is read to the end before any quantity is asked: a second query on the
+        // connection must not run while this record set is still being read.
+        struct Material {
+            QString name;
+            QString unit;
+        };
+        std::vector<Material> materials;
         SqlText = NoteQuery::letterMaterials(selection, matTypes);
-        auto rs = DBConn().openRecordSet(SqlText);
+        {
+            auto rs = DBConn().openRecordSet(SqlText);
+            for (; !rs->eof(); rs->moveNext())
+                materials.push_back({rs->text(QStringLiteral("matname")), rs->text(QStringLiteral("matunit"))});
+        }
+
         LetterQuantities quantities(selection, date, store, mode);
         int item = 0;
         int page = 1;
         bool leftColumn = true;
         int rowInColumn = 1;
         vsp.setTextAlign(PrintAlign::Left);
-        while (!rs->eof()) {
+        for (size_t m = 0; m < materials.size(); ++m) {
             ++item;
-            const QString matName = rs->text(QStringLiteral("matname"));
-            const QString matUnit = rs->text(QStringLiteral("matunit"));
-            const double qty = quantities.qty(matName);
-            rs->moveNext();
+            const Material& material = materials[m];
+            const double qty = quantities.qty(material.name);
             if (qty == 0 && !selection.printQty0)
                 continue;
             if (rowInColumn == 1) {
@@ -103,7 +119,7 @@ void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QStri
             vsp.setTableBorder(TableBorder::All);
             vsp.setFontSize(11);
             vsp.setFontBold(false);
-            const QString row = QStringList{QString::number(item), matName, matUnit,
+            const QString row = QStringList{QString::number(item), material.name, material.unit,
                                             qty == 0 ? QString() : NumText(qty), QString()}
                                     .join(QLatin1Char('|'))
                                 + QLatin1Char(';');
@@ -112,7 +128,7 @@ void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QStri
             else
                 vsp.PrintTable(ItemFormat, QString(), row, QColor(), QColor(), true);
             ++rowInColumn;
-            if (rowInColumn == RowsPerColumn + 1 && !rs->eof()) {
+            if (rowInColumn == RowsPerColumn + 1 && m + 1 < materials.size()) {
                 rowInColumn = 1;
                 if (leftColumn) {
                     leftColumn = false;
@@ -122,7 +138,6 @@ void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QStri
                 }
             }
         }
-        rs.reset();
 
         if (!footer.isEmpty()) {
             vsp.setTextAlign(PrintAlign::Left);

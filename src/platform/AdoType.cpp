@@ -50,80 +50,131 @@ int adotype::fromSqliteDeclared(const QString& declared)
 int adotype::fromPostgresOid(int oid)
 {
     switch (oid) {
-    case 16: return Boolean;
-    case 17: return LongVarBinary;
-    case 18: return Char;
-    case 20: return BigInt;
-    case 21: return SmallInt;
-    case 23: return Integer;
-    case 25: return LongVarWChar;
-    case 700: return Single;
-    case 701: return Double;
-    case 790: return Currency;
-    case 1042: return WChar;
-    case 1043: return VarWChar;
-    case 1082: return DBDate;
-    case 1083: return DBTime;
+    case 16:
+        return Boolean;
+    case 17:
+        return LongVarBinary;
+    case 18:
+        return Char;
+    case 20:
+        return BigInt;
+    case 21:
+        return SmallInt;
+    case 23:
+        return Integer;
+    case 25:
+        return LongVarWChar;
+    case 700:
+        return Single;
+    case 701:
+        return Double;
+    case 790:
+        return Currency;
+    case 1042:
+        return WChar;
+    case 1043:
+        return VarWChar;
+    case 1082:
+        return DBDate;
+    case 1083:
+        return DBTime;
     case 1114:
-    case 1184: return DBTimeStamp;
-    case 1700: return Numeric;
-    case 2950: return Guid;
-    default: return Empty;
+    case 1184:
+        return DBTimeStamp;
+    case 1700:
+        return Numeric;
+    case 2950:
+        return Guid;
+    default:
+        return Empty;
     }
 }
 
 int adotype::fromOdbcSqlType(int sqlType)
 {
     switch (sqlType) {
-    case 1: return Char;           // SQL_CHAR
-    case 2:                        // SQL_NUMERIC
-    case 3: return Numeric;        // SQL_DECIMAL
-    case 4: return Integer;        // SQL_INTEGER
-    case 5: return SmallInt;       // SQL_SMALLINT
-    case 6:                        // SQL_FLOAT
-    case 8: return Double;         // SQL_DOUBLE
-    case 7: return Single;         // SQL_REAL
-    case 9:                        // SQL_DATE
-    case 91: return DBDate;        // SQL_TYPE_DATE
-    case 10:                       // SQL_TIME
-    case 92: return DBTime;        // SQL_TYPE_TIME
-    case 11:                       // SQL_TIMESTAMP
-    case 93: return DBTimeStamp;   // SQL_TYPE_TIMESTAMP
-    case 12: return VarChar;       // SQL_VARCHAR
-    case -1: return LongVarChar;   // SQL_LONGVARCHAR
-    case -2: return Binary;        // SQL_BINARY
-    case -3: return VarBinary;     // SQL_VARBINARY
-    case -4: return LongVarBinary; // SQL_LONGVARBINARY
-    case -5: return BigInt;        // SQL_BIGINT
-    case -6: return TinyInt;       // SQL_TINYINT
-    case -7: return Boolean;       // SQL_BIT
-    case -8: return WChar;         // SQL_WCHAR
-    case -9: return VarWChar;      // SQL_WVARCHAR
-    case -10: return LongVarWChar; // SQL_WLONGVARCHAR
-    case -11: return Guid;         // SQL_GUID
-    default: return Empty;
+    case 1:
+        return Char; // SQL_CHAR
+    case 2:          // SQL_NUMERIC
+    case 3:
+        return Numeric; // SQL_DECIMAL
+    case 4:
+        return Integer; // SQL_INTEGER
+    case 5:
+        return SmallInt; // SQL_SMALLINT
+    case 6:              // SQL_FLOAT
+    case 8:
+        return Double; // SQL_DOUBLE
+    case 7:
+        return Single; // SQL_REAL
+    case 9:            // SQL_DATE
+    case 91:
+        return DBDate; // SQL_TYPE_DATE
+    case 10:           // SQL_TIME
+    case 92:
+        return DBTime; // SQL_TYPE_TIME
+    case 11:           // SQL_TIMESTAMP
+    case 93:
+        return DBTimeStamp; // SQL_TYPE_TIMESTAMP
+    case 12:
+        return VarChar; // SQL_VARCHAR
+    case -1:
+        return LongVarChar; // SQL_LONGVARCHAR
+    case -2:
+        return Binary; // SQL_BINARY
+    case -3:
+        return VarBinary; // SQL_VARBINARY
+    case -4:
+        return LongVarBinary; // SQL_LONGVARBINARY
+    case -5:
+        return BigInt; // SQL_BIGINT
+    case -6:
+        return TinyInt; // SQL_TINYINT
+    case -7:
+        return Boolean; // SQL_BIT
+    case -8:
+        return WChar; // SQL_WCHAR
+    case -9:
+        return VarWChar; // SQL_WVARCHAR
+    case -10:
+        return LongVarWChar; // SQL_WLONGVARCHAR
+    case -11:
+        return Guid; // SQL_GUID
+    default:
+        return Empty;
     }
 }
 
 int adotype::fromMetaType(QMetaType type)
 {
     switch (type.id()) {
-    case QMetaType::Bool: return Boolean;
+    case QMetaType::Bool:
+        return Boolean;
     case QMetaType::Short:
-    case QMetaType::UShort: return SmallInt;
+    case QMetaType::UShort:
+        return SmallInt;
     case QMetaType::Int:
-    case QMetaType::UInt: return Integer;
+    case QMetaType::UInt:
+        return Integer;
     case QMetaType::Long:
     case QMetaType::ULong:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong: return BigInt;
-    case QMetaType::Float: return Single;
-    case QMetaType::Double: return Double;
-    case QMetaType::QDate: return DBDate;
-    case QMetaType::QTime: return DBTime;
-    case QMetaType::QDateTime: return DBTimeStamp;
-    case QMetaType::QByteArray: return LongVarBinary;
-    default: return VarWChar;
+    case QMetaType::ULongLong:
+        return BigInt;
+    case QMetaType::Float:
+        return Single;
+    case QMetaType::Double:
+        return Double;
+    case QMetaType::QDate:
+        return DBDate;
+    case QMetaType::QTime:
+        return DBTime;
+    case QMetaType::QDateTime:
+        return DBTimeStamp;
+    case QMetaType::QByteArray:
+        return LongVarBinary;
+    default:
+        return VarWChar;
     }
 }
 

@@ -8,7 +8,8 @@
  * mapping from what each Qt driver reports: SQLite's declared column type, PostgreSQL's type
  * oid, ODBC's SQL type, or else the value's own type.
  */
-namespace adotype {
+namespace adotype
+{
 
 constexpr int Empty = 0;
 constexpr int SmallInt = 2;

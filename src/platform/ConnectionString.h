@@ -9,7 +9,8 @@
  * regard to case, values optionally in {braces} or quotes. Also the masked form that may be
  * logged or shown: every password value replaced by "****".
  */
-class ConnectionString {
+class ConnectionString
+{
 public:
     explicit ConnectionString(const QString& text = QString());
 

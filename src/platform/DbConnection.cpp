@@ -1,5 +1,6 @@
 #include "platform/DbConnection.h"
 
+#include "platform/ConnectionString.h"
 #include "platform/DbRecordSet.h"
 
 #include <QFile>
@@ -9,9 +10,10 @@
 #include <atomic>
 #include <sqlite3.h>
 
-namespace {
-constexpr long FileNotFound = 3024;        // ADO: "Could not find file"
-constexpr long UnrecognizedFormat = 3343;  // ADO: "Unrecognized database format"
+namespace
+{
+constexpr long FileNotFound = 3024;       // ADO: "Could not find file"
+constexpr long UnrecognizedFormat = 3343; // ADO: "Unrecognized database format"
 
 QString nextConnectionName()
 {
@@ -68,10 +70,11 @@ void DbConnection::open()
     if (m_target.fileMustExist) {
         // An embedded database is never created by opening it: a wrong path is an error.
         if (!QFile::exists(m_target.databaseName))
-            throw Failure(FileNotFound, QStringLiteral("Could not find file '%1'.").arg(m_target.databaseName));
+            throw Failure(FileNotFound,
+                          QStringLiteral("Could not find file '%1'.").arg(m_target.databaseName));
         if (!isSqliteFile(m_target.databaseName))
-            throw Failure(UnrecognizedFormat, QStringLiteral("Unrecognized database format '%1'.")
-                                                  .arg(m_target.databaseName));
+            throw Failure(UnrecognizedFormat,
+                          QStringLiteral("Unrecognized database format '%1'.").arg(m_target.databaseName));
     }
     if (!QSqlDatabase::contains(m_name))
         m_db = QSqlDatabase::addDatabase(m_target.qtDriver, m_name);
@@ -106,8 +109,8 @@ void DbConnection::afterOpen()
         if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
             sqlite3* db = *static_cast<sqlite3* const*>(handle.constData());
             if (db)
-                sqlite3_create_function_v2(db, "left", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqliteLeft,
-                                           nullptr, nullptr, nullptr);
+                sqlite3_create_function_v2(db, "left", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                           sqliteLeft, nullptr, nullptr, nullptr);
         }
     } else if (m_target.qtDriver == QLatin1String("QPSQL") && m_commandTimeout > 0) {
         execute(QStringLiteral("SET statement_timeout = %1").arg(m_commandTimeout * 1000));
@@ -118,6 +121,18 @@ void DbConnection::close()
 {
     if (m_db.isValid() && m_db.isOpen())
         m_db.close();
+}
+
+QString DbConnection::provider() const
+{
+    if (!m_target.provider.isEmpty())
+        return m_target.provider;
+    // Before an open the client still names the provider its connection string asks for.
+    try {
+        return DbTarget::from(m_connectionString).provider;
+    } catch (const Failure&) {
+        return ConnectionString(m_connectionString).value("Provider");
+    }
 }
 
 bool DbConnection::isOpen() const
@@ -226,8 +241,8 @@ QString DbConnection::sqliteText(const QString& sql)
             int next = end;
             while (next < n && sql.at(next).isSpace())
                 ++next;
-            if (word.compare(QLatin1String("left"), Qt::CaseInsensitive) == 0 && next < n
-                && sql.at(next) == QLatin1Char('('))
+            if (word.compare(QLatin1String("left"), Qt::CaseInsensitive) == 0 && next < n &&
+                sql.at(next) == QLatin1Char('('))
                 out += QLatin1Char('"') + word + QLatin1Char('"');
             else
                 out += word;

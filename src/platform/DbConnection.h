@@ -17,7 +17,8 @@ class QSqlError;
  * record sets, one command with a bound text parameter. Every failure throws Failure with the
  * driver's native code and text. Each object owns its own Qt connection.
  */
-class DbConnection {
+class DbConnection
+{
 public:
     /** ADO's "Unspecified error", for driver errors whose native code is not a number. */
     static constexpr long UnspecifiedError = -2147467259;
@@ -42,7 +43,7 @@ public:
     bool isOpen() const;
 
     /** The provider name as the client reports it ("SQLite", "PostgreSQL", "MSDASQL.1" ...). */
-    QString provider() const { return m_target.provider; }
+    QString provider() const;
     /** The Qt driver in use ("QSQLITE", "QPSQL", "QODBC"). */
     QString driverName() const { return m_target.qtDriver; }
     /** The file, or host and database, the connection reaches. */

@@ -10,7 +10,8 @@
 #include <cmath>
 #include <sqlite3.h>
 
-namespace {
+namespace
+{
 // ADO: "Item cannot be found in the collection corresponding to the requested name or ordinal."
 constexpr long ItemNotFound = 3265;
 // ADO: "Either BOF or EOF is True, or the current record has been deleted."
@@ -29,7 +30,8 @@ QString sqliteDeclared(const QSqlQuery& query, int index)
 }
 } // namespace
 
-DbRecordSet::DbRecordSet(std::unique_ptr<QSqlQuery> query, const QString& driverName) : m_query(std::move(query))
+DbRecordSet::DbRecordSet(std::unique_ptr<QSqlQuery> query, const QString& driverName)
+    : m_query(std::move(query))
 {
     const QSqlRecord record = m_query->record();
     const int count = record.count();
@@ -54,7 +56,7 @@ DbRecordSet::DbRecordSet(std::unique_ptr<QSqlQuery> query, const QString& driver
             continue;
         const QVariant v = m_eof ? QVariant() : m_query->value(i);
         m_types[i] = v.isValid() && !v.isNull() ? adotype::fromMetaType(v.metaType())
-                                                 : adotype::fromMetaType(record.field(i).metaType());
+                                                : adotype::fromMetaType(record.field(i).metaType());
     }
 }
 
@@ -63,7 +65,8 @@ DbRecordSet::~DbRecordSet() = default;
 void DbRecordSet::moveNext()
 {
     if (m_eof)
-        throw Failure(NoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+        throw Failure(NoCurrentRecord,
+                      QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
     m_eof = !m_query->next();
 }
 
@@ -77,14 +80,16 @@ void DbRecordSet::close()
 QString DbRecordSet::fieldName(int index) const
 {
     if (index < 0 || index >= fieldCount())
-        throw Failure(ItemNotFound, QStringLiteral("Item cannot be found in the collection (%1).").arg(index));
+        throw Failure(ItemNotFound,
+                      QStringLiteral("Item cannot be found in the collection (%1).").arg(index));
     return m_names.at(index);
 }
 
 int DbRecordSet::fieldType(int index) const
 {
     if (index < 0 || index >= fieldCount())
-        throw Failure(ItemNotFound, QStringLiteral("Item cannot be found in the collection (%1).").arg(index));
+        throw Failure(ItemNotFound,
+                      QStringLiteral("Item cannot be found in the collection (%1).").arg(index));
     return m_types.at(index);
 }
 
@@ -107,9 +112,11 @@ int DbRecordSet::checkedIndex(const QString& name) const
 QVariant DbRecordSet::value(int index) const
 {
     if (index < 0 || index >= fieldCount())
-        throw Failure(ItemNotFound, QStringLiteral("Item cannot be found in the collection (%1).").arg(index));
+        throw Failure(ItemNotFound,
+                      QStringLiteral("Item cannot be found in the collection (%1).").arg(index));
     if (m_eof)
-        throw Failure(NoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+        throw Failure(NoCurrentRecord,
+                      QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
     return m_query->value(index);
 }
 
@@ -133,13 +140,15 @@ QString DbRecordSet::defaultText(const QVariant& value)
     if (!value.isValid() || value.isNull())
         return QString();
     switch (value.metaType().id()) {
-    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("yyyy/MM/dd"));
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy/MM/dd"));
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
         return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy/MM/dd"))
                                         : dt.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
     }
-    case QMetaType::QTime: return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
     case QMetaType::Float:
     case QMetaType::Double: {
         const double d = value.toDouble();
@@ -147,7 +156,9 @@ QString DbRecordSet::defaultText(const QVariant& value)
             return QString::number(static_cast<qint64>(d));
         return QString::number(d, 'g', 15);
     }
-    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    default: return value.toString();
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return value.toString();
     }
 }

@@ -11,7 +11,8 @@
  * without regard to case), with each field's name and the client's type code. A missing field
  * throws Failure.
  */
-class DbRecordSet {
+class DbRecordSet
+{
 public:
     /** Takes over an executed query of the Qt driver \a driverName and moves to its first row. */
     DbRecordSet(std::unique_ptr<QSqlQuery> query, const QString& driverName);

@@ -6,7 +6,8 @@
 #include <QSqlDatabase>
 #include <QStringList>
 
-namespace {
+namespace
+{
 // ADO's "Provider cannot be found. It may not be properly installed."
 constexpr long ProviderNotFound = 3706;
 
@@ -51,11 +52,13 @@ DbTarget odbc(const ConnectionString& cs)
     if (!dsn.isEmpty()) {
         // The Qt driver takes a text holding DRIVER= or SERVER= whole, and puts "DSN=" in front of
         // any other.
-        const bool takenWhole = cs.contains(QStringLiteral("Driver")) || cs.contains(QStringLiteral("Server"));
+        const bool takenWhole =
+            cs.contains(QStringLiteral("Driver")) || cs.contains(QStringLiteral("Server"));
         parts.prepend(takenWhole ? QStringLiteral("DSN=") + dsn : dsn);
     }
     t.databaseName = parts.join(QLatin1Char(';'));
-    t.dataSource = dsn.isEmpty() ? cs.value({"Server", "Servername"}) + QLatin1Char('/') + cs.value("Database") : dsn;
+    t.dataSource =
+        dsn.isEmpty() ? cs.value({"Server", "Servername"}) + QLatin1Char('/') + cs.value("Database") : dsn;
     return t;
 }
 
@@ -73,10 +76,12 @@ DbTarget sqlServer(const ConnectionString& cs)
     }
     t.user = cs.value({"User ID", "UID"});
     t.password = cs.value({"Password", "PWD"});
-    QStringList parts{QStringLiteral("DRIVER={FreeTDS}"), odbcPair(QStringLiteral("SERVER"), server),
+    QStringList parts{QStringLiteral("DRIVER={FreeTDS}"),
+                      odbcPair(QStringLiteral("SERVER"), server),
                       odbcPair(QStringLiteral("PORT"), port),
                       odbcPair(QStringLiteral("DATABASE"), cs.value({"Initial Catalog", "Database"})),
-                      QStringLiteral("TDS_Version=7.3"), QStringLiteral("ClientCharset=UTF-8")};
+                      QStringLiteral("TDS_Version=7.3"),
+                      QStringLiteral("ClientCharset=UTF-8")};
     t.databaseName = parts.join(QLatin1Char(';'));
     t.dataSource = server;
     return t;
@@ -87,7 +92,8 @@ DbTarget DbTarget::from(const QString& connectionString)
 {
     const ConnectionString cs(connectionString);
     // ADO takes the ODBC provider when none is named.
-    const QString provider = cs.contains(QStringLiteral("Provider")) ? cs.value("Provider") : QStringLiteral("MSDASQL");
+    const QString provider =
+        cs.contains(QStringLiteral("Provider")) ? cs.value("Provider") : QStringLiteral("MSDASQL");
     DbTarget t;
     if (startsWith(provider, "SQLite")) {
         t.provider = QStringLiteral("SQLite");
@@ -123,7 +129,9 @@ DbTarget DbTarget::from(const QString& connectionString)
         return sqlServer(cs);
     if (startsWith(provider, "MSDAORA") || startsWith(provider, "OraOLEDB")) {
         if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QOCI")))
-            throw Failure(ProviderNotFound, QStringLiteral("No Oracle driver is installed: Provider=%1 cannot be opened").arg(provider));
+            throw Failure(
+                ProviderNotFound,
+                QStringLiteral("No Oracle driver is installed: Provider=%1 cannot be opened").arg(provider));
         t.provider = QStringLiteral("MSDAORA.1");
         t.qtDriver = QStringLiteral("QOCI");
         t.databaseName = cs.value("Data Source");
@@ -132,6 +140,7 @@ DbTarget DbTarget::from(const QString& connectionString)
         t.dataSource = t.databaseName;
         return t;
     }
-    throw Failure(ProviderNotFound, QStringLiteral("Provider cannot be found. It may not be properly installed. (%1)")
-                                        .arg(provider));
+    throw Failure(
+        ProviderNotFound,
+        QStringLiteral("Provider cannot be found. It may not be properly installed. (%1)").arg(provider));
 }

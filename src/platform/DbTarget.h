@@ -14,14 +14,14 @@
  *   Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<file> QSQLITE for an SQLite file
  */
 struct DbTarget {
-    QString provider;      // the provider name as the client reports it
-    QString qtDriver;      // QSQLITE, QPSQL, QODBC, QOCI
-    QString databaseName;  // file, database, or the ODBC connection text
+    QString provider;     // the provider name as the client reports it
+    QString qtDriver;     // QSQLITE, QPSQL, QODBC, QOCI
+    QString databaseName; // file, database, or the ODBC connection text
     QString host;
     int port = -1;
     QString user;
     QString password;
-    QString dataSource;    // what the status bar's tooltip shows: file, or host/database
+    QString dataSource; // what the status bar's tooltip shows: file, or host/database
     bool fileMustExist = false;
 
     /** The mapping of \a connectionString; throws Failure when it leads nowhere on this system. */

@@ -244,7 +244,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     const Row& r = m_rows.at(row);
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole: return col < r.cells.size() ? r.cells.at(col) : QString();
+    case Qt::EditRole:
+        return col < r.cells.size() ? r.cells.at(col) : QString();
     case Qt::ForegroundRole: {
         const QColor c = r.fore.value(col);
         return c.isValid() ? QVariant(QBrush(c)) : QVariant();
@@ -253,9 +254,12 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         const QColor c = r.back.value(col);
         return c.isValid() ? QVariant(QBrush(c)) : QVariant();
     }
-    case Qt::TextAlignmentRole: return QVariant::fromValue(cellAlignment(row, col));
-    case Qt::UserRole: return r.data;
-    default: return QVariant();
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(cellAlignment(row, col));
+    case Qt::UserRole:
+        return r.data;
+    default:
+        return QVariant();
     }
 }
 

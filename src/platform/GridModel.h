@@ -13,7 +13,8 @@
  * Qt views see the data rows only, with fixed row 0 as the horizontal header (model row i is
  * grid row i + fixedRows()). While redraw is off, views are told nothing until it is on again.
  */
-class GridModel : public QAbstractTableModel {
+class GridModel : public QAbstractTableModel
+{
     Q_OBJECT
 public:
     explicit GridModel(QObject* parent = nullptr);

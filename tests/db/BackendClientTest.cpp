@@ -8,7 +8,8 @@
 #include "platform/DbRecordSet.h"
 #include "platform/Failure.h"
 
-INSTANTIATE_TEST_SUITE_P(Backends, BackendTest, ::testing::ValuesIn(testdb::allBackends()), testdb::paramName);
+INSTANTIATE_TEST_SUITE_P(Backends, BackendTest, ::testing::ValuesIn(testdb::allBackends()),
+                         testdb::paramName);
 
 TEST_P(BackendTest, DialectFollowsTheConnection)
 {
@@ -18,8 +19,13 @@ TEST_P(BackendTest, DialectFollowsTheConnection)
 
 TEST_P(BackendTest, RecordSetGivesNamesTypesValuesAndNulls)
 {
-    db->insert("MATORDER", {{"StoreID", "S01"}, {"OrderDate", QDate(2024, 5, 17)}, {"OrderNo", "A1"},
-                            {"MatName", "鮮奶"}, {"Qty", 12.5}, {"MatPrice", 45.5}, {"Remark", QVariant()},
+    db->insert("MATORDER", {{"StoreID", "S01"},
+                            {"OrderDate", QDate(2024, 5, 17)},
+                            {"OrderNo", "A1"},
+                            {"MatName", "鮮奶"},
+                            {"Qty", 12.5},
+                            {"MatPrice", 45.5},
+                            {"Remark", QVariant()},
                             {"FileDate", QDateTime(QDate(2024, 5, 16), QTime(8, 30, 0))}});
     auto rs = DBConn().openRecordSet(
         "select RNo, StoreID, OrderDate, MatName, Qty, Remark, FileDate, UpdDate from MATORDER");
@@ -47,13 +53,20 @@ TEST_P(BackendTest, RecordSetGivesNamesTypesValuesAndNulls)
 
 TEST_P(BackendTest, ExpressionsAndStringTypesAreTyped)
 {
-    db->insert("MATORDER", {{"StoreID", "S01"}, {"OrderDate", QDate(2024, 5, 17)}, {"OrderNo", "DPX"},
-                            {"MatName", "鮮奶"}, {"Qty", 2.5}});
-    db->insert("MATORDER", {{"StoreID", "S01"}, {"OrderDate", QDate(2024, 5, 17)}, {"OrderNo", "DPX"},
-                            {"MatName", "鮮奶"}, {"Qty", -5}});
+    db->insert("MATORDER", {{"StoreID", "S01"},
+                            {"OrderDate", QDate(2024, 5, 17)},
+                            {"OrderNo", "DPX"},
+                            {"MatName", "鮮奶"},
+                            {"Qty", 2.5}});
+    db->insert("MATORDER", {{"StoreID", "S01"},
+                            {"OrderDate", QDate(2024, 5, 17)},
+                            {"OrderNo", "DPX"},
+                            {"MatName", "鮮奶"},
+                            {"Qty", -5}});
     auto rs = DBConn().openRecordSet(
         "Select StoreID , Orderdate , MatName , sum(Qty) as TQty , orderno from MatOrder "
-        " Where OrderDate = '2024/05/17'   And Left(OrderNo,3) = 'DPX'  group by StoreID , Orderdate , MatName , orderno");
+        " Where OrderDate = '2024/05/17'   And Left(OrderNo,3) = 'DPX'  group by StoreID , Orderdate , "
+        "MatName , orderno");
     ASSERT_FALSE(rs->eof());
     EXPECT_DOUBLE_EQ(rs->value("TQty").toDouble(), -2.5);
     const int qtyType = rs->fieldType(3);
@@ -65,8 +78,8 @@ TEST_P(BackendTest, ExpressionsAndStringTypesAreTyped)
 
 TEST_P(BackendTest, OrderDateMatchesBothTheDateAndTheTextLiteral)
 {
-    DBConn().execute("INSERT INTO MATORDER (StoreID, OrderDate, OrderNo, MatName, Qty) VALUES ('S01', "
-                     + QuotDate("2024/05/17") + ", 'DPX', 'x', 1)");
+    DBConn().execute("INSERT INTO MATORDER (StoreID, OrderDate, OrderNo, MatName, Qty) VALUES ('S01', " +
+                     QuotDate("2024/05/17") + ", 'DPX', 'x', 1)");
     for (const QString& literal : {QuotDate("2024/05/17"), QuotStr("2024/05/17")}) {
         auto rs = DBConn().openRecordSet("select count(*) as n from MATORDER where OrderDate = " + literal);
         EXPECT_EQ(rs->value(0).toInt(), 1) << literal.toStdString();
@@ -78,16 +91,18 @@ TEST_P(BackendTest, ExecuteCountsRowsAndIdentityGivesTheNewKey)
     EXPECT_EQ(DBConn().execute("update Store set CompNo = 'Z' where ZoneNo = 'A1'"), 2);
     EXPECT_EQ(DBConn().execute("update Store set CompNo = 'Z' where ZoneNo = 'none'"), 0);
     for (int i = 0; i < 2; ++i)
-        DBConn().execute("INSERT INTO MATORDER ( StoreID, OrderDate, OrderNo, MatNo, MatName, Qty, MatPrice, Remark, "
-                         "FileDate ) VALUES ( 'S01', " + QuotDate(QDate(2024, 5, 17)) + ", 'DPX', 'M001', '鮮奶', 1, 2, '', "
-                         + NowFunc + ") ");
+        DBConn().execute(
+            "INSERT INTO MATORDER ( StoreID, OrderDate, OrderNo, MatNo, MatName, Qty, MatPrice, Remark, "
+            "FileDate ) VALUES ( 'S01', " +
+            QuotDate(QDate(2024, 5, 17)) + ", 'DPX', 'M001', '鮮奶', 1, 2, '', " + NowFunc + ") ");
     auto rs = DBConn().openRecordSet(IdentitySQL);
     ASSERT_FALSE(rs->eof());
     const int newRNo = rs->value("NewRNo").toInt();
     auto max = DBConn().openRecordSet("select max(RNo) from MATORDER");
     EXPECT_EQ(newRNo, max->value(0).toInt());
     EXPECT_GT(newRNo, 1);
-    auto stamp = DBConn().openRecordSet("select FileDate from MATORDER where RNo = " + QString::number(newRNo));
+    auto stamp =
+        DBConn().openRecordSet("select FileDate from MATORDER where RNo = " + QString::number(newRNo));
     QDateTime written;
     EXPECT_TRUE(ReadDate(stamp->value(0), written)) << stamp->text(0).toStdString();
     EXPECT_LT(qAbs(written.secsTo(QDateTime::currentDateTime())), 120);
@@ -95,12 +110,13 @@ TEST_P(BackendTest, ExecuteCountsRowsAndIdentityGivesTheNewKey)
 
 TEST_P(BackendTest, BoundTextParameterAndLeft)
 {
-    auto rs = DBConn().openRecordSet("select StoreName, left(StoreName, 2) as Head from Store where StoreID = ?",
-                                     QStringLiteral("S01"));
+    auto rs = DBConn().openRecordSet(
+        "select StoreName, left(StoreName, 2) as Head from Store where StoreID = ?", QStringLiteral("S01"));
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rs->text(0), "台北門市");
     EXPECT_EQ(rs->text("Head"), "台北");
-    auto quoted = DBConn().openRecordSet("select count(*) from Store where StoreID = ?", QStringLiteral("S01' or '1'='1"));
+    auto quoted = DBConn().openRecordSet("select count(*) from Store where StoreID = ?",
+                                         QStringLiteral("S01' or '1'='1"));
     EXPECT_EQ(quoted->value(0).toInt(), 0);
 }
 

@@ -7,7 +7,8 @@
 #include <memory>
 
 /** A test that runs on every backend: its environment and one fresh main database with small data. */
-class BackendTest : public ::testing::TestWithParam<Backend> {
+class BackendTest : public ::testing::TestWithParam<Backend>
+{
 protected:
     void SetUp() override
     {

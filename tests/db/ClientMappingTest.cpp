@@ -9,7 +9,8 @@
 
 TEST(ConnectionString, ReadsPairsWithBracesAndQuotes)
 {
-    const ConnectionString cs(QStringLiteral("Provider=MSDASQL; Driver={PostgreSQL Unicode};Server=h;pwd='a;b';User ID = u "));
+    const ConnectionString cs(
+        QStringLiteral("Provider=MSDASQL; Driver={PostgreSQL Unicode};Server=h;pwd='a;b';User ID = u "));
     EXPECT_EQ(cs.value("provider"), "MSDASQL");
     EXPECT_EQ(cs.value("DRIVER"), "{PostgreSQL Unicode}");
     EXPECT_EQ(cs.value("PWD"), "a;b");
@@ -23,7 +24,8 @@ TEST(ConnectionString, MasksEveryPasswordSpelling)
         const char* in;
         const char* out;
     } cases[] = {
-        {"Provider=PostgreSQL;Host=h;User ID=u;Password=s3cret;", "Provider=PostgreSQL;Host=h;User ID=u;Password=****;"},
+        {"Provider=PostgreSQL;Host=h;User ID=u;Password=s3cret;",
+         "Provider=PostgreSQL;Host=h;User ID=u;Password=****;"},
         {"Provider=SQLite;Data Source=a.db;password=", "Provider=SQLite;Data Source=a.db;password=****"},
         {"DSN=x;PWD={p;w};UID=u", "DSN=x;PWD=****;UID=u"},
         {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x.mdb;Jet OLEDB:Database Password=abc;",
@@ -63,15 +65,16 @@ TEST(DbTarget, MapsProvidersOntoQtDrivers)
     EXPECT_EQ(DbTarget::from(QStringLiteral("Provider=MSDASQL.1;Data Source=shop;Database=x")).databaseName,
               "shop;Database=x");
 
-    const DbTarget mssql = DbTarget::from(
-        QStringLiteral("Provider=SQLOLEDB.1;Data Source=hq-sql,1444;Initial Catalog=POS;User ID=sa;Password=x"));
+    const DbTarget mssql = DbTarget::from(QStringLiteral(
+        "Provider=SQLOLEDB.1;Data Source=hq-sql,1444;Initial Catalog=POS;User ID=sa;Password=x"));
     EXPECT_EQ(mssql.qtDriver, "QODBC");
     EXPECT_EQ(mssql.provider, "SQLOLEDB.1");
     EXPECT_TRUE(mssql.databaseName.startsWith("DRIVER={FreeTDS};SERVER=hq-sql;PORT=1444;DATABASE=POS"))
         << mssql.databaseName.toStdString();
     EXPECT_EQ(mssql.user, "sa");
 
-    const DbTarget jet = DbTarget::from(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;data source=/p/IDMSG.MDB;"));
+    const DbTarget jet =
+        DbTarget::from(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;data source=/p/IDMSG.MDB;"));
     EXPECT_EQ(jet.qtDriver, "QSQLITE");
     EXPECT_EQ(jet.provider, "Microsoft.Jet.OLEDB.4.0");
     EXPECT_EQ(jet.databaseName, "/p/IDMSG.MDB");

@@ -7,12 +7,14 @@
 #include "platform/DbConnection.h"
 #include "platform/SettingsStore.h"
 
-namespace {
+namespace
+{
 void handOver(const QString& connStr, const QString& password)
 {
     settings::save(handover::SysApp, handover::IdSection, handover::ApIdKey, QStringLiteral("DPX"));
     settings::save(handover::KitApp, handover::ConnSection, QStringLiteral("DPX"), connStr);
-    settings::save(handover::KitApp, handover::PasswordSection, QStringLiteral("DPX"), Encrypt(password, PasswordKey()));
+    settings::save(handover::KitApp, handover::PasswordSection, QStringLiteral("DPX"),
+                   Encrypt(password, PasswordKey()));
 }
 
 /** Restores the system's hooks after a test replaced them. */
@@ -94,7 +96,8 @@ TEST(Connection, PasswordIsAppendedOnlyWhenTheStringHasNone)
 }
 
 using HandOverTest = BackendTest;
-INSTANTIATE_TEST_SUITE_P(Backends, HandOverTest, ::testing::ValuesIn(testdb::allBackends()), testdb::paramName);
+INSTANTIATE_TEST_SUITE_P(Backends, HandOverTest, ::testing::ValuesIn(testdb::allBackends()),
+                         testdb::paramName);
 
 TEST_P(HandOverTest, OpensTheMainDatabaseWithTheUnscrambledPassword)
 {
@@ -105,7 +108,9 @@ TEST_P(HandOverTest, OpensTheMainDatabaseWithTheUnscrambledPassword)
     EXPECT_FALSE(ends);
     EXPECT_EQ(DBPwd, db->password());
     EXPECT_EQ(DBType, serverBackend() ? "PG_SQL" : "SQLITE");
-    EXPECT_EQ(DBConn().provider(), GetParam() == Backend::Odbc ? "MSDASQL.1" : GetParam() == Backend::SQLite ? "SQLite" : "PostgreSQL");
+    EXPECT_EQ(DBConn().provider(), GetParam() == Backend::Odbc     ? "MSDASQL.1"
+                                   : GetParam() == Backend::SQLite ? "SQLite"
+                                                                   : "PostgreSQL");
     EXPECT_TRUE(env->ui().boxes.isEmpty());
 }
 

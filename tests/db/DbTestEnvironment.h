@@ -10,7 +10,8 @@
  * What a database test runs in: a throw-away installation (program folder, DAT, LOG) with its
  * configuration read, a private per-user settings store, and recorded message boxes.
  */
-class DbTestEnvironment {
+class DbTestEnvironment
+{
 public:
     explicit DbTestEnvironment(const QString& ini = QString());
     ~DbTestEnvironment();

@@ -11,7 +11,8 @@
 #include <QDateTime>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 void useDialect(const QString& provider, const QString& connStr = QString())
 {
     const DialectRow row = DialectFor(DialectKey(provider, connStr));
@@ -28,7 +29,8 @@ TEST(Dialect, KeyFromProviderOrPostgreSqlInTheConnectionString)
     EXPECT_EQ(DialectKey("SQLOLEDB.1", "Provider=SQLOLEDB.1;Data Source=x"), "SQLOLED");
     EXPECT_EQ(DialectKey("MSDASQL.1", "Provider=MSDASQL;DSN=shop"), "MSDASQL");
     EXPECT_EQ(DialectKey("MSDASQL.1", "Provider=MSDASQL;Driver={PostgreSQL Unicode}"), "POSTGRE");
-    EXPECT_EQ(DialectKey("Microsoft.Jet.OLEDB.4.0", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=a"), "MICROSO");
+    EXPECT_EQ(DialectKey("Microsoft.Jet.OLEDB.4.0", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=a"),
+              "MICROSO");
     EXPECT_EQ(DialectKey("SQLite", "Provider=SQLite;Data Source=x"), "SQLITE");
     // "PostgreSQL" at the very first position does not count.
     EXPECT_EQ(DialectKey("Other", "PostgreSQL;x"), "OTHER");
@@ -49,7 +51,8 @@ TEST(Dialect, RowsAsTheTableGivesThem)
         {"MSDASQL", "PG_SQL", "now()", "'", " SELECT lastval() AS NewRNo "},
         {"MICROSO", "ACCESS", "now()", "#", " SELECT @@IDENTITY AS 'NewRNo' "},
         {"POSTGRE", "PG_SQL", "now()", "'", " SELECT lastval() AS NewRNo "},
-        {"SQLITE", "SQLITE", "strftime('%Y/%m/%d %H:%M:%S','now','localtime')", "'", " SELECT last_insert_rowid() AS NewRNo "},
+        {"SQLITE", "SQLITE", "strftime('%Y/%m/%d %H:%M:%S','now','localtime')", "'",
+         " SELECT last_insert_rowid() AS NewRNo "},
         {"SQLOLE", "SQL_DB", "getDate()", "'", " SELECT @@IDENTITY AS 'NewRNo' "},
     };
     for (const auto& r : rows) {

@@ -8,9 +8,11 @@
 #include <QSignalSpy>
 
 using GridLoadersTest = BackendTest;
-INSTANTIATE_TEST_SUITE_P(Backends, GridLoadersTest, ::testing::ValuesIn(testdb::allBackends()), testdb::paramName);
+INSTANTIATE_TEST_SUITE_P(Backends, GridLoadersTest, ::testing::ValuesIn(testdb::allBackends()),
+                         testdb::paramName);
 
-namespace {
+namespace
+{
 void headed(GridModel& grid)
 {
     grid.setCols(2);
@@ -26,7 +28,8 @@ TEST_P(GridLoadersTest, LoadsRowsAfterTheFixedRowWithRowData9)
     grid.addItem(QStringLiteral("old\trow"));
     QSignalSpy resets(&grid, &GridModel::modelReset);
     QSignalSpy inserts(&grid, &GridModel::rowsInserted);
-    EXPECT_TRUE(FGLoad(grid, "Select shiftid , shiftname from shift  Where shiftid <> ''  order by shiftid "));
+    EXPECT_TRUE(
+        FGLoad(grid, "Select shiftid , shiftname from shift  Where shiftid <> ''  order by shiftid "));
     ASSERT_EQ(grid.rows(), 3);
     EXPECT_EQ(grid.textMatrix(0, 1), "班別");
     EXPECT_EQ(grid.textMatrix(1, 0), "1");
@@ -54,8 +57,12 @@ TEST_P(GridLoadersTest, NoRecordLeavesTheFixedRows)
 TEST_P(GridLoadersTest, LoadFGShowsDatesInTheCalendarFormExceptTheStamps)
 {
     Calendar = QStringLiteral("CC/MM/DD");
-    db->insert("MATORDER", {{"StoreID", "S01"}, {"OrderDate", QDate(2024, 5, 17)}, {"OrderNo", "DPX"},
-                            {"MatName", "鮮奶"}, {"Qty", 12.5}, {"Remark", QVariant()},
+    db->insert("MATORDER", {{"StoreID", "S01"},
+                            {"OrderDate", QDate(2024, 5, 17)},
+                            {"OrderNo", "DPX"},
+                            {"MatName", "鮮奶"},
+                            {"Qty", 12.5},
+                            {"Remark", QVariant()},
                             {"UpdDate", QDateTime(QDate(2024, 5, 18), QTime(9, 15, 30))}});
     const QString sql = "select OrderDate, UpdDate, Qty, Remark, MatName from MATORDER";
     GridModel grid;

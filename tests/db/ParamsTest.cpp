@@ -32,14 +32,16 @@ TEST_P(ParamsTest, ReadsValuesNullsAndQuotedIds)
 TEST_P(ParamsTest, SetInsertsThenUpdates)
 {
     EXPECT_TRUE(SetParamValue("DPX703_HeadM1", "總部 '配送'"));
-    auto rs = DBConn().openRecordSet("select ParamValue, FileDate, UpdDate from xxPARAM where ParamID = 'DPX703_HeadM1'");
+    auto rs = DBConn().openRecordSet(
+        "select ParamValue, FileDate, UpdDate from xxPARAM where ParamID = 'DPX703_HeadM1'");
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rs->text(0), "總部 '配送'");
     EXPECT_FALSE(rs->isNull(1));
     EXPECT_TRUE(rs->isNull(2));
     rs.reset();
     EXPECT_TRUE(SetParamValue("DPX703_HeadM1", "second"));
-    rs = DBConn().openRecordSet("select count(*) , max(ParamValue) from xxPARAM where ParamID = 'DPX703_HeadM1'");
+    rs = DBConn().openRecordSet(
+        "select count(*) , max(ParamValue) from xxPARAM where ParamID = 'DPX703_HeadM1'");
     EXPECT_EQ(rs->value(0).toInt(), 1);
     EXPECT_EQ(rs->text(1), "second");
     rs = DBConn().openRecordSet("select UpdDate from xxPARAM where ParamID = 'DPX703_HeadM1'");

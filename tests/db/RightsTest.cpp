@@ -15,7 +15,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 void handOver(const QString& menuConnStr, const QString& group, const QString& user)
 {
     APID = QStringLiteral("DPX");
@@ -32,7 +33,7 @@ QString handOverValue(const QString& key)
 
 struct Case {
     const char* name;
-    const char* user;   // the user signing in; the menu knows "O'Hara"
+    const char* user;      // the user signing in; the menu knows "O'Hara"
     const char* rightsFor; // program id of the rights row
     const char* rFlag;
     bool allowed;
@@ -40,7 +41,8 @@ struct Case {
 };
 } // namespace
 
-class RightsTest : public ::testing::TestWithParam<Backend> {
+class RightsTest : public ::testing::TestWithParam<Backend>
+{
 protected:
     void SetUp() override
     {
@@ -71,8 +73,8 @@ TEST_P(RightsTest, RefusalsAndPermissions)
     };
     menu->fillMenu("O'Hara", "G1", "DPX", "DPX703", "Y");
     for (const Case& c : cases) {
-        menu->exec("UPDATE ID_Right SET ProgID = '" + QString::fromUtf8(c.rightsFor) + "', RFlag = '"
-                   + QString::fromUtf8(c.rFlag) + "'");
+        menu->exec("UPDATE ID_Right SET ProgID = '" + QString::fromUtf8(c.rightsFor) + "', RFlag = '" +
+                   QString::fromUtf8(c.rFlag) + "'");
         handOver(menu->connectionString(), "G1", QString::fromUtf8(c.user));
         QString reason = QStringLiteral("old");
         // The program file's name in any case gives the upper-cased program id.
@@ -94,7 +96,9 @@ TEST_P(RightsTest, ButtonsOfForbiddenCommandsAreHidden)
         (new QPushButton(&window))->setObjectName(QLatin1String(name));
     QString reason;
     ASSERT_TRUE(SetRight("DPX703", reason, &window));
-    auto hidden = [&window](const char* name) { return window.findChild<QWidget*>(QLatin1String(name))->isHidden(); };
+    auto hidden = [&window](const char* name) {
+        return window.findChild<QWidget*>(QLatin1String(name))->isHidden();
+    };
     EXPECT_FALSE(hidden("cmdAddnew"));
     EXPECT_TRUE(hidden("cmdQuery"));
     EXPECT_TRUE(hidden("cmdBrowse"));
@@ -135,7 +139,9 @@ TEST_P(RightsTest, StartUpShowsTheRefusalWithProgStopRun)
     QWidget window;
     StartupStages stages;
     stages.createMainWindow = [&window]() -> QWidget* { return &window; };
-    stages.setRight = [](const QString& program, QString& reason, QWidget* form) { return SetRight(program, reason, form); };
+    stages.setRight = [](const QString& program, QString& reason, QWidget* form) {
+        return SetRight(program, reason, form);
+    };
     stages.localMsg = [](const QString& id) { return LocalMsg(id); };
     SingleInstance instance(QStringLiteral("rights-test-%1").arg(QCoreApplication::applicationPid()),
                             env->installation().root());

@@ -20,6 +20,11 @@ inline void PrintTo(const QString& text, std::ostream* os)
     *os << '"' << text.toStdString() << '"';
 }
 
+inline void PrintTo(Backend backend, std::ostream* os)
+{
+    *os << testdb::name(backend).toStdString();
+}
+
 /**
  * A fresh main database on one backend as DBConn, a throw-away installation for the error log,
  * a recording UI and notifier, and the note commands' previews captured for reading.

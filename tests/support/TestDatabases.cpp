@@ -12,7 +12,8 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
-namespace {
+namespace
+{
 QString env(const char* name)
 {
     return qEnvironmentVariable(name);
@@ -50,9 +51,12 @@ std::vector<Backend> testdb::allBackends()
 QString testdb::name(Backend backend)
 {
     switch (backend) {
-    case Backend::SQLite: return QStringLiteral("SQLite");
-    case Backend::PostgreSQL: return QStringLiteral("PostgreSQL");
-    case Backend::Odbc: return QStringLiteral("ODBC");
+    case Backend::SQLite:
+        return QStringLiteral("SQLite");
+    case Backend::PostgreSQL:
+        return QStringLiteral("PostgreSQL");
+    case Backend::Odbc:
+        return QStringLiteral("ODBC");
     }
     return QString();
 }
@@ -85,10 +89,14 @@ QString testdb::literal(const QVariant& value)
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
-    case QMetaType::Double: return NumText(value.toDouble());
-    case QMetaType::QDate: return quoted(value.toDate().toString(QStringLiteral("yyyy/MM/dd")));
-    case QMetaType::QDateTime: return quoted(value.toDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
-    default: return quoted(value.toString());
+    case QMetaType::Double:
+        return NumText(value.toDouble());
+    case QMetaType::QDate:
+        return quoted(value.toDate().toString(QStringLiteral("yyyy/MM/dd")));
+    case QMetaType::QDateTime:
+        return quoted(value.toDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
+    default:
+        return quoted(value.toString());
     }
 }
 
@@ -123,7 +131,8 @@ TestDatabase::TestDatabase(Backend backend) : m_backend(backend)
     DbConnection admin;
     admin.setConnectionString(serverConnectionString(adminDatabase(), false));
     admin.open();
-    admin.execute(QStringLiteral("CREATE DATABASE ") + m_database + QStringLiteral(" ENCODING 'UTF8' TEMPLATE template0"));
+    admin.execute(QStringLiteral("CREATE DATABASE ") + m_database +
+                  QStringLiteral(" ENCODING 'UTF8' TEMPLATE template0"));
 }
 
 TestDatabase::~TestDatabase()
@@ -137,7 +146,8 @@ TestDatabase::~TestDatabase()
         DbConnection admin;
         admin.setConnectionString(serverConnectionString(adminDatabase(), false));
         admin.open();
-        admin.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + m_database + QStringLiteral(" WITH (FORCE)"));
+        admin.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + m_database +
+                      QStringLiteral(" WITH (FORCE)"));
     } catch (...) {
         // A database left behind only costs space on the throw-away server.
     }
@@ -146,7 +156,8 @@ TestDatabase::~TestDatabase()
 QString TestDatabase::serverConnectionString(const QString& database, bool odbc) const
 {
     if (odbc)
-        return QStringLiteral("Provider=MSDASQL;Driver={%1};Server=%2;Port=%3;Database=%4;User ID=%5;Password=%6")
+        return QStringLiteral(
+                   "Provider=MSDASQL;Driver={%1};Server=%2;Port=%3;Database=%4;User ID=%5;Password=%6")
             .arg(odbcDriver(), env("DPX_PG_HOST"), env("DPX_PG_PORT"), database, env("DPX_PG_USER"),
                  env("DPX_PG_PASSWORD"));
     return QStringLiteral("Provider=PostgreSQL;Host=%1;Port=%2;Database=%3;User ID=%4;Password=%5")
@@ -217,24 +228,32 @@ void TestDatabase::fillSmallMain()
                                     {"S03", "C03", "台中門市", "A2", "1"},
                                     {"S04", "C04", "測試門市", "XXX", "1"}};
     for (const QStringList& s : stores)
-        insert(QStringLiteral("Store"), {{"StoreID", s[0]}, {"CompNo", s[1]}, {"StoreName", s[2]}, {"ZoneNo", s[3]},
+        insert(QStringLiteral("Store"), {{"StoreID", s[0]},
+                                         {"CompNo", s[1]},
+                                         {"StoreName", s[2]},
+                                         {"ZoneNo", s[3]},
                                          {"ListNo", s[4].toInt()}});
     const QList<QVariantList> materials{{"M001", "鮮奶", "A", "瓶", 45.5, "20"},
                                         {"M002", "吐司", "A", "條", 32, "10"},
                                         {"M003", "雞蛋", "B", "盒", 60, QVariant()},
                                         {"M004", "奶油", "B", "塊", 85.25, "5"}};
     for (const QVariantList& m : materials)
-        insert(QStringLiteral("MatList"), {{"MatNo", m[0]}, {"MatName", m[1]}, {"MatType", m[2]}, {"MatUnit", m[3]},
-                                           {"MatPrice", m[4]}, {"Remark", m[5]}});
+        insert(QStringLiteral("MatList"), {{"MatNo", m[0]},
+                                           {"MatName", m[1]},
+                                           {"MatType", m[2]},
+                                           {"MatUnit", m[3]},
+                                           {"MatPrice", m[4]},
+                                           {"Remark", m[5]}});
     insert(QStringLiteral("shift"), {{"shiftid", "1"}, {"shiftname", "早班"}});
     insert(QStringLiteral("shift"), {{"shiftid", "2"}, {"shiftname", "晚班"}});
     insert(QStringLiteral("xxPARAM"), {{"ParamID", "LogoFile"}, {"ParamValue", "logo.bmp"}});
     insert(QStringLiteral("xxPARAM"), {{"ParamID", "ShiftMatRpt"}, {"ParamValue", "N"}});
 }
 
-void TestDatabase::fillMenu(const QString& user, const QString& group, const QString& apid, const QString& progId,
-                            const QString& rFlag, const QString& aFlag, const QString& qFlag, const QString& uFlag,
-                            const QString& dFlag, const QString& pFlag)
+void TestDatabase::fillMenu(const QString& user, const QString& group, const QString& apid,
+                            const QString& progId, const QString& rFlag, const QString& aFlag,
+                            const QString& qFlag, const QString& uFlag, const QString& dFlag,
+                            const QString& pFlag)
 {
     applySchema(QStringLiteral("menu"));
     insert(QStringLiteral("ID_User"),

@@ -15,7 +15,8 @@ class DbConnection;
 /** The database backends the behaviour tests run on. */
 enum class Backend { SQLite, PostgreSQL, Odbc };
 
-namespace testdb {
+namespace testdb
+{
 
 /** Every backend, available here or not (test names stay the same everywhere). */
 std::vector<Backend> allBackends();
@@ -27,7 +28,8 @@ bool required();
 /** For INSTANTIATE_TEST_SUITE_P: "SQLite", "PostgreSQL", "ODBC". */
 std::string paramName(const ::testing::TestParamInfo<Backend>& info);
 
-/** A value as an SQL literal that every backend reads: text quoted, numbers plain, dates 'YYYY/MM/DD[ hh:mm:ss]'. */
+/** A value as an SQL literal that every backend reads: text quoted, numbers plain, dates 'YYYY/MM/DD[
+ * hh:mm:ss]'. */
 QString literal(const QVariant& value);
 
 /** Writes an SQLite message catalogue to \a path, with the program's texts when \a withTexts. */
@@ -36,14 +38,14 @@ void writeCatalogue(const QString& path, bool withTexts = true);
 } // namespace testdb
 
 /** In SetUp or a test body: skip (or fail under DPX_REQUIRE_PG=1) when \a backend cannot run here. */
-#define DPX_REQUIRE_BACKEND(backend)                                                                              \
-    do {                                                                                                          \
-        const QString why_ = testdb::unavailableReason(backend);                                                  \
-        if (!why_.isEmpty()) {                                                                                    \
-            if (testdb::required())                                                                               \
-                FAIL() << why_.toStdString();                                                                     \
-            GTEST_SKIP() << why_.toStdString();                                                                   \
-        }                                                                                                         \
+#define DPX_REQUIRE_BACKEND(backend)                                                                         \
+    do {                                                                                                     \
+        const QString why_ = testdb::unavailableReason(backend);                                             \
+        if (!why_.isEmpty()) {                                                                               \
+            if (testdb::required())                                                                          \
+                FAIL() << why_.toStdString();                                                                \
+            GTEST_SKIP() << why_.toStdString();                                                              \
+        }                                                                                                    \
     } while (0)
 
 /**
@@ -51,7 +53,8 @@ void writeCatalogue(const QString& path, bool withTexts = true);
  * temporary folder, or a new database on the test PostgreSQL server (reached natively or through
  * ODBC), dropped at the end. Check availability first (DPX_REQUIRE_BACKEND).
  */
-class TestDatabase {
+class TestDatabase
+{
 public:
     explicit TestDatabase(Backend backend);
     ~TestDatabase();
