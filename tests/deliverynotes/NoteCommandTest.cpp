@@ -1,0 +1,219 @@
+#include "NotesFixture.h"
+
+#include "db/Connection.h"
+#include "deliverynotes/DeliveryNotes.h"
+#include "deliverynotes/PrintSOrderLetter.h"
+#include "dialogs/frmVSPBlank.h"
+
+#include <functional>
+
+namespace {
+
+using Command = std::function<void(const Selection&, Notifier&)>;
+const QList<QPair<const char*, Command>> Commands{{"cmdPrintD", fmDPX703_cmdPrintD_Click},
+                                                  {"cmdPrintLetter", fmDPX703_cmdPrintLetter_Click},
+                                                  {"cmdPrintA", fmDPX703_cmdPrintA_Click},
+                                                  {"cmdPrintF", fmDPX703_cmdPrintF_Click}};
+
+class NoteCommandTest : public ::testing::Test {
+protected:
+    NotesFixture f{Backend::SQLite};
+};
+
+TEST_F(NoteCommandTest, AnEmptyOrInvalidDateBuildsNothing)
+{
+    for (const auto& [name, command] : Commands) {
+        for (const char* date : {"", "2024/13/40", "abc", "24/05/17"}) {
+            RecordingNotifier n;
+            Selection s = NotesFixture::selection({"S01"});
+            s.orderDate = QString::fromUtf8(date);
+            command(s, n);
+            EXPECT_EQ(n.messages, QStringList{"請輸入配送日期"}) << name << " " << date;
+            EXPECT_EQ(n.busyCalls, 0) << name;
+        }
+    }
+    EXPECT_EQ(f.previewsMade(), 0);
+}
+
+TEST_F(NoteCommandTest, ShiftModeWithoutAShiftBuildsNothing)
+{
+    for (const auto& [name, command] : Commands) {
+        RecordingNotifier n;
+        Selection s = NotesFixture::selection({"S01"});
+        s.shiftMatRpt = QStringLiteral("Y");
+        command(s, n);
+        EXPECT_EQ(n.messages, QStringList{"請指定班別"}) << name;
+        EXPECT_EQ(n.statuses, QStringList{"請指定班別"}) << name;
+    }
+    EXPECT_EQ(f.previewsMade(), 0);
+}
+
+TEST_F(NoteCommandTest, NoStoreTakenShowsAnEmptyDocumentWithoutMessage)
+{
+    for (const auto& [name, command] : Commands) {
+        RecordingNotifier n;
+        command(NotesFixture::selection({}), n);
+        EXPECT_TRUE(n.messages.isEmpty()) << name;
+        EXPECT_EQ(f.document().pageCount(), 0) << name;
+        EXPECT_EQ(n.busyDepth, 0) << name;
+    }
+    EXPECT_EQ(f.shows(), 4);
+}
+
+TEST_F(NoteCommandTest, DocumentSettingsOfEachCommand)
+{
+    Selection s = NotesFixture::selection({});
+    s.m1Printer = QStringLiteral("No Such Printer");
+    const struct {
+        Command command;
+        double top, bottom;
+        QString printer;
+    } cases[] = {{fmDPX703_cmdPrintD_Click, 1000, 100, QString()},
+                 {fmDPX703_cmdPrintLetter_Click, 700, 600, s.m1Printer},
+                 {fmDPX703_cmdPrintA_Click, 0, 100, s.m1Printer},
+                 {fmDPX703_cmdPrintF_Click, 0, 100, s.m1Printer}};
+    for (const auto& c : cases) {
+        std::shared_ptr<PrintCanvas> kept;
+        notePreviewFactory() = [&kept] {
+            struct Keep : NotePreview {
+                std::shared_ptr<PrintCanvas> canvas = std::make_shared<PrintCanvas>();
+                PrintCanvas& vsp() override { return *canvas; }
+                void show() override {}
+            };
+            auto preview = std::make_unique<Keep>();
+            kept = preview->canvas;
+            return std::unique_ptr<NotePreview>(std::move(preview));
+        };
+        c.command(s, f.notifier);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->marginTop(), c.top);
+        EXPECT_EQ(kept->marginBottom(), c.bottom);
+        EXPECT_EQ(kept->marginLeft(), 720);
+        EXPECT_EQ(kept->printerName(), c.printer);
+        EXPECT_EQ(kept->fontName(), "細明體");
+        EXPECT_EQ(kept->orientation(), PrintCanvas::Orientation::Portrait);
+        EXPECT_EQ(kept->tableSeparators(), "|;");
+    }
+}
+
+TEST_F(NoteCommandTest, ALayoutFailureIsLoggedAndTheNextStoreStillPrints)
+{
+    f.material(QStringLiteral("M1"), QStringLiteral("料"), QStringLiteral("01"), QStringLiteral("個"), 2);
+    f.order(QStringLiteral("S01"), QStringLiteral("料"), 1);
+    Selection s = NotesFixture::selection({"S01", "S02"});
+    // A type list that is not a list of literals never reaches the SQL.
+    s.matTypes = QStringLiteral("'01') or ('1'='1");
+
+    fmDPX703_cmdPrintD_Click(s, f.notifier);
+    EXPECT_EQ(f.shows(), 1);
+    EXPECT_EQ(f.errorLog().count(QStringLiteral("fmDPX703_PrintSOrderA4")), 2);
+    EXPECT_EQ(f.document().pageCount(), 2);  // a page per store, with nothing drawn on it
+
+    fmDPX703_cmdPrintLetter_Click(s, f.notifier);
+    EXPECT_EQ(f.errorLog().count(QStringLiteral("PrintSOrderLetter")), 2);
+
+    // M1 counts the rows in the command itself: the command fails and shows nothing.
+    fmDPX703_cmdPrintA_Click(s, f.notifier);
+    EXPECT_TRUE(f.errorLog().contains(QStringLiteral("fmDPX703_cmdPrintA_Click")));
+    EXPECT_EQ(f.shows(), 2);
+    EXPECT_EQ(f.notifier.busyDepth, 0);
+}
+
+TEST_F(NoteCommandTest, EachRunShowsItsOwnBlankPreviewWindow)
+{
+    f.material(QStringLiteral("M1"), QStringLiteral("料"), QStringLiteral("01"), QStringLiteral("個"), 2);
+    f.order(QStringLiteral("S01"), QStringLiteral("料"), 1);
+    notePreviewFactory() = windowNotePreview<frmVSPBlank>();
+    QList<int> pages;
+    f.ui->onModal = [&pages](QDialog& dialog) {
+        pages << static_cast<frmVSPBlank&>(dialog).vsp().pageCount();
+        return int(QDialog::Rejected);
+    };
+    fmDPX703_cmdPrintA_Click(NotesFixture::selection({"S01"}), f.notifier);
+    fmDPX703_cmdPrintD_Click(NotesFixture::selection({"S01", "S02"}), f.notifier);
+    EXPECT_EQ(pages, (QList<int>{1, 2}));
+}
+
+// The Letter note's quantities read once per store equal those asked row by row, on every backend.
+class LetterQuantityModes : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(LetterQuantityModes, PerStoreLookupGivesTheSameDocumentAsPerRowQueries)
+{
+    DPX_REQUIRE_BACKEND(GetParam());
+    NotesFixture f(GetParam());
+    const QStringList names{"鮮奶", "O'Neil 餅乾", "空白 ", "Case", "case", "無訂單", "空值"};
+    for (int i = 0; i < names.size(); ++i)
+        f.material(QStringLiteral("P%1").arg(i), names[i], QStringLiteral("01"), QStringLiteral("個"), 1);
+    f.order(QStringLiteral("S01"), QStringLiteral("鮮奶"), 2.5);
+    f.order(QStringLiteral("S01"), QStringLiteral("O'Neil 餅乾"), 4);
+    f.order(QStringLiteral("S01"), QStringLiteral("空白"), 6);       // the master's name has a trailing blank
+    f.order(QStringLiteral("S01"), QStringLiteral("case"), 8);
+    f.order(QStringLiteral("S01"), QStringLiteral("空值"), QVariant());
+    f.order(QStringLiteral("S01"), QStringLiteral("Case"), 9, QStringLiteral("DPX1"));
+    f.order(QStringLiteral("S02"), QStringLiteral("Case"), 10);
+    f.order(QStringLiteral("S01"), QStringLiteral("Case"), 11, QStringLiteral("DPX"), QVariant(),
+            QStringLiteral("2024/05/18"));
+    f.order(QStringLiteral("S01"), QStringLiteral("鮮奶"), -1, QStringLiteral("DPX2"));
+
+    for (const bool shift : {false, true}) {
+        for (const bool qty0 : {false, true}) {
+            Selection s = NotesFixture::selection({"S01"});
+            s.printQty0 = qty0;
+            if (shift) {
+                s.shiftMatRpt = QStringLiteral("Y");
+                s.shiftId = QStringLiteral("2");
+            }
+            PrintCanvas perRow;
+            PrintCanvas perStore;
+            for (auto [canvas, mode] : {std::pair{&perRow, LetterQuantities::Mode::PerRow},
+                                        std::pair{&perStore, LetterQuantities::Mode::PerStore}}) {
+                canvas->StartDocument();
+                PrintSOrderLetter(*canvas, s, QStringLiteral("2024/05/17"), QString(), QStringLiteral("S01"), mode);
+                canvas->EndDocument();
+            }
+            ASSERT_EQ(perRow.pageCount(), perStore.pageCount());
+            ASSERT_GT(perRow.pageCount(), 0);
+            for (int p = 0; p < perRow.pageCount(); ++p)
+                EXPECT_EQ(rowTexts(perRow.document().page(p)), rowTexts(perStore.document().page(p)))
+                    << shift << qty0;
+            if (!shift && !qty0)
+                EXPECT_EQ(rowTexts(perRow.document().page(0)).mid(2),
+                          (QStringList{"1|鮮奶|個|2.5|", "2|O'Neil 餅乾|個|4|", "3|空白 |個|6|", "5|case|個|8|"}));
+        }
+    }
+    EXPECT_TRUE(f.errorLog().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, LetterQuantityModes, ::testing::ValuesIn(testdb::allBackends()),
+                         testdb::paramName);
+
+// The delivery-order conditions on each backend's date column.
+class NotesOnBackends : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(NotesOnBackends, EveryLayoutReadsTheDaysDeliveryOrders)
+{
+    DPX_REQUIRE_BACKEND(GetParam());
+    NotesFixture f(GetParam());
+    f.material(QStringLiteral("B1"), QStringLiteral("麵粉"), QStringLiteral("01"), QStringLiteral("袋"), 12.5,
+               QStringLiteral("乾貨"));
+    f.order(QStringLiteral("S01"), QStringLiteral("麵粉"), 2, QStringLiteral("DPX"), QStringLiteral("B1"));
+    f.order(QStringLiteral("S01"), QStringLiteral("麵粉"), -1, QStringLiteral("DPX"), QStringLiteral("B1"));
+    f.order(QStringLiteral("S01"), QStringLiteral("麵粉"), 5, QStringLiteral("DPX"), QStringLiteral("B1"),
+            QStringLiteral("2024/05/16"));
+    Selection s = NotesFixture::selection({"S01"});
+    s.matTypes = QStringLiteral("'01'");
+
+    fmDPX703_cmdPrintD_Click(s, f.notifier);
+    EXPECT_EQ(rowTexts(f.document().page(0)).mid(2),
+              (QStringList{"1|B1|麵粉|袋|12.5|2|25|乾貨", "2|B1|麵粉|袋|12.5|-1|-12.5|乾貨", "|||||合 計|12.5|"}));
+    fmDPX703_cmdPrintF_Click(s, f.notifier);
+    EXPECT_TRUE(rowTexts(f.document().page(0)).contains("1|B1|麵粉|袋|12.5|1|12.5|"));
+    s.custApp = QStringLiteral("MORVA");
+    fmDPX703_cmdPrintA_Click(s, f.notifier);
+    EXPECT_TRUE(rowTexts(f.document().page(0)).contains("|總    計|12.5"));
+    EXPECT_TRUE(f.errorLog().isEmpty()) << f.errorLog().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, NotesOnBackends, ::testing::ValuesIn(testdb::allBackends()), testdb::paramName);
+
+} // namespace
