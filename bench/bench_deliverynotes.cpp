@@ -1,0 +1,147 @@
+// Store delivery notes (A4, Letter, M1, HQM) for 12 stores x 2,000 materials over a year of
+// orders, timed from the click to the finished document. The Letter note is also built with one
+// quantity query per material and store, and its pages compared with the per-store lookup.
+// Run by hand: build/bench/bench_deliverynotes (PostgreSQL too when DPX_PG_* are set).
+#include "BenchData.h"
+
+#include "app/Notifier.h"
+#include "db/Connection.h"
+#include "db/Literals.h"
+#include "deliverynotes/DeliveryNotes.h"
+#include "deliverynotes/NotePreview.h"
+#include "deliverynotes/PrintSOrderLetter.h"
+#include "platform/DbConnection.h"
+#include "platform/PrintCanvas.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <memory>
+
+namespace {
+class QuietNotifier : public Notifier {
+public:
+    void showMsg(const QString& text) override { std::fprintf(stderr, "msg: %s\n", text.toUtf8().constData()); }
+    void dispElaMsg(const QString&, int) override {}
+    void setStatus(const QString&) override {}
+    int messageBox(const QString&, UiServices::Icon, UiServices::Buttons) override { return UiServices::Ok; }
+    void sure(const QString&) override {}
+    void progress(const QString&, int) override {}
+    void setBusy(bool) override {}
+};
+
+// Keeps the canvas of the last run for reading; shows nothing.
+class KeptPreview : public NotePreview {
+public:
+    explicit KeptPreview(std::shared_ptr<PrintCanvas> canvas) : m_canvas(std::move(canvas)) {}
+    PrintCanvas& vsp() override { return *m_canvas; }
+    void show() override {}
+
+private:
+    std::shared_ptr<PrintCanvas> m_canvas;
+};
+
+void report(const char* target, const char* what, double ms, const QString& note = QString())
+{
+    std::printf("%-10s %-40s %9.1f ms  %s\n", target, what, ms, note.toUtf8().constData());
+}
+
+QStringList pageRows(const PrintDocumentModel& doc)
+{
+    QStringList out;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        out << QStringLiteral("page %1").arg(p + 1);
+        for (const PrintRow& row : doc.page(p).rows) {
+            QStringList cells;
+            for (const PrintCell& cell : row.cells)
+                cells << cell.text;
+            out << cells.join(QLatin1Char('|'));
+        }
+    }
+    return out;
+}
+
+QString summary(const PrintDocumentModel& doc)
+{
+    long rows = 0;
+    for (const PrintPage& page : doc.pages())
+        rows += static_cast<long>(page.rows.size());
+    return QStringLiteral("%1 pages, %2 rows").arg(doc.pageCount()).arg(rows);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    bench::initRun();
+    std::shared_ptr<PrintCanvas> canvas;
+    notePreviewFactory() = [&canvas] {
+        canvas = std::make_shared<PrintCanvas>();
+        return std::unique_ptr<NotePreview>(std::make_unique<KeptPreview>(canvas));
+    };
+
+    for (const bench::Target& target : bench::targets()) {
+        bench::open(target);
+        const QByteArray name = target.name.toUtf8();
+        Selection selection;
+        // The day after the generated year: the notes' delivery orders are this program's own
+        // and are removed again, whatever else runs on the data.
+        const QString date = bench::lastDay().addDays(1).toString(QStringLiteral("yyyy/MM/dd"));
+        selection.orderDate = date;
+        selection.stores = bench::stores();
+        const QString cleanup =
+            QStringLiteral("delete from MATORDER where OrderNo = 'DPX' and OrderDate = ") + QuotDate(date);
+        DBConn().execute(cleanup);
+        QStringList storeLiterals;
+        for (const QString& s : selection.stores)
+            storeLiterals << QuotStr(s);
+        // Every material for every store, one in ten with quantity 0 (left off A4 and Letter).
+        DBConn().execute(QStringLiteral("insert into MATORDER (StoreID, OrderDate, OrderNo, MatNo, MatName, Qty, MatPrice) "
+                                        "select s.StoreID, ")
+                         + QuotDate(date)
+                         + QStringLiteral(", 'DPX', m.MatNo, m.MatName, case when m.MatNo like '%0' then 0 else 3 end, "
+                                          "m.MatPrice from Store s cross join MatList m where s.StoreID in (")
+                         + storeLiterals.join(QLatin1Char(',')) + QStringLiteral(")"));
+
+        QuietNotifier notifier;
+        report(name, "A4 (cmdPrintD)", bench::millis([&] { fmDPX703_cmdPrintD_Click(selection, notifier); }),
+               summary(canvas->document()));
+        report(name, "Letter (cmdPrintLetter, per store)",
+               bench::millis([&] { fmDPX703_cmdPrintLetter_Click(selection, notifier); }),
+               summary(canvas->document()));
+        const QStringList perStore = pageRows(canvas->document());
+
+        // The same notes with one quantity query per material and store.
+        PrintCanvas perRow;
+        const double perRowMs = bench::millis([&] {
+            perRow.setPrinterName(selection.m1Printer);
+            perRow.setMarginTop(700);
+            perRow.setMarginBottom(600);
+            perRow.setFontName(QStringLiteral("細明體"));
+            perRow.StartDocument();
+            bool first = true;
+            for (const QString& store : selection.stores) {
+                if (!first)
+                    perRow.BreakPage();
+                first = false;
+                PrintSOrderLetter(perRow, selection, date, selection.matTypes, store,
+                                  LetterQuantities::Mode::PerRow);
+            }
+            perRow.EndDocument();
+        });
+        report(name, "Letter, per-row quantity queries", perRowMs,
+               pageRows(perRow.document()) == perStore ? QStringLiteral("same pages as per store")
+                                                       : QStringLiteral("DIFFERENT pages"));
+
+        report(name, "M1 (cmdPrintA)", bench::millis([&] { fmDPX703_cmdPrintA_Click(selection, notifier); }),
+               summary(canvas->document()));
+        Selection morva = selection;
+        morva.custApp = QStringLiteral("MORVA");
+        report(name, "HQM (cmdPrintA, CustApp MORVA)",
+               bench::millis([&] { fmDPX703_cmdPrintA_Click(morva, notifier); }), summary(canvas->document()));
+
+        DBConn().execute(cleanup);
+        DBConnHolder().reset();
+    }
+    return 0;
+}
