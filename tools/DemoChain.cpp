@@ -238,7 +238,7 @@ void DemoChain::fillMain(DbConnection& connection, const std::function<void(cons
                 {QStringLiteral("RPTFooter703L"), QStringLiteral("請當場核對數量, 如有短缺請於當日回報總部")},
                 // The HQM note's company title line (the store code follows it) and customer name.
                 {QStringLiteral("DPX703_HQMTitle"), chainName() + QStringLiteral("股份有限公司 分店:")},
-                {QStringLiteral("DPX703_HQMCustName"), chainName() + QStringLiteral("直營門市")},
+                {QStringLiteral("DPX703_HQMCustName"), QStringLiteral("好鮮直營門市")},
             };
             for (const auto& [id, value] : values)
                 params.add({QuotStr(id), QuotStr(value), now});
