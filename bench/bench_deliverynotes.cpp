@@ -17,10 +17,15 @@
 #include <cstdio>
 #include <memory>
 
-namespace {
-class QuietNotifier : public Notifier {
+namespace
+{
+class QuietNotifier : public Notifier
+{
 public:
-    void showMsg(const QString& text) override { std::fprintf(stderr, "msg: %s\n", text.toUtf8().constData()); }
+    void showMsg(const QString& text) override
+    {
+        std::fprintf(stderr, "msg: %s\n", text.toUtf8().constData());
+    }
     void dispElaMsg(const QString&, int) override {}
     void setStatus(const QString&) override {}
     int messageBox(const QString&, UiServices::Icon, UiServices::Buttons) override { return UiServices::Ok; }
@@ -30,7 +35,8 @@ public:
 };
 
 // Keeps the canvas of the last run for reading; shows nothing.
-class KeptPreview : public NotePreview {
+class KeptPreview : public NotePreview
+{
 public:
     explicit KeptPreview(std::shared_ptr<PrintCanvas> canvas) : m_canvas(std::move(canvas)) {}
     PrintCanvas& vsp() override { return *m_canvas; }
@@ -96,12 +102,14 @@ int main(int argc, char** argv)
         for (const QString& s : selection.stores)
             storeLiterals << QuotStr(s);
         // Every material for every store, one in ten with quantity 0 (left off A4 and Letter).
-        DBConn().execute(QStringLiteral("insert into MATORDER (StoreID, OrderDate, OrderNo, MatNo, MatName, Qty, MatPrice) "
-                                        "select s.StoreID, ")
-                         + QuotDate(date)
-                         + QStringLiteral(", 'DPX', m.MatNo, m.MatName, case when m.MatNo like '%0' then 0 else 3 end, "
-                                          "m.MatPrice from Store s cross join MatList m where s.StoreID in (")
-                         + storeLiterals.join(QLatin1Char(',')) + QStringLiteral(")"));
+        DBConn().execute(
+            QStringLiteral(
+                "insert into MATORDER (StoreID, OrderDate, OrderNo, MatNo, MatName, Qty, MatPrice) "
+                "select s.StoreID, ") +
+            QuotDate(date) +
+            QStringLiteral(", 'DPX', m.MatNo, m.MatName, case when m.MatNo like '%0' then 0 else 3 end, "
+                           "m.MatPrice from Store s cross join MatList m where s.StoreID in (") +
+            storeLiterals.join(QLatin1Char(',')) + QStringLiteral(")"));
 
         QuietNotifier notifier;
         report(name, "A4 (cmdPrintD)", bench::millis([&] { fmDPX703_cmdPrintD_Click(selection, notifier); }),
@@ -138,7 +146,8 @@ int main(int argc, char** argv)
         Selection morva = selection;
         morva.custApp = QStringLiteral("MORVA");
         report(name, "HQM (cmdPrintA, CustApp MORVA)",
-               bench::millis([&] { fmDPX703_cmdPrintA_Click(morva, notifier); }), summary(canvas->document()));
+               bench::millis([&] { fmDPX703_cmdPrintA_Click(morva, notifier); }),
+               summary(canvas->document()));
 
         DBConn().execute(cleanup);
         DBConnHolder().reset();

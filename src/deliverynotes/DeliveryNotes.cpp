@@ -9,7 +9,8 @@
 #include "deliverynotes/PrintSOrderM1.h"
 #include "platform/PrintCanvas.h"
 
-namespace {
+namespace
+{
 
 enum class NoteLayout { A4, Letter, M1Delivery, M1Return };
 
@@ -68,9 +69,11 @@ void runNoteCommand(const NoteCommand& command, const Selection& selection, Noti
             setUpDocument(vsp, selection, command.layout);
             vsp.StartDocument();
 
-            const bool m1 = command.layout == NoteLayout::M1Delivery || command.layout == NoteLayout::M1Return;
+            const bool m1 =
+                command.layout == NoteLayout::M1Delivery || command.layout == NoteLayout::M1Return;
             const bool returns = command.layout == NoteLayout::M1Return;
-            const bool hqm = command.layout == NoteLayout::M1Delivery && selection.custApp == QLatin1String("MORVA");
+            const bool hqm =
+                command.layout == NoteLayout::M1Delivery && selection.custApp == QLatin1String("MORVA");
             const auto& stores = selection.stores;
             bool first = true;
             for (qsizetype i = 0; i < stores.size(); ++i) {
@@ -110,27 +113,28 @@ void runNoteCommand(const NoteCommand& command, const Selection& selection, Noti
 
 void fmDPX703_cmdPrintD_Click(const Selection& selection, Notifier& notifier)
 {
-    runNoteCommand({QStringLiteral("fmDPX703_cmdPrintD_Click"), QStringLiteral("分店送貨單[A4格式]"), NoteLayout::A4},
-                   selection, notifier);
+    runNoteCommand(
+        {QStringLiteral("fmDPX703_cmdPrintD_Click"), QStringLiteral("分店送貨單[A4格式]"), NoteLayout::A4},
+        selection, notifier);
 }
 
 void fmDPX703_cmdPrintLetter_Click(const Selection& selection, Notifier& notifier)
 {
-    runNoteCommand(
-        {QStringLiteral("fmDPX703_cmdPrintLetter_Click"), QStringLiteral("分店送貨單[Letter]"), NoteLayout::Letter},
-        selection, notifier);
+    runNoteCommand({QStringLiteral("fmDPX703_cmdPrintLetter_Click"), QStringLiteral("分店送貨單[Letter]"),
+                    NoteLayout::Letter},
+                   selection, notifier);
 }
 
 void fmDPX703_cmdPrintA_Click(const Selection& selection, Notifier& notifier)
 {
-    runNoteCommand(
-        {QStringLiteral("fmDPX703_cmdPrintA_Click"), QStringLiteral("分店送貨單[M1格式]"), NoteLayout::M1Delivery},
-        selection, notifier);
+    runNoteCommand({QStringLiteral("fmDPX703_cmdPrintA_Click"), QStringLiteral("分店送貨單[M1格式]"),
+                    NoteLayout::M1Delivery},
+                   selection, notifier);
 }
 
 void fmDPX703_cmdPrintF_Click(const Selection& selection, Notifier& notifier)
 {
-    runNoteCommand(
-        {QStringLiteral("fmDPX703_cmdPrintF_Click"), QStringLiteral("分店退貨單[M1格式]"), NoteLayout::M1Return},
-        selection, notifier);
+    runNoteCommand({QStringLiteral("fmDPX703_cmdPrintF_Click"), QStringLiteral("分店退貨單[M1格式]"),
+                    NoteLayout::M1Return},
+                   selection, notifier);
 }

@@ -9,7 +9,8 @@
 
 LetterQuantities::Mode LetterQuantities::modeForDialect()
 {
-    return DBType == QLatin1String("SQLITE") || DBType == QLatin1String("PG_SQL") ? Mode::PerStore : Mode::PerRow;
+    return DBType == QLatin1String("SQLITE") || DBType == QLatin1String("PG_SQL") ? Mode::PerStore
+                                                                                  : Mode::PerRow;
 }
 
 LetterQuantities::LetterQuantities(const Selection& selection, const QString& date, const QString& store,
@@ -24,7 +25,7 @@ void LetterQuantities::load()
     auto rs = DBConn().openRecordSet(SqlText);
     for (; !rs->eof(); rs->moveNext()) {
         if (rs->isNull(0))
-            continue;  // "matname = '...'" never matches a null name
+            continue; // "matname = '...'" never matches a null name
         const QString name = rs->text(0);
         if (!m_byName.contains(name))
             m_byName.insert(name, NumVal(rs->value(1)));

@@ -15,7 +15,8 @@
  * what SQLite and PostgreSQL do; other servers may ignore case or trailing blanks, so they keep
  * the per-row queries.
  */
-class LetterQuantities {
+class LetterQuantities
+{
 public:
     enum class Mode { PerRow, PerStore };
 

@@ -2,9 +2,11 @@
 
 #include "platform/PrintCanvas.h"
 
-namespace {
+namespace
+{
 // Without a window the document is built all the same and simply not shown.
-class CanvasOnlyPreview : public NotePreview {
+class CanvasOnlyPreview : public NotePreview
+{
 public:
     PrintCanvas& vsp() override { return m_vsp; }
     void show() override {}
@@ -16,6 +18,8 @@ private:
 
 NotePreviewFactory& notePreviewFactory()
 {
-    static NotePreviewFactory factory = [] { return std::unique_ptr<NotePreview>(std::make_unique<CanvasOnlyPreview>()); };
+    static NotePreviewFactory factory = [] {
+        return std::unique_ptr<NotePreview>(std::make_unique<CanvasOnlyPreview>());
+    };
     return factory;
 }

@@ -11,7 +11,8 @@ class PrintCanvas;
  * factory (normally the blank preview window frmVSPBlank, see windowNotePreview); tests install
  * one that keeps the document for reading.
  */
-class NotePreview {
+class NotePreview
+{
 public:
     virtual ~NotePreview() = default;
     /** The canvas the notes are drawn on. */
@@ -29,8 +30,8 @@ using NotePreviewFactory = std::function<std::unique_ptr<NotePreview>()>;
 NotePreviewFactory& notePreviewFactory();
 
 /** A NotePreview around a new \a Window that has vsp() and showPreview() (frmVSPBlank). */
-template <class Window>
-class WindowNotePreview : public NotePreview {
+template <class Window> class WindowNotePreview : public NotePreview
+{
 public:
     PrintCanvas& vsp() override { return m_window->vsp(); }
     void show() override { m_window->showPreview(); }
@@ -40,8 +41,7 @@ private:
 };
 
 /** The factory to install from a window floor: notePreviewFactory() = windowNotePreview<frmVSPBlank>(); */
-template <class Window>
-NotePreviewFactory windowNotePreview()
+template <class Window> NotePreviewFactory windowNotePreview()
 {
     return [] { return std::unique_ptr<NotePreview>(std::make_unique<WindowNotePreview<Window>>()); };
 }

@@ -17,7 +17,8 @@ QString NoteQuery::typeList(const QString& matTypes)
     static const QRegularExpression literals(
         QStringLiteral(R"(^\s*'(?:[^']|'')*'\s*(?:,\s*'(?:[^']|'')*'\s*)*$)"));
     if (!matTypes.isEmpty() && !literals.match(matTypes).hasMatch())
-        throw Failure(failure::InvalidCall, QStringLiteral("The material type list is not a list of literals"));
+        throw Failure(failure::InvalidCall,
+                      QStringLiteral("The material type list is not a list of literals"));
     return matTypes;
 }
 
@@ -31,9 +32,9 @@ QString NoteQuery::typeCondition(const Selection& selection, const QString& matT
 {
     if (matTypes.isEmpty())
         return QString();
-    return QStringLiteral("  And ") + column + (selection.notPrintMatType ? QStringLiteral(" not in ( ")
-                                                                          : QStringLiteral(" in ( "))
-           + typeList(matTypes) + QStringLiteral(")");
+    return QStringLiteral("  And ") + column +
+           (selection.notPrintMatType ? QStringLiteral(" not in ( ") : QStringLiteral(" in ( ")) +
+           typeList(matTypes) + QStringLiteral(")");
 }
 
 QString NoteQuery::conditions(const Selection& selection, const QString& date, const QString& matTypes,
@@ -52,9 +53,10 @@ QString NoteQuery::conditions(const Selection& selection, const QString& date, c
 QString NoteQuery::a4Rows(const Selection& selection, const QString& date, const QString& matTypes,
                           const QString& store)
 {
-    QString sql = QStringLiteral(" SELECT o.MatName, o.Qty , m.matno, m.mattype, m.matunit, m.matprice, m.remark ")
-                  + QStringLiteral(" From MATORDER o Left Join MatList m ")
-                  + QStringLiteral("   On o.MatName  = m.MatName ") + conditions(selection, date, matTypes, store);
+    QString sql =
+        QStringLiteral(" SELECT o.MatName, o.Qty , m.matno, m.mattype, m.matunit, m.matprice, m.remark ") +
+        QStringLiteral(" From MATORDER o Left Join MatList m ") +
+        QStringLiteral("   On o.MatName  = m.MatName ") + conditions(selection, date, matTypes, store);
     if (!selection.printQty0)
         sql += QStringLiteral("  And o.Qty <> 0 ");
     return sql + QStringLiteral(" Order By m.matno ");
@@ -63,8 +65,10 @@ QString NoteQuery::a4Rows(const Selection& selection, const QString& date, const
 QString NoteQuery::noteRowCount(const Selection& selection, const QString& date, const QString& matTypes,
                                 const QString& store, bool returns)
 {
-    QString sql = QStringLiteral("SELECT Count(*) as CountItem ") + QStringLiteral(" From MATORDER o Left Join MatList m ")
-                  + QStringLiteral("   On o.MatName  = m.MatName ") + conditions(selection, date, matTypes, store);
+    QString sql = QStringLiteral("SELECT Count(*) as CountItem ") +
+                  QStringLiteral(" From MATORDER o Left Join MatList m ") +
+                  QStringLiteral("   On o.MatName  = m.MatName ") +
+                  conditions(selection, date, matTypes, store);
     if (returns)
         sql += QStringLiteral(" And o.Qty < 0 ");
     return sql;
@@ -73,9 +77,10 @@ QString NoteQuery::noteRowCount(const Selection& selection, const QString& date,
 QString NoteQuery::m1Rows(const Selection& selection, const QString& date, const QString& matTypes,
                           const QString& store, bool returns)
 {
-    QString sql = QStringLiteral(" SELECT o.MatName, o.matno , o.Qty , m.matno, m.mattype, m.matunit, m.matprice")
-                  + QStringLiteral(" From MATORDER o Left Join MatList m ")
-                  + QStringLiteral("   On o.MatName  = m.MatName ") + conditions(selection, date, matTypes, store);
+    QString sql =
+        QStringLiteral(" SELECT o.MatName, o.matno , o.Qty , m.matno, m.mattype, m.matunit, m.matprice") +
+        QStringLiteral(" From MATORDER o Left Join MatList m ") +
+        QStringLiteral("   On o.MatName  = m.MatName ") + conditions(selection, date, matTypes, store);
     if (returns)
         sql += QStringLiteral(" And o.Qty < 0 ");
     return sql + QStringLiteral(" Order By m.matno ");
@@ -83,22 +88,22 @@ QString NoteQuery::m1Rows(const Selection& selection, const QString& date, const
 
 QString NoteQuery::letterCount(const Selection& selection, const QString& matTypes)
 {
-    return QStringLiteral(" SELECT Count(*) as CountItem ") + QStringLiteral("   From matlist ")
-           + QStringLiteral("  where 1 = 1 ") + typeCondition(selection, matTypes, QStringLiteral("MatType"));
+    return QStringLiteral(" SELECT Count(*) as CountItem ") + QStringLiteral("   From matlist ") +
+           QStringLiteral("  where 1 = 1 ") + typeCondition(selection, matTypes, QStringLiteral("MatType"));
 }
 
 QString NoteQuery::letterMaterials(const Selection& selection, const QString& matTypes)
 {
-    return QStringLiteral(" SELECT matno, mattype, matname, matunit, matprice ") + QStringLiteral("   From matlist ")
-           + QStringLiteral("  where 1 = 1 ") + typeCondition(selection, matTypes, QStringLiteral("MatType"))
-           + QStringLiteral("  order by matno");
+    return QStringLiteral(" SELECT matno, mattype, matname, matunit, matprice ") +
+           QStringLiteral("   From matlist ") + QStringLiteral("  where 1 = 1 ") +
+           typeCondition(selection, matTypes, QStringLiteral("MatType")) + QStringLiteral("  order by matno");
 }
 
 QString NoteQuery::letterQty(const Selection& selection, const QString& date, const QString& matName,
                              const QString& store)
 {
-    QString sql = QStringLiteral(" select qty from matorder ") + QStringLiteral("   Where OrderDate = ") + QuotStr(date)
-                  + QStringLiteral("     and matname = ") + QuotStr(matName);
+    QString sql = QStringLiteral(" select qty from matorder ") + QStringLiteral("   Where OrderDate = ") +
+                  QuotStr(date) + QStringLiteral("     and matname = ") + QuotStr(matName);
     if (selection.shiftMode())
         sql += QStringLiteral(" And OrderNO = ") + QuotStr(orderNo(selection));
     else
@@ -108,8 +113,8 @@ QString NoteQuery::letterQty(const Selection& selection, const QString& date, co
 
 QString NoteQuery::letterQtyOfStore(const Selection& selection, const QString& date, const QString& store)
 {
-    QString sql = QStringLiteral(" select matname, qty from matorder ") + QStringLiteral("   Where OrderDate = ")
-                  + QuotStr(date);
+    QString sql = QStringLiteral(" select matname, qty from matorder ") +
+                  QStringLiteral("   Where OrderDate = ") + QuotStr(date);
     if (selection.shiftMode())
         sql += QStringLiteral(" And OrderNO = ") + QuotStr(orderNo(selection));
     else

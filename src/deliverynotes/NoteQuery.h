@@ -10,7 +10,8 @@
  * shift code in shift mode), optionally restricted to (or, with chkNotPrintMatType, kept out of)
  * the chosen material types. Every value enters through QuotStr.
  */
-class NoteQuery {
+class NoteQuery
+{
 public:
     /** The order number of the head-office delivery orders: "DPX", plus the shift in shift mode. */
     static QString orderNo(const Selection& selection);

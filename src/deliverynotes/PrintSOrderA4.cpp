@@ -9,15 +9,16 @@
 #include "platform/DbRecordSet.h"
 #include "platform/PrintCanvas.h"
 
-namespace {
+namespace
+{
 const QString ItemFormat = QStringLiteral("<800|<1600|<3000|<800|>900|>800|>1200|<2000;");
 // Price and amount kept in the row but 1 twip wide: unseen on paper.
 const QString ItemFormatNoAmount = QStringLiteral("<800|<1600|<3000|<800|>1|>800|>1|<2000;");
 const QString ItemTitles = QStringLiteral("項次|料號|品名|單位|單價|數量|金額|備註;");
 const QString HeadingFormat = QStringLiteral("1400|<1500|400|>1000|^1500|2000|>800|1200;");
 
-void printTitleBlock(PrintCanvas& vsp, const Selection& selection, const QString& date, const QString& matTypes,
-                     const QString& store)
+void printTitleBlock(PrintCanvas& vsp, const Selection& selection, const QString& date,
+                     const QString& matTypes, const QString& store)
 {
     vsp.setCurrentY(200);
     vsp.setTextAlign(PrintAlign::Center);
@@ -33,10 +34,10 @@ void printTitleBlock(PrintCanvas& vsp, const Selection& selection, const QString
     }
     vsp.setTableBorder(TableBorder::None);
     vsp.PrintTable(HeadingFormat, QString(),
-                   QStringList{QStringLiteral("配送日期:"), date, QString(), QStringLiteral("店別:"), store, QString(),
-                               QStringLiteral("類別:"), NoteQuery::typeHeading(matTypes)}
-                           .join(QLatin1Char('|'))
-                       + QLatin1Char(';'));
+                   QStringList{QStringLiteral("配送日期:"), date, QString(), QStringLiteral("店別:"), store,
+                               QString(), QStringLiteral("類別:"), NoteQuery::typeHeading(matTypes)}
+                           .join(QLatin1Char('|')) +
+                       QLatin1Char(';'));
     vsp.setTableBorder(TableBorder::All);
     vsp.setFontSize(12);
     vsp.setFontBold(false);
@@ -74,8 +75,8 @@ void PrintSOrderA4(PrintCanvas& vsp, const Selection& selection, const QString& 
                                             NumText(qty),
                                             NumText(amount),
                                             rs->text(QStringLiteral("remark"))}
-                                    .join(QLatin1Char('|'))
-                                + QLatin1Char(';');
+                                    .join(QLatin1Char('|')) +
+                                QLatin1Char(';');
             if (item == 1)
                 vsp.PrintTable(format, ItemTitles, row);
             else
@@ -83,8 +84,9 @@ void PrintSOrderA4(PrintCanvas& vsp, const Selection& selection, const QString& 
         }
         rs.reset();
 
-        vsp.PrintTable(format, QString(), QStringLiteral("|||||") + QStringLiteral("合 計|") + NumText(total)
-                                              + QStringLiteral("|;"),
+        vsp.PrintTable(format, QString(),
+                       QStringLiteral("|||||") + QStringLiteral("合 計|") + NumText(total) +
+                           QStringLiteral("|;"),
                        QColor(), QColor(), true);
         vsp.setCurrentY(vsp.currentY() + 300);
         vsp.setTextAlign(PrintAlign::Right);

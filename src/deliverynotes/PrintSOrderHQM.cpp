@@ -14,7 +14,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 constexpr int RowsPerPage = 7;
 constexpr int MatNoBytes = 16;
 const QString TitleRow = QStringLiteral("序號|品名規格|單位|數量|單價|金額|備 註;");
@@ -55,12 +56,12 @@ void printPageHead(PrintCanvas& vsp, const Selection& selection, const QString& 
     vsp.setTableBorder(TableBorder::None);
     const QStringList heading{
         QStringLiteral("客戶代號:||單據日期:|") + date + QStringLiteral("|送貨電話:|;"),
-        QStringLiteral("客戶名稱:|") + texts.customerName + QStringLiteral("|單據號碼:|") + texts.docNo
-            + QStringLiteral("|傳真:|;"),
+        QStringLiteral("客戶名稱:|") + texts.customerName + QStringLiteral("|單據號碼:|") + texts.docNo +
+            QStringLiteral("|傳真:|;"),
         QStringLiteral("聯絡人:||對方單號:||行動電話:|;"),
         QStringLiteral("統一編號:||發票號碼:||聯絡電話:|;"),
-        QStringLiteral("送貨地址:||||頁次:|") + QString::number(page) + QLatin1Char('/') + QString::number(pages)
-            + QLatin1Char(';'),
+        QStringLiteral("送貨地址:||||頁次:|") + QString::number(page) + QLatin1Char('/') +
+            QString::number(pages) + QLatin1Char(';'),
     };
     for (const QString& row : heading)
         vsp.PrintTable(HeadingFormat, QString(), row);
@@ -87,8 +88,8 @@ QString hqmCustomerName()
     return getParamValue(QStringLiteral("DPX703_HQMCustName"), value) ? value : QString();
 }
 
-void PrintSOrder_HQM(PrintCanvas& vsp, const Selection& selection, const QString& date, const QString& matTypes,
-                     const QString& store)
+void PrintSOrder_HQM(PrintCanvas& vsp, const Selection& selection, const QString& date,
+                     const QString& matTypes, const QString& store)
 {
     try {
         vsp.setTableBorder(TableBorder::All);
@@ -126,8 +127,8 @@ void PrintSOrder_HQM(PrintCanvas& vsp, const Selection& selection, const QString
                                             NumText(price),
                                             NumText(amount),
                                             QString()}
-                                    .join(QLatin1Char('|'))
-                                + QLatin1Char(';');
+                                    .join(QLatin1Char('|')) +
+                                QLatin1Char(';');
             if (rowOnPage == 1) {
                 vsp.setTableBorder(TableBorder::TopBottom);
                 append(vsp, TitleFormat, TitleRow);
@@ -159,9 +160,9 @@ void PrintSOrder_HQM(PrintCanvas& vsp, const Selection& selection, const QString
 
         const HqmTaxSplit split = hqmTaxSplit(amountTotal);
         append(vsp, TotalsFormat,
-               QStringLiteral("|數量合計|") + NumText(qtyTotal) + QStringLiteral(";") + QStringLiteral("|金額合計|")
-                   + NumText(split.net) + QStringLiteral(";") + QStringLiteral("|稅    額|") + NumText(split.tax)
-                   + QStringLiteral(";"));
+               QStringLiteral("|數量合計|") + NumText(qtyTotal) + QStringLiteral(";") +
+                   QStringLiteral("|金額合計|") + NumText(split.net) + QStringLiteral(";") +
+                   QStringLiteral("|稅    額|") + NumText(split.tax) + QStringLiteral(";"));
         vsp.setTableBorder(TableBorder::Bottom);
         append(vsp, TotalsFormat, QStringLiteral("|總    計|") + NumText(amountTotal) + QStringLiteral(";"));
         vsp.setTableBorder(TableBorder::None);

@@ -17,10 +17,11 @@ class PrintCanvas;
  *   DPX703_HQMTitle     company title; default: the installation's customer name (CustName)
  *   DPX703_HQMCustName  customer name; default: "" (the field stays empty)
  */
-void PrintSOrder_HQM(PrintCanvas& vsp, const Selection& selection, const QString& date, const QString& matTypes,
-                     const QString& store);
+void PrintSOrder_HQM(PrintCanvas& vsp, const Selection& selection, const QString& date,
+                     const QString& matTypes, const QString& store);
 
-/** The amount total split into the net amount (total / 1.05 rounded down) and the tax (the rest, rounded down). */
+/** The amount total split into the net amount (total / 1.05 rounded down) and the tax (the rest, rounded
+ * down). */
 struct HqmTaxSplit {
     double net = 0;
     double tax = 0;

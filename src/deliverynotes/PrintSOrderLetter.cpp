@@ -12,7 +12,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 constexpr int RowsPerColumn = 37;
 constexpr int RowsPerPage = 2 * RowsPerColumn;
 // Where the columns' first rows start below the page head.
@@ -32,8 +33,8 @@ void printPageHead(PrintCanvas& vsp, const Selection& selection, const QString& 
     vsp.setTextAlign(PrintAlign::Right);
     vsp.setFontSize(10);
     vsp.setFontBold(false);
-    vsp.PlaceText(QStringLiteral("頁次:") + QString::number(page) + QLatin1Char('/') + QString::number(pages)
-                  + QStringLiteral("     "));
+    vsp.PlaceText(QStringLiteral("頁次:") + QString::number(page) + QLatin1Char('/') +
+                  QString::number(pages) + QStringLiteral("     "));
     vsp.setTextAlign(PrintAlign::Center);
     vsp.setFontSize(12);
     vsp.setFontBold(true);
@@ -45,8 +46,8 @@ void printPageHead(PrintCanvas& vsp, const Selection& selection, const QString& 
                    QStringList{QStringLiteral("配送日期:"), date, QStringLiteral("店別:"), store,
                                QStringLiteral("班別:"), selection.shiftName, QStringLiteral("類別:"),
                                NoteQuery::typeHeading(matTypes)}
-                           .join(QLatin1Char('|'))
-                       + QLatin1Char(';'));
+                           .join(QLatin1Char('|')) +
+                       QLatin1Char(';'));
     // Both columns start level: the right one is placed at RightColumnTop, so the left one
     // starts there too when the head ends above it.
     if (vsp.currentY() < RightColumnTop)
@@ -55,14 +56,14 @@ void printPageHead(PrintCanvas& vsp, const Selection& selection, const QString& 
 }
 } // namespace
 
-void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QString& date, const QString& matTypes,
-                       const QString& store)
+void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QString& date,
+                       const QString& matTypes, const QString& store)
 {
     PrintSOrderLetter(vsp, selection, date, matTypes, store, LetterQuantities::modeForDialect());
 }
 
-void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QString& date, const QString& matTypes,
-                       const QString& store, LetterQuantities::Mode mode)
+void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QString& date,
+                       const QString& matTypes, const QString& store, LetterQuantities::Mode mode)
 {
     try {
         QString footer;
@@ -93,7 +94,8 @@ void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QStri
         {
             auto rs = DBConn().openRecordSet(SqlText);
             for (; !rs->eof(); rs->moveNext())
-                materials.push_back({rs->text(QStringLiteral("matname")), rs->text(QStringLiteral("matunit"))});
+                materials.push_back(
+                    {rs->text(QStringLiteral("matname")), rs->text(QStringLiteral("matunit"))});
         }
 
         LetterQuantities quantities(selection, date, store, mode);
@@ -121,8 +123,8 @@ void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QStri
             vsp.setFontBold(false);
             const QString row = QStringList{QString::number(item), material.name, material.unit,
                                             qty == 0 ? QString() : NumText(qty), QString()}
-                                    .join(QLatin1Char('|'))
-                                + QLatin1Char(';');
+                                    .join(QLatin1Char('|')) +
+                                QLatin1Char(';');
             if (rowInColumn == 1)
                 vsp.PrintTable(ItemFormat, ItemTitles, row);
             else

@@ -13,8 +13,8 @@ class PrintCanvas;
  * quantity (materials without one only with chkPrintQty0), and the RPTFooter703L text at the
  * foot of the note's last page. Failures are logged as "PrintSOrderLetter".
  */
-void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QString& date, const QString& matTypes,
-                       const QString& store);
+void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QString& date,
+                       const QString& matTypes, const QString& store);
 /** The same with the quantities looked up as \a mode says. */
-void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QString& date, const QString& matTypes,
-                       const QString& store, LetterQuantities::Mode mode);
+void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QString& date,
+                       const QString& matTypes, const QString& store, LetterQuantities::Mode mode);

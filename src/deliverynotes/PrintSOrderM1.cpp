@@ -10,7 +10,8 @@
 #include "platform/DbRecordSet.h"
 #include "platform/PrintCanvas.h"
 
-namespace {
+namespace
+{
 constexpr int RowsPerPage = 10;
 const QString TitleRow = QStringLiteral("項次|  料 號|品  名|單位|單價|數量|金額|備 註;");
 const QString TitleFormat = QStringLiteral("^800|<1600|^3000|^800|>900|>800|>1200|^1700;");
@@ -35,17 +36,17 @@ void printPageHead(PrintCanvas& vsp, const Selection& selection, const QString& 
     vsp.setTextAlign(PrintAlign::Right);
     vsp.setFontSize(10);
     vsp.setFontBold(false);
-    vsp.PlaceText(QStringLiteral("頁次:") + QString::number(page) + QLatin1Char('/') + QString::number(pages)
-                  + QStringLiteral("\r\n"));
+    vsp.PlaceText(QStringLiteral("頁次:") + QString::number(page) + QLatin1Char('/') +
+                  QString::number(pages) + QStringLiteral("\r\n"));
     vsp.setFontSize(12);
     vsp.setFontBold(true);
     vsp.setTableBorder(TableBorder::None);
     vsp.PrintTable(HeadingFormat, QString(),
-                   QStringList{returns ? QStringLiteral("退貨日期:") : QStringLiteral("配送日期:"), date, QString(),
-                               QStringLiteral("店別:"), store, QString(), QStringLiteral("類別:"),
+                   QStringList{returns ? QStringLiteral("退貨日期:") : QStringLiteral("配送日期:"), date,
+                               QString(), QStringLiteral("店別:"), store, QString(), QStringLiteral("類別:"),
                                NoteQuery::typeHeading(matTypes)}
-                           .join(QLatin1Char('|'))
-                       + QLatin1Char(';'));
+                           .join(QLatin1Char('|')) +
+                       QLatin1Char(';'));
     vsp.setTableBorder(TableBorder::All);
     vsp.setFontSize(12);
     vsp.setFontBold(false);
@@ -53,8 +54,8 @@ void printPageHead(PrintCanvas& vsp, const Selection& selection, const QString& 
 }
 } // namespace
 
-long NoteRowCount(const Selection& selection, const QString& date, const QString& matTypes, const QString& store,
-                  bool returns)
+long NoteRowCount(const Selection& selection, const QString& date, const QString& matTypes,
+                  const QString& store, bool returns)
 {
     SqlText = NoteQuery::noteRowCount(selection, date, matTypes, store, returns);
     auto rs = DBConn().openRecordSet(SqlText);
@@ -97,8 +98,8 @@ void PrintSOrderM1(PrintCanvas& vsp, const Selection& selection, const QString& 
                            QStringList{QString::number(item), rs->text(1), rs->text(0),
                                        rs->text(QStringLiteral("matunit")), NumText(price), NumText(qty),
                                        NumText(amount), QString()}
-                                   .join(QLatin1Char('|'))
-                               + QLatin1Char(';'),
+                                   .join(QLatin1Char('|')) +
+                               QLatin1Char(';'),
                            QColor(), QColor(), true);
             rs->moveNext();
             ++rowOnPage;
@@ -113,8 +114,9 @@ void PrintSOrderM1(PrintCanvas& vsp, const Selection& selection, const QString& 
 
         for (; rowOnPage <= RowsPerPage; ++rowOnPage)
             vsp.PrintTable(BodyFormat, QString(), QStringLiteral("||||;"), QColor(), QColor(), true);
-        vsp.PrintTable(BodyFormat, QString(), QStringLiteral("|||||") + QStringLiteral("合 計|") + NumText(total)
-                                                  + QStringLiteral("|;"),
+        vsp.PrintTable(BodyFormat, QString(),
+                       QStringLiteral("|||||") + QStringLiteral("合 計|") + NumText(total) +
+                           QStringLiteral("|;"),
                        QColor(), QColor(), true);
 
         vsp.setCurrentY(vsp.currentY() + 300);

@@ -17,5 +17,5 @@ void PrintSOrderM1(PrintCanvas& vsp, const Selection& selection, const QString& 
                    const QString& store, bool returns = false);
 
 /** The rows of the M1 (and HQM) note of \a store: CountItem of the note's conditions. */
-long NoteRowCount(const Selection& selection, const QString& date, const QString& matTypes, const QString& store,
-                  bool returns);
+long NoteRowCount(const Selection& selection, const QString& date, const QString& matTypes,
+                  const QString& store, bool returns);

@@ -2,18 +2,22 @@
 
 #include "deliverynotes/DeliveryNotes.h"
 
-namespace {
+namespace
+{
 
-class A4NoteTest : public ::testing::Test {
+class A4NoteTest : public ::testing::Test
+{
 protected:
     NotesFixture f{Backend::SQLite};
 
     void SetUp() override
     {
-        f.material(QStringLiteral("M001"), QStringLiteral("鮮奶"), QStringLiteral("01"), QStringLiteral("瓶"), 45.5,
-                   QStringLiteral("冷藏"));
-        f.material(QStringLiteral("M002"), QStringLiteral("吐司"), QStringLiteral("02"), QStringLiteral("條"), 32);
-        f.material(QStringLiteral("M003"), QStringLiteral("雞蛋"), QStringLiteral("03"), QStringLiteral("盒"), 60);
+        f.material(QStringLiteral("M001"), QStringLiteral("鮮奶"), QStringLiteral("01"), QStringLiteral("瓶"),
+                   45.5, QStringLiteral("冷藏"));
+        f.material(QStringLiteral("M002"), QStringLiteral("吐司"), QStringLiteral("02"), QStringLiteral("條"),
+                   32);
+        f.material(QStringLiteral("M003"), QStringLiteral("雞蛋"), QStringLiteral("03"), QStringLiteral("盒"),
+                   60);
     }
 };
 
@@ -21,7 +25,7 @@ TEST_F(A4NoteTest, OneNotePerStoreWithTotalsAndAStoreWithoutRows)
 {
     f.order(QStringLiteral("S01"), QStringLiteral("吐司"), 3);
     f.order(QStringLiteral("S01"), QStringLiteral("鮮奶"), 2);
-    f.order(QStringLiteral("S01"), QStringLiteral("雞蛋"), 0);  // left out: chkPrintQty0 clear
+    f.order(QStringLiteral("S01"), QStringLiteral("雞蛋"), 0);   // left out: chkPrintQty0 clear
     f.order(QStringLiteral("S01"), QStringLiteral("無此料"), 4); // not in MatList: prints, price 0
     f.order(QStringLiteral("S01"), QStringLiteral("吐司"), 9, QStringLiteral("DPX1")); // another order number
     f.order(QStringLiteral("S02"), QStringLiteral("吐司"), 5, QStringLiteral("DPX"), QVariant(),
@@ -35,11 +39,8 @@ TEST_F(A4NoteTest, OneNotePerStoreWithTotalsAndAStoreWithoutRows)
     // Left joins order by the master's number, which is null for the unknown material.
     EXPECT_EQ(rowTexts(doc.page(0)),
               (QStringList{"配送日期:|2024/05/17||店別:|S01||類別:|",
-                           "項次|料號|品名|單位|單價|數量|金額|備註",
-                           "1||無此料||0|4|0|",
-                           "2|M001|鮮奶|瓶|45.5|2|91|冷藏",
-                           "3|M002|吐司|條|32|3|96|",
-                           "|||||合 計|187|"}));
+                           "項次|料號|品名|單位|單價|數量|金額|備註", "1||無此料||0|4|0|",
+                           "2|M001|鮮奶|瓶|45.5|2|91|冷藏", "3|M002|吐司|條|32|3|96|", "|||||合 計|187|"}));
     EXPECT_TRUE(placedTexts(doc.page(0)).contains("配  送  單 "));
     EXPECT_TRUE(placedTexts(doc.page(0)).contains("送貨員: ____________ 收貨人簽名: _______________ "));
 
@@ -90,8 +91,8 @@ TEST_F(A4NoteTest, ShiftModeAndExcludedTypes)
     const PrintPage& page = f.document().page(0);
     EXPECT_TRUE(placedTexts(page).contains("   班別: 2"));
     EXPECT_EQ(rowTexts(page), (QStringList{"配送日期:|2024/05/17||店別:|S01||類別:|01,02",
-                                           "項次|料號|品名|單位|單價|數量|金額|備註", "1|M003|雞蛋|盒|60|1|60|",
-                                           "|||||合 計|60|"}));
+                                           "項次|料號|品名|單位|單價|數量|金額|備註",
+                                           "1|M003|雞蛋|盒|60|1|60|", "|||||合 計|60|"}));
 }
 
 TEST_F(A4NoteTest, ALongNoteContinuesUnderARepeatedTitleRow)

@@ -7,7 +7,8 @@
 #include "deliverynotes/PrintSOrderHQM.h"
 #include "platform/Codepage.h"
 
-namespace {
+namespace
+{
 
 struct PadCase {
     const char* name;
@@ -21,7 +22,9 @@ void PrintTo(const PadCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class PadByteWidthTest : public ::testing::TestWithParam<PadCase> {};
+class PadByteWidthTest : public ::testing::TestWithParam<PadCase>
+{
+};
 
 TEST_P(PadByteWidthTest, FitsExactlyAndNeverSplitsACharacter)
 {
@@ -37,8 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PadCase{"TwentyBytesCut", "一二三四五六七八九十", 16, "一二三四五六七八"},
                       PadCase{"ExactlyWide", "ABCD一二三四五六", 16, "ABCD一二三四五六"},
                       PadCase{"CutHalvesACharacter", "A一二三四五六七八", 16, "A一二三四五六七 "},
-                      PadCase{"Empty", "", 4, "    "},
-                      PadCase{"ZeroWidth", "ABC", 0, ""},
+                      PadCase{"Empty", "", 4, "    "}, PadCase{"ZeroWidth", "ABC", 0, ""},
                       // Outside CP950 a character is written as one "?" and measured so.
                       PadCase{"OutsideCodePage", "😀X", 3, "😀X "}),
     [](const ::testing::TestParamInfo<PadCase>& info) { return std::string(info.param.name); });
@@ -55,7 +57,8 @@ TEST(HqmTaxSplit, NetIsTheTotalOver105RoundedDownAndTaxTheRest)
     }
 }
 
-class HqmNoteTest : public ::testing::Test {
+class HqmNoteTest : public ::testing::Test
+{
 protected:
     NotesFixture f{Backend::SQLite};
     Selection s = [] {
@@ -112,7 +115,8 @@ TEST_F(HqmNoteTest, SevenRowsFillOnePageWithoutContinuation)
     // The seventh item closes the block with a rule; the others carry none.
     EXPECT_EQ(page.rows[6].border, TableBorder::None);
     EXPECT_EQ(page.rows[12].border, TableBorder::Bottom);
-    EXPECT_EQ(r.mid(13), (QStringList{"|數量合計|7", "|金額合計|100", "|稅    額|5", "|總    計|105", "製表|物流|簽收人"}));
+    EXPECT_EQ(r.mid(13), (QStringList{"|數量合計|7", "|金額合計|100", "|稅    額|5", "|總    計|105",
+                                      "製表|物流|簽收人"}));
     EXPECT_EQ(page.rows[16].border, TableBorder::Bottom);
     EXPECT_EQ(page.rows[15].border, TableBorder::None);
 }
@@ -140,10 +144,11 @@ TEST_F(HqmNoteTest, EightRowsContinueOnASecondPage)
     EXPECT_EQ(r.at(4), "送貨地址:||||頁次:|2/2");
     EXPECT_EQ(r.at(6), "0008|H08             貨H08|包|1|15|15|");
     EXPECT_EQ(countRows(second, "||||||"), 6);
-    EXPECT_EQ(second.rows[12].border, TableBorder::Bottom);  // the seventh slot, empty
+    EXPECT_EQ(second.rows[12].border, TableBorder::Bottom); // the seventh slot, empty
     EXPECT_EQ(second.rows[11].border, TableBorder::None);
-    EXPECT_EQ(second.rows[6].border, TableBorder::None);     // the last item is not in the seventh slot
-    EXPECT_EQ(r.mid(13), (QStringList{"|數量合計|8", "|金額合計|114", "|稅    額|6", "|總    計|120", "製表|物流|簽收人"}));
+    EXPECT_EQ(second.rows[6].border, TableBorder::None); // the last item is not in the seventh slot
+    EXPECT_EQ(r.mid(13), (QStringList{"|數量合計|8", "|金額合計|114", "|稅    額|6", "|總    計|120",
+                                      "製表|物流|簽收人"}));
 }
 
 TEST_F(HqmNoteTest, MaterialNumbersAreFittedTo16Bytes)
@@ -152,8 +157,10 @@ TEST_F(HqmNoteTest, MaterialNumbersAreFittedTo16Bytes)
     f.material(QStringLiteral("X2"), QStringLiteral("乙"), QStringLiteral("01"), QStringLiteral("包"), 1);
     f.material(QStringLiteral("X3"), QStringLiteral("丙"), QStringLiteral("01"), QStringLiteral("包"), 1);
     f.order(QStringLiteral("S01"), QStringLiteral("甲"), 1, QStringLiteral("DPX"), QStringLiteral("A1"));
-    f.order(QStringLiteral("S01"), QStringLiteral("乙"), 1, QStringLiteral("DPX"), QStringLiteral("ABCD一二三四五六"));
-    f.order(QStringLiteral("S01"), QStringLiteral("丙"), 1, QStringLiteral("DPX"), QStringLiteral("一二三四五六七八九十"));
+    f.order(QStringLiteral("S01"), QStringLiteral("乙"), 1, QStringLiteral("DPX"),
+            QStringLiteral("ABCD一二三四五六"));
+    f.order(QStringLiteral("S01"), QStringLiteral("丙"), 1, QStringLiteral("DPX"),
+            QStringLiteral("一二三四五六七八九十"));
     fmDPX703_cmdPrintA_Click(s, f.notifier);
 
     const QStringList r = rowTexts(f.document().page(0));

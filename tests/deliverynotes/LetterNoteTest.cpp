@@ -3,9 +3,11 @@
 #include "deliverynotes/DeliveryNotes.h"
 #include "deliverynotes/PrintSOrderLetter.h"
 
-namespace {
+namespace
+{
 
-class LetterNoteTest : public ::testing::Test {
+class LetterNoteTest : public ::testing::Test
+{
 protected:
     NotesFixture f{Backend::SQLite};
 
@@ -80,8 +82,7 @@ TEST_F(LetterNoteTest, TheSeventyFifthMaterialStartsASecondPage)
     EXPECT_TRUE(placedTexts(doc.page(0)).contains("頁次:1/2     "));
     const PrintPage& second = doc.page(1);
     EXPECT_EQ(columns(second), (QList<QStringList>{QStringList{"75"}}));
-    EXPECT_EQ(placedTexts(second),
-              (QStringList{"頁次:2/2     ", "配  送  單 ", "貨品如有短少請當日反應"}));
+    EXPECT_EQ(placedTexts(second), (QStringList{"頁次:2/2     ", "配  送  單 ", "貨品如有短少請當日反應"}));
     EXPECT_FALSE(placedTexts(doc.page(0)).contains("貨品如有短少請當日反應"));
 }
 
@@ -103,7 +104,7 @@ TEST_F(LetterNoteTest, FootersSitBelowTheBottomMarginOfEachNote)
     materials(3);
     f.param(QStringLiteral("RPTFooter703L"), QStringLiteral("頁尾"));
     Selection s = NotesFixture::selection({"S01", "S02", "S01"});
-    s.shiftName = QStringLiteral("早班");  // shown even outside shift mode
+    s.shiftName = QStringLiteral("早班"); // shown even outside shift mode
 
     fmDPX703_cmdPrintLetter_Click(s, f.notifier);
 

@@ -2,13 +2,15 @@
 
 #include "deliverynotes/DeliveryNotes.h"
 
-namespace {
+namespace
+{
 
 const QString Continued = QStringLiteral("|||||| 過次頁|");
 const QString Filler = QStringLiteral("|||||||");
 const QString Signature = QStringLiteral("送貨員: _____________      收貨人簽名: _________________  ");
 
-class M1NoteTest : public ::testing::Test {
+class M1NoteTest : public ::testing::Test
+{
 protected:
     NotesFixture f{Backend::SQLite};
 
@@ -25,8 +27,8 @@ protected:
     {
         QStringList out;
         for (const PrintRow& row : page.rows)
-            if (row.cells.size() == 8 && !row.cells[0].text.isEmpty() && row.cells[0].text != "項次"
-                && row.cells[0].text != "配送日期:" && row.cells[0].text != "退貨日期:")
+            if (row.cells.size() == 8 && !row.cells[0].text.isEmpty() && row.cells[0].text != "項次" &&
+                row.cells[0].text != "配送日期:" && row.cells[0].text != "退貨日期:")
                 out << row.cells[0].text;
         return out;
     }
@@ -98,7 +100,7 @@ TEST_F(M1NoteTest, ReturnNotesShowNegativeRowsAsPositive)
     fmDPX703_cmdPrintF_Click(s, f.notifier);
 
     const PrintDocumentModel& doc = f.document();
-    ASSERT_EQ(doc.pageCount(), 1);  // S02 has no returns: no page
+    ASSERT_EQ(doc.pageCount(), 1); // S02 has no returns: no page
     const QStringList r = rowTexts(doc.page(0));
     EXPECT_EQ(r.first(), "退貨日期:|2024/05/17||店別:|S01||類別:|");
     EXPECT_EQ(r.at(2), "1|R1|退料|箱|20|3|60|");

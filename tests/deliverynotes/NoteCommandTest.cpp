@@ -7,7 +7,8 @@
 
 #include <functional>
 
-namespace {
+namespace
+{
 
 using Command = std::function<void(const Selection&, Notifier&)>;
 const QList<QPair<const char*, Command>> Commands{{"cmdPrintD", fmDPX703_cmdPrintD_Click},
@@ -15,7 +16,8 @@ const QList<QPair<const char*, Command>> Commands{{"cmdPrintD", fmDPX703_cmdPrin
                                                   {"cmdPrintA", fmDPX703_cmdPrintA_Click},
                                                   {"cmdPrintF", fmDPX703_cmdPrintF_Click}};
 
-class NoteCommandTest : public ::testing::Test {
+class NoteCommandTest : public ::testing::Test
+{
 protected:
     NotesFixture f{Backend::SQLite};
 };
@@ -107,7 +109,7 @@ TEST_F(NoteCommandTest, ALayoutFailureIsLoggedAndTheNextStoreStillPrints)
     fmDPX703_cmdPrintD_Click(s, f.notifier);
     EXPECT_EQ(f.shows(), 1);
     EXPECT_EQ(f.errorLog().count(QStringLiteral("fmDPX703_PrintSOrderA4")), 2);
-    EXPECT_EQ(f.document().pageCount(), 2);  // a page per store, with nothing drawn on it
+    EXPECT_EQ(f.document().pageCount(), 2); // a page per store, with nothing drawn on it
 
     fmDPX703_cmdPrintLetter_Click(s, f.notifier);
     EXPECT_EQ(f.errorLog().count(QStringLiteral("PrintSOrderLetter")), 2);
@@ -135,7 +137,9 @@ TEST_F(NoteCommandTest, EachRunShowsItsOwnBlankPreviewWindow)
 }
 
 // The Letter note's quantities read once per store equal those asked row by row, on every backend.
-class LetterQuantityModes : public ::testing::TestWithParam<Backend> {};
+class LetterQuantityModes : public ::testing::TestWithParam<Backend>
+{
+};
 
 TEST_P(LetterQuantityModes, PerStoreLookupGivesTheSameDocumentAsPerRowQueries)
 {
@@ -146,7 +150,7 @@ TEST_P(LetterQuantityModes, PerStoreLookupGivesTheSameDocumentAsPerRowQueries)
         f.material(QStringLiteral("P%1").arg(i), names[i], QStringLiteral("01"), QStringLiteral("個"), 1);
     f.order(QStringLiteral("S01"), QStringLiteral("鮮奶"), 2.5);
     f.order(QStringLiteral("S01"), QStringLiteral("O'Neil 餅乾"), 4);
-    f.order(QStringLiteral("S01"), QStringLiteral("空白"), 6);       // the master's name has a trailing blank
+    f.order(QStringLiteral("S01"), QStringLiteral("空白"), 6); // the master's name has a trailing blank
     f.order(QStringLiteral("S01"), QStringLiteral("case"), 8);
     f.order(QStringLiteral("S01"), QStringLiteral("空值"), QVariant());
     f.order(QStringLiteral("S01"), QStringLiteral("Case"), 9, QStringLiteral("DPX1"));
@@ -168,7 +172,8 @@ TEST_P(LetterQuantityModes, PerStoreLookupGivesTheSameDocumentAsPerRowQueries)
             for (auto [canvas, mode] : {std::pair{&perRow, LetterQuantities::Mode::PerRow},
                                         std::pair{&perStore, LetterQuantities::Mode::PerStore}}) {
                 canvas->StartDocument();
-                PrintSOrderLetter(*canvas, s, QStringLiteral("2024/05/17"), QString(), QStringLiteral("S01"), mode);
+                PrintSOrderLetter(*canvas, s, QStringLiteral("2024/05/17"), QString(), QStringLiteral("S01"),
+                                  mode);
                 canvas->EndDocument();
             }
             ASSERT_EQ(perRow.pageCount(), perStore.pageCount());
@@ -177,8 +182,9 @@ TEST_P(LetterQuantityModes, PerStoreLookupGivesTheSameDocumentAsPerRowQueries)
                 EXPECT_EQ(rowTexts(perRow.document().page(p)), rowTexts(perStore.document().page(p)))
                     << shift << qty0;
             if (!shift && !qty0)
-                EXPECT_EQ(rowTexts(perRow.document().page(0)).mid(2),
-                          (QStringList{"1|鮮奶|個|2.5|", "2|O'Neil 餅乾|個|4|", "3|空白 |個|6|", "5|case|個|8|"}));
+                EXPECT_EQ(
+                    rowTexts(perRow.document().page(0)).mid(2),
+                    (QStringList{"1|鮮奶|個|2.5|", "2|O'Neil 餅乾|個|4|", "3|空白 |個|6|", "5|case|個|8|"}));
         }
     }
     EXPECT_TRUE(f.errorLog().isEmpty());
@@ -188,7 +194,9 @@ INSTANTIATE_TEST_SUITE_P(Backends, LetterQuantityModes, ::testing::ValuesIn(test
                          testdb::paramName);
 
 // The delivery-order conditions on each backend's date column.
-class NotesOnBackends : public ::testing::TestWithParam<Backend> {};
+class NotesOnBackends : public ::testing::TestWithParam<Backend>
+{
+};
 
 TEST_P(NotesOnBackends, EveryLayoutReadsTheDaysDeliveryOrders)
 {
@@ -204,8 +212,9 @@ TEST_P(NotesOnBackends, EveryLayoutReadsTheDaysDeliveryOrders)
     s.matTypes = QStringLiteral("'01'");
 
     fmDPX703_cmdPrintD_Click(s, f.notifier);
-    EXPECT_EQ(rowTexts(f.document().page(0)).mid(2),
-              (QStringList{"1|B1|麵粉|袋|12.5|2|25|乾貨", "2|B1|麵粉|袋|12.5|-1|-12.5|乾貨", "|||||合 計|12.5|"}));
+    EXPECT_EQ(
+        rowTexts(f.document().page(0)).mid(2),
+        (QStringList{"1|B1|麵粉|袋|12.5|2|25|乾貨", "2|B1|麵粉|袋|12.5|-1|-12.5|乾貨", "|||||合 計|12.5|"}));
     fmDPX703_cmdPrintF_Click(s, f.notifier);
     EXPECT_TRUE(rowTexts(f.document().page(0)).contains("1|B1|麵粉|袋|12.5|1|12.5|"));
     s.custApp = QStringLiteral("MORVA");
@@ -214,6 +223,7 @@ TEST_P(NotesOnBackends, EveryLayoutReadsTheDaysDeliveryOrders)
     EXPECT_TRUE(f.errorLog().isEmpty()) << f.errorLog().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, NotesOnBackends, ::testing::ValuesIn(testdb::allBackends()), testdb::paramName);
+INSTANTIATE_TEST_SUITE_P(Backends, NotesOnBackends, ::testing::ValuesIn(testdb::allBackends()),
+                         testdb::paramName);
 
 } // namespace

@@ -4,10 +4,15 @@
 
 #include <QFile>
 
-namespace {
-class CapturedPreview : public NotePreview {
+namespace
+{
+class CapturedPreview : public NotePreview
+{
 public:
-    CapturedPreview(std::shared_ptr<PrintCanvas> canvas, int& shows) : m_canvas(std::move(canvas)), m_shows(shows) {}
+    CapturedPreview(std::shared_ptr<PrintCanvas> canvas, int& shows)
+        : m_canvas(std::move(canvas)), m_shows(shows)
+    {
+    }
     PrintCanvas& vsp() override { return *m_canvas; }
     void show() override { ++m_shows; }
 
@@ -52,8 +57,8 @@ void NotesFixture::material(const QString& no, const QString& name, const QStrin
                                              {"Remark", remark}});
 }
 
-void NotesFixture::order(const QString& store, const QString& matName, const QVariant& qty, const QString& orderNo,
-                         const QVariant& matNo, const QString& date)
+void NotesFixture::order(const QString& store, const QString& matName, const QVariant& qty,
+                         const QString& orderNo, const QVariant& matNo, const QString& date)
 {
     m_db->insert(QStringLiteral("MATORDER"), {{"StoreID", store},
                                               {"OrderDate", date},

@@ -29,7 +29,8 @@ inline void PrintTo(Backend backend, std::ostream* os)
  * A fresh main database on one backend as DBConn, a throw-away installation for the error log,
  * a recording UI and notifier, and the note commands' previews captured for reading.
  */
-class NotesFixture {
+class NotesFixture
+{
 public:
     explicit NotesFixture(Backend backend);
     ~NotesFixture();
