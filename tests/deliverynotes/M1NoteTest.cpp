@@ -117,6 +117,16 @@ TEST_F(M1NoteTest, ReturnNotesShowNegativeRowsAsPositive)
     EXPECT_EQ(rowTexts(delivery.page(0)).last(), "|||||合 計|-40|");
 }
 
+TEST_F(M1NoteTest, AMaterialMissingFromTheMasterPrintsWithPriceZero)
+{
+    f.order(QStringLiteral("S01"), QStringLiteral("停售品"), 5, QStringLiteral("DPX"), QStringLiteral("Z9"));
+    fmDPX703_cmdPrintA_Click(NotesFixture::selection({"S01"}), f.notifier);
+
+    const QStringList r = rowTexts(f.document().page(0));
+    EXPECT_EQ(r.at(2), "1|Z9|停售品||0|5|0|");
+    EXPECT_EQ(r.last(), "|||||合 計|0|");
+}
+
 TEST_F(M1NoteTest, StoresWithoutRowsGetNoPageAndNoneGivesAnEmptyDocument)
 {
     fmDPX703_cmdPrintA_Click(NotesFixture::selection({"S01", "S02"}), f.notifier);
