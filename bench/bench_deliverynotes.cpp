@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace
@@ -112,11 +113,14 @@ int main(int argc, char** argv)
             storeLiterals.join(QLatin1Char(',')) + QStringLiteral(")"));
 
         QuietNotifier notifier;
-        report(name, "A4 (cmdPrintD)", bench::millis([&] { fmDPX703_cmdPrintD_Click(selection, notifier); }),
-               summary(canvas->document()));
-        report(name, "Letter (cmdPrintLetter, per store)",
-               bench::millis([&] { fmDPX703_cmdPrintLetter_Click(selection, notifier); }),
-               summary(canvas->document()));
+        // The work is timed first, then its document described.
+        auto timed = [&](const char* what, const std::function<void()>& work) {
+            const double ms = bench::millis(work);
+            report(name, what, ms, summary(canvas->document()));
+        };
+        timed("A4 (cmdPrintD)", [&] { fmDPX703_cmdPrintD_Click(selection, notifier); });
+        timed("Letter (cmdPrintLetter, per store)",
+              [&] { fmDPX703_cmdPrintLetter_Click(selection, notifier); });
         const QStringList perStore = pageRows(canvas->document());
 
         // The same notes with one quantity query per material and store.
@@ -141,13 +145,11 @@ int main(int argc, char** argv)
                pageRows(perRow.document()) == perStore ? QStringLiteral("same pages as per store")
                                                        : QStringLiteral("DIFFERENT pages"));
 
-        report(name, "M1 (cmdPrintA)", bench::millis([&] { fmDPX703_cmdPrintA_Click(selection, notifier); }),
-               summary(canvas->document()));
+        timed("M1 (cmdPrintA)", [&] { fmDPX703_cmdPrintA_Click(selection, notifier); });
         Selection morva = selection;
         morva.custApp = QStringLiteral("MORVA");
-        report(name, "HQM (cmdPrintA, CustApp MORVA)",
-               bench::millis([&] { fmDPX703_cmdPrintA_Click(morva, notifier); }),
-               summary(canvas->document()));
+        timed("HQM (cmdPrintA, CustApp MORVA)", [&] { fmDPX703_cmdPrintA_Click(morva, notifier); });
+        timed("M1 returns (cmdPrintF)", [&] { fmDPX703_cmdPrintF_Click(selection, notifier); });
 
         DBConn().execute(cleanup);
         DBConnHolder().reset();
