@@ -49,17 +49,20 @@ int main(int argc, char** argv)
         QuietNotifier notifier;
         WorksheetModel sheet;
         report(name, "build (設定配送量)", bench::millis([&] { fmDPX0509_cmdCalc_Click(selection, sheet, notifier); }));
-        report(name, "  same reads as one set-based query", bench::millis([&] {
+        report(name, "  same reads as two set-based queries", bench::millis([&] {
                    QStringList stores;
                    for (const QString& s : selection.stores)
                        stores << QuotStr(s);
-                   auto rs = DBConn().openRecordSet(
-                       QStringLiteral("select m.MatNo, m.MatName, o.StoreID, o.OrderNo, o.Qty, o.remark, o.matprice "
-                                      "from MatList m left join MatOrder o on o.MatName = m.MatName and o.OrderDate = ")
-                       + QuotDate(date) + QStringLiteral(" and o.StoreID in (") + stores.join(QLatin1Char(','))
-                       + QStringLiteral(") order by m.MatType, m.MatNo"));
                    long n = 0;
-                   for (; !rs->eof(); rs->moveNext())
+                   auto materials = DBConn().openRecordSet(
+                       QStringLiteral("select MatNo, MatName, MatUnit, MatPrice from MatList order by MatType, MatNo"));
+                   for (; !materials->eof(); materials->moveNext())
+                       ++n;
+                   auto orders = DBConn().openRecordSet(
+                       QStringLiteral("select StoreID, MatName, Qty, remark, OrderNo, matprice from MatOrder where OrderDate = ")
+                       + QuotDate(date) + QStringLiteral(" and StoreID in (") + stores.join(QLatin1Char(','))
+                       + QStringLiteral(")"));
+                   for (; !orders->eof(); orders->moveNext())
                        ++n;
                }));
         std::printf("%-10s %d materials x %d stores\n", name.constData(), sheet.lastRow(), sheet.storeCount());

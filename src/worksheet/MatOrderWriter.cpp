@@ -33,6 +33,37 @@ QString matorder::insertSql(const MatOrderRec& rec)
            + QStringLiteral(", ") + QuotStr(rec.Remark) + QStringLiteral(", ") + NowFunc + QStringLiteral(") ");
 }
 
+QString matorder::insertRowsSql(const QList<MatOrderRec>& recs)
+{
+    QString sql = QStringLiteral("INSERT INTO MATORDER ( StoreID, OrderDate, OrderNo, MatNo, MatName, Qty, MatPrice, "
+                                 "Remark, FileDate, UpdDate ) VALUES ");
+    bool first = true;
+    for (const MatOrderRec& rec : recs) {
+        if (!first)
+            sql += QStringLiteral(", ");
+        first = false;
+        sql += QStringLiteral("( ") + QuotStr(rec.StoreID) + QStringLiteral(", ") + QuotDate(rec.OrderDate)
+               + QStringLiteral(", ") + QuotStr(rec.OrderNo) + QStringLiteral(", ") + QuotStr(rec.MatNo)
+               + QStringLiteral(", ") + QuotStr(rec.MatName) + QStringLiteral(", ") + NumText(rec.Qty)
+               + QStringLiteral(", ") + NumText(rec.MatPrice) + QStringLiteral(", ") + QuotStr(rec.Remark)
+               + QStringLiteral(", ") + NowFunc + QStringLiteral(", ") + NowFunc + QStringLiteral(")");
+    }
+    return sql;
+}
+
+bool ADD_MATORDER_Rows(const QList<MatOrderRec>& recs, DbConnection& connection)
+{
+    if (recs.isEmpty())
+        return true;
+    try {
+        connection.execute(matorder::insertRowsSql(recs));
+        return true;
+    } catch (...) {
+        ErrLogSilent(QStringLiteral("ADD_MATORDER"));
+        return false;
+    }
+}
+
 bool UPD_MATORDER(const MatOrderRec& rec, DbConnection& connection)
 {
     try {

@@ -16,6 +16,8 @@ class SaveLookups {
 public:
     SaveLookups(DbConnection& connection, const QString& dateLiteral, const QString& orderNoLiteral);
 
+    /** True where the answers come from memory (texts compared exactly by the database). */
+    bool fromMemory() const { return m_cached; }
     /** Starts the lines of \a storeId. */
     void startStore(const QString& storeId);
     /** RNo of the stored line of \a matName for the current store; 0 when there is none. */

@@ -13,6 +13,8 @@
 #include "worksheet/StockLookup.h"
 #include "worksheet/WorksheetModel.h"
 
+#include <QSet>
+
 namespace {
 
 // The date and shift checks that building and saving share; false after telling the clerk.
@@ -36,6 +38,20 @@ void reportProgress(Notifier* notifier, int done, int total)
 {
     if (notifier && total > 0)
         notifier->progress(QString(), done * 100 / total);
+}
+
+constexpr int InsertBatch = 400;
+
+bool hasRepeatedName(const WorksheetModel& sheet)
+{
+    QSet<QString> names;
+    for (int r = 1; r <= sheet.lastRow(); ++r) {
+        const QString name = sheet.text(r, WorksheetModel::MatNameCol).trimmed();
+        if (names.contains(name))
+            return true;
+        names.insert(name);
+    }
+    return false;
 }
 
 QString deliveryOrderNo(const Selection& selection)
@@ -172,6 +188,10 @@ bool fmDPX0509_WriteMATORDER(const Selection& selection, const WorksheetModel& s
         rec.OrderDate = date;
         rec.OrderNo = deliveryOrderNo(selection);
         SaveLookups lookups(db, QuotDate(date), QuotStr(rec.OrderNo));
+        // New lines go in by the hundred where the lookups are answered from memory; a worksheet
+        // that names a material twice needs each insert seen at once, so it goes line by line.
+        const bool batchInserts = lookups.fromMemory() && !hasRepeatedName(sheet);
+        QList<MatOrderRec> pending;
         for (int k = 1; k <= sheet.storeCount(); ++k) {
             const int sendCol = WorksheetModel::sendCol(k);
             rec.StoreID = sheet.text(0, sendCol - 1);
@@ -191,7 +211,14 @@ bool fmDPX0509_WriteMATORDER(const Selection& selection, const WorksheetModel& s
                 } else {
                     rec.MatNo.clear();
                 }
-                if (rec.RNo == 0) {
+                if (rec.RNo == 0 && batchInserts) {
+                    pending.append(rec);
+                    if (pending.size() >= InsertBatch) {
+                        if (!ADD_MATORDER_Rows(pending, db))
+                            return false;
+                        pending.clear();
+                    }
+                } else if (rec.RNo == 0) {
                     if (!ADD_MATORDER(rec, db))
                         return false;
                     lookups.inserted(rec.MatName, rec.RNo);
@@ -203,6 +230,8 @@ bool fmDPX0509_WriteMATORDER(const Selection& selection, const WorksheetModel& s
             }
             reportProgress(progress, k, sheet.storeCount());
         }
+        if (!ADD_MATORDER_Rows(pending, db))
+            return false;
         transaction.commit();
         return true;
     } catch (...) {
