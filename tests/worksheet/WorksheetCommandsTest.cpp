@@ -209,3 +209,25 @@ TEST_P(WorksheetTest, ADuplicatedMaterialNameKeepsOneLine)
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("S01|DPX|鮮奶|2|40|"))) << lines[0].toStdString();
 }
+
+// The server goes away in the middle of a save: the transaction dies with the connection, the
+// clerk hears "存檔失敗" and the window is given back.
+TEST_P(WorksheetTest, ServerLostInTheMiddleOfASave)
+{
+    if (GetParam() == Backend::SQLite)
+        GTEST_SKIP() << "a file database cannot go away mid-statement";
+    order(QStringLiteral("S01"), QStringLiteral("DPX"), QStringLiteral("鮮奶"), 1);
+    ASSERT_TRUE(fmDPX0509_cmdCalc_Click(sel, sheet, notifier));
+    sheet.setText(1, 5, QStringLiteral("9"));
+    sheet.setText(4, 7, QStringLiteral("5"));
+    db->exec(QStringLiteral("CREATE FUNCTION lose() RETURNS trigger AS $$ BEGIN "
+                            "PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$ LANGUAGE plpgsql"));
+    db->exec(QStringLiteral("CREATE TRIGGER lose BEFORE UPDATE ON MATORDER FOR EACH ROW EXECUTE FUNCTION lose()"));
+    EXPECT_FALSE(fmDPX0509_cmdSave_Click(sel, sheet, notifier));
+    EXPECT_EQ(notifier.messages.last(), QStringLiteral("存檔失敗"));
+    EXPECT_EQ(notifier.busyDepth, 0);
+    auto other = db->connect();
+    auto rs = other->openRecordSet(QStringLiteral("select count(*), sum(Qty) from MATORDER where OrderNo = 'DPX'"));
+    EXPECT_EQ(rs->value(0).toInt(), 1);
+    EXPECT_EQ(NumVal(rs->value(1)), 1);
+}
