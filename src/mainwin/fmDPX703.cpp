@@ -9,6 +9,10 @@
 #include "dialogs/frmCombo.h"
 #include "dialogs/frmFgDate.h"
 #include "dialogs/frmPickF2.h"
+#include "deliverynotes/DeliveryNotes.h"
+#include "deliverynotes/NotePreview.h"
+#include "dialogs/SummaryPreviewWindow.h"
+#include "dialogs/frmVSPBlank.h"
 #include "export/DeliveryFile.h"
 #include "mainwin/MatTypeText.h"
 #include "mainwin/RememberedOptions.h"
@@ -22,6 +26,7 @@
 #include "mainwin/WorksheetView.h"
 #include "platform/PrintCanvas.h"
 #include "platform/UiServices.h"
+#include "reports/SummaryReports.h"
 #include "worksheet/WorksheetCommands.h"
 #include "worksheet/WorksheetModel.h"
 
@@ -31,6 +36,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -82,6 +88,9 @@ fmDPX703::fmDPX703(QWidget* parent)
     setCentralWidget(central);
 
     m_notifier = std::make_unique<WindowNotifier>(*this, *m_elaMsg);
+    // The summaries show on the report preview window, each note run on a new blank preview.
+    installSummaryPreviewWindow();
+    notePreviewFactory() = windowNotePreview<frmVSPBlank>();
     connect(this, &fmDPX703::exitConfirmed, qApp, [] { QCoreApplication::exit(0); });
     resize(1024, 720);
 }
@@ -469,7 +478,7 @@ void fmDPX703::cmdSave_Click()
 
 void fmDPX703::cmdCheckSCQty_Click()
 {
-    fmDPX703_cmdCheckSCQty_Click(*m_sheet);
+    fmDPX703_cmdCheckSCQty_Click(*m_sheet, m_notifier.get());
 }
 
 void fmDPX703::cmdGenSendFile_Click()
@@ -479,9 +488,17 @@ void fmDPX703::cmdGenSendFile_Click()
 
 void fmDPX703::cmdPrint_Click(const QString& button)
 {
-    // The summaries and delivery notes are laid out by the reports and delivery-note floors;
-    // their commands take selection() and the notifier like the others.
-    Q_UNUSED(button);
+    using Command = void (*)(const Selection&, Notifier&);
+    static const QHash<QString, Command> commands{
+        {QStringLiteral("cmdPrintB"), fmDPX0509_cmdPrintB_Click},
+        {QStringLiteral("cmdPrintC"), fmDPX703_cmdPrintC_Click},
+        {QStringLiteral("cmdPrintD"), fmDPX703_cmdPrintD_Click},
+        {QStringLiteral("cmdPrintLetter"), fmDPX703_cmdPrintLetter_Click},
+        {QStringLiteral("cmdPrintA"), fmDPX703_cmdPrintA_Click},
+        {QStringLiteral("cmdPrintF"), fmDPX703_cmdPrintF_Click},
+    };
+    if (const Command command = commands.value(button))
+        command(selection(), *m_notifier);
 }
 
 void fmDPX703::fgList_AfterRowColChange()

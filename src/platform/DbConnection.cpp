@@ -155,12 +155,19 @@ long DbConnection::execute(const QString& sql)
     return query.numRowsAffected();
 }
 
+bool DbConnection::forwardOnly() const
+{
+    // Qt reads a forward-only PostgreSQL result row by row from the server, and a second query on
+    // the connection silently ends the first one's rows; a buffered result survives nested queries.
+    return m_target.qtDriver != QLatin1String("QPSQL");
+}
+
 std::unique_ptr<DbRecordSet> DbConnection::openRecordSet(const QString& sql)
 {
     if (!isOpen())
         throw Failure(3704, QStringLiteral("Operation is not allowed when the object is closed."));
     auto query = std::make_unique<QSqlQuery>(m_db);
-    query->setForwardOnly(true);
+    query->setForwardOnly(forwardOnly());
     query->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!query->exec(prepared(sql)))
         throw failureOf(query->lastError());
@@ -172,7 +179,7 @@ std::unique_ptr<DbRecordSet> DbConnection::openRecordSet(const QString& sql, con
     if (!isOpen())
         throw Failure(3704, QStringLiteral("Operation is not allowed when the object is closed."));
     auto query = std::make_unique<QSqlQuery>(m_db);
-    query->setForwardOnly(true);
+    query->setForwardOnly(forwardOnly());
     query->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!query->prepare(prepared(sql)))
         throw failureOf(query->lastError());

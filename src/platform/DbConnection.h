@@ -69,6 +69,7 @@ public:
 
 private:
     QString prepared(const QString& sql) const;
+    bool forwardOnly() const;
     void afterOpen();
 
     QString m_name;

@@ -132,3 +132,19 @@ TEST_P(BackendTest, FailingStatementCarriesTheDriversCodeAndText)
             EXPECT_TRUE(f.message().contains("42P01")) << f.message().toStdString();
     }
 }
+
+// A query run while another record set is still being read must leave the first one whole.
+TEST_P(BackendTest, NestedQueriesKeepTheOuterRows)
+{
+    for (int i = 0; i < 40; ++i)
+        db->insert("MATORDER", {{"StoreID", "S01"}, {"OrderDate", QDate(2024, 5, 17)}, {"OrderNo", "A1"},
+                                {"MatName", QStringLiteral("料%1").arg(i)}, {"Qty", i}});
+    auto outer = DBConn().openRecordSet(QStringLiteral("select MatName from MATORDER order by RNo"));
+    int rows = 0;
+    for (; !outer->eof(); outer->moveNext()) {
+        auto inner = DBConn().openRecordSet(QStringLiteral("select count(*) from MatList"));
+        EXPECT_EQ(inner->value(0).toInt(), 4);
+        ++rows;
+    }
+    EXPECT_EQ(rows, 40);
+}
