@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 #include "app/globals.h"
+#include "batch/BatchOptions.h"
+#include "batch/BatchRun.h"
 #include "db/Connection.h"
 #include "db/MsgCatalogue.h"
 #include "db/Params.h"
@@ -14,6 +16,10 @@
 
 int main(int argc, char** argv)
 {
+    // A batch run opens no window and may run beside one: it never reaches the instance lock.
+    if (BatchOptions::requested(argc, argv))
+        return batchMain(argc, argv);
+
     QApplication application(argc, argv);
     installFontFallbacks();
     SingleInstance instance(app::programName() + QLatin1Char('-') + qEnvironmentVariable("USER"));

@@ -14,6 +14,11 @@ StartupResult Main(const StartupStages& stages, SingleInstance& instance)
 {
     if (!instance.acquire())
         return StartupResult::SecondInstance;
+    return MainBeside(stages);
+}
+
+StartupResult MainBeside(const StartupStages& stages)
+{
     bool shown = false;
     try {
         QDir::setCurrent(app::programFolder());

@@ -33,3 +33,9 @@ enum class StartupResult {
 
 /** The whole start-up sequence; logs under "sub_Main". */
 StartupResult Main(const StartupStages& stages, SingleInstance& instance);
+
+/**
+ * The same sequence without the single-instance check, for a run that works beside an open
+ * window (batch mode): it signs in the same way but never holds the window's lock.
+ */
+StartupResult MainBeside(const StartupStages& stages);

@@ -1,0 +1,222 @@
+#include "batch/BatchCommands.h"
+
+#include "app/ErrorLog.h"
+#include "app/ReportPreview.h"
+#include "app/Selection.h"
+#include "app/Utilities.h"
+#include "batch/BatchUi.h"
+#include "batch/CsvReader.h"
+#include "batch/WorksheetCsv.h"
+#include "db/Connection.h"
+#include "deliverynotes/DeliveryNotes.h"
+#include "deliverynotes/NotePreview.h"
+#include "export/DeliveryFile.h"
+#include "platform/Failure.h"
+#include "platform/PrintCanvas.h"
+#include "reports/ReportExport.h"
+#include "reports/SummaryReports.h"
+#include "worksheet/WorksheetCommands.h"
+#include "worksheet/WorksheetModel.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+namespace
+{
+
+/** What a file looked like, to tell whether a command replaced it. */
+struct FileStamp {
+    bool exists = false;
+    QDateTime modified;
+    QDateTime changed;
+    qint64 size = -1;
+
+    static FileStamp of(const QString& path)
+    {
+        const QFileInfo info(path);
+        FileStamp stamp;
+        stamp.exists = info.exists();
+        if (stamp.exists) {
+            stamp.modified = info.fileTime(QFileDevice::FileModificationTime);
+            stamp.changed = info.fileTime(QFileDevice::FileMetadataChangeTime);
+            stamp.size = info.size();
+        }
+        return stamp;
+    }
+    bool operator==(const FileStamp&) const = default;
+};
+
+/** The blank preview of a batch run: the finished notes go to a PDF file instead of a window. */
+class PdfNotePreview : public NotePreview
+{
+public:
+    PdfNotePreview(const QString& path, bool& written, bool& empty)
+        : m_path(path), m_written(written), m_empty(empty)
+    {
+    }
+    PrintCanvas& vsp() override { return m_vsp; }
+    void show() override
+    {
+        if (m_vsp.pageCount() == 0) {
+            m_empty = true;
+            return;
+        }
+        // A failure here belongs to the note command, which logs it under its own name.
+        m_vsp.SavePdf(m_path);
+        m_written = true;
+    }
+
+private:
+    PrintCanvas m_vsp;
+    QString m_path;
+    bool& m_written;
+    bool& m_empty;
+};
+
+/** Puts the previous note preview factory back on every way out. */
+class FactoryScope
+{
+public:
+    explicit FactoryScope(NotePreviewFactory factory) : m_previous(notePreviewFactory())
+    {
+        notePreviewFactory() = std::move(factory);
+    }
+    ~FactoryScope() { notePreviewFactory() = m_previous; }
+    FactoryScope(const FactoryScope&) = delete;
+    FactoryScope& operator=(const FactoryScope&) = delete;
+
+private:
+    NotePreviewFactory m_previous;
+};
+
+} // namespace
+
+BatchExit batchcommands::sendFile(const Selection& selection, Notifier& notifier)
+{
+    const QString path =
+        AddPathSep(selection.sendFileDir, QStringLiteral("/")) + QStringLiteral("MATORDER.txt");
+    const FileStamp before = FileStamp::of(path);
+    fmDPX0509_cmdGenSendFile_Click(selection, notifier);
+    const FileStamp after = FileStamp::of(path);
+    return after.exists && !(after == before) ? BatchExit::Done : BatchExit::Refused;
+}
+
+BatchExit batchcommands::summary(bool category, const BatchOptions& options, const Selection& selection,
+                                 Notifier& notifier, BatchUi& ui)
+{
+    std::unique_ptr<ReportPreview> report;
+    bool shown = false;
+    SummaryPreview preview;
+    preview.load = [&report]() -> ReportPreview& {
+        if (!report) {
+            report = std::make_unique<ReportPreview>();
+            report->Load();
+        }
+        return *report;
+    };
+    preview.show = [&shown] { shown = true; };
+
+    const bool laidOut = category ? fmDPX703_PrintC(selection, notifier, preview, DBConn())
+                                  : fmDPX0509_PrintB(selection, notifier, preview, DBConn());
+    if (!laidOut || !shown || !report)
+        return BatchExit::Refused;
+
+    BatchExit result = BatchExit::Done;
+    if (!options.pdf.isEmpty()) {
+        try {
+            report->vsp().SavePdf(options.pdf);
+        } catch (...) {
+            ErrLog(QStringLiteral("DPX703_Batch_SavePdf"));
+            result = BatchExit::Failed;
+        }
+    }
+    if ((!options.csv.isEmpty() || !options.xls.isEmpty()) && !report->exportOffered()) {
+        notifier.dispElaMsg(QStringLiteral("this report offers no CSV or XLS copy"));
+        return BatchExit::Refused;
+    }
+    if (!options.csv.isEmpty()) {
+        ui.answerSaveWith(options.csv);
+        ReportExport::cmdSaveDoc(*report);
+    }
+    if (!options.xls.isEmpty()) {
+        ui.answerSaveWith(options.xls);
+        ReportExport::cmdSaveXLS(*report, [&notifier, &result](const QString& text) {
+            notifier.sure(text);
+            result = BatchExit::Failed;
+        });
+    }
+    return result;
+}
+
+BatchExit batchcommands::notes(BatchOptions::NoteLayout layout, const QString& pdf,
+                               const Selection& selection, Notifier& notifier)
+{
+    bool written = false;
+    bool empty = false;
+    {
+        FactoryScope scope([&] {
+            return std::unique_ptr<NotePreview>(std::make_unique<PdfNotePreview>(pdf, written, empty));
+        });
+        switch (layout) {
+        case BatchOptions::NoteLayout::A4:
+            fmDPX703_cmdPrintD_Click(selection, notifier);
+            break;
+        case BatchOptions::NoteLayout::Letter:
+            fmDPX703_cmdPrintLetter_Click(selection, notifier);
+            break;
+        case BatchOptions::NoteLayout::M1:
+        case BatchOptions::NoteLayout::Hqm:
+            fmDPX703_cmdPrintA_Click(selection, notifier);
+            break;
+        case BatchOptions::NoteLayout::Return:
+            fmDPX703_cmdPrintF_Click(selection, notifier);
+            break;
+        }
+    }
+    if (empty)
+        notifier.dispElaMsg(QStringLiteral("no notes to print: nothing written to ") + pdf);
+    return written ? BatchExit::Done : BatchExit::Refused;
+}
+
+BatchExit batchcommands::worksheet(const QString& csv, const Selection& selection, Notifier& notifier)
+{
+    WorksheetModel sheet;
+    if (!fmDPX0509_cmdCalc_Click(selection, sheet, notifier))
+        return BatchExit::Refused;
+    QString error;
+    try {
+        if (!WorksheetCsv::write(sheet, csv, &error))
+            throw Failure(failure::PathFileAccess, error);
+    } catch (...) {
+        ErrLog(QStringLiteral("DPX703_Batch_Worksheet"));
+        return BatchExit::Failed;
+    }
+    return BatchExit::Done;
+}
+
+BatchExit batchcommands::save(const QString& from, const Selection& selection, Notifier& notifier)
+{
+    QList<QStringList> rows;
+    try {
+        QFile file(from);
+        if (!file.open(QIODevice::ReadOnly))
+            throw Failure(failure::FileNotFound, file.errorString() + QStringLiteral(": ") + from);
+        rows = CsvReader::parse(file.readAll());
+    } catch (...) {
+        ErrLog(QStringLiteral("DPX703_Batch_Save"));
+        return BatchExit::Failed;
+    }
+
+    WorksheetModel sheet;
+    if (!fmDPX0509_cmdCalc_Click(selection, sheet, notifier))
+        return BatchExit::Refused;
+    QStringList problems;
+    if (!WorksheetCsv::apply(sheet, rows, &problems)) {
+        for (const QString& problem : problems)
+            notifier.showMsg(from + QStringLiteral(": ") + problem);
+        notifier.showMsg(QStringLiteral("nothing saved"));
+        return BatchExit::Refused;
+    }
+    return fmDPX0509_cmdSave_Click(selection, sheet, notifier) ? BatchExit::Done : BatchExit::Refused;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "batch/BatchOptions.h"
+
+class BatchConsole;
+class BatchUi;
+class Notifier;
+struct Selection;
+
+/** How a batch command ended; the values are the process's exit statuses. */
+enum class BatchExit { Done = 0, Refused = 1, Failed = 2 };
+
+/**
+ * The batch commands: each runs the command of the window's button on \a selection and writes its
+ * result where the command line said. Refused means the command stopped at one of its checks (its
+ * message already given) or had nothing to write; a failure is logged by the function that met it.
+ */
+namespace batchcommands
+{
+
+/** "產生配送檔" into the folder of the selection. */
+BatchExit sendFile(const Selection& selection, Notifier& notifier);
+
+/** "分店配送統計表" (or "分店配送分類統計表" when \a category), then its PDF, CSV and XLS copies. */
+BatchExit summary(bool category, const BatchOptions& options, const Selection& selection, Notifier& notifier,
+                  BatchUi& ui);
+
+/** The delivery or return notes of \a layout as a PDF file. */
+BatchExit notes(BatchOptions::NoteLayout layout, const QString& pdf, const Selection& selection,
+                Notifier& notifier);
+
+/** "設定配送量", then the worksheet as CSV. */
+BatchExit worksheet(const QString& csv, const Selection& selection, Notifier& notifier);
+
+/** "設定配送量", the quantities of the CSV file \a from taken in as edits, then "存檔". */
+BatchExit save(const QString& from, const Selection& selection, Notifier& notifier);
+
+} // namespace batchcommands

@@ -1,0 +1,256 @@
+#include "batch/BatchOptions.h"
+
+#include <QDir>
+#include <QHash>
+#include <QSet>
+
+namespace
+{
+
+const QString BatchFlag = QStringLiteral("--batch");
+
+enum class Kind { Flag, Value, File };
+
+struct OptionSpec {
+    Kind kind;
+    bool selection; // mirrors a field of the window: every command takes it
+};
+
+const QHash<QString, OptionSpec>& specs()
+{
+    static const QHash<QString, OptionSpec> table{
+        {QStringLiteral("date"), {Kind::Value, true}},
+        {QStringLiteral("shift"), {Kind::Value, true}},
+        {QStringLiteral("types"), {Kind::Value, true}},
+        {QStringLiteral("exclude-types"), {Kind::Flag, true}},
+        {QStringLiteral("stores"), {Kind::Value, true}},
+        {QStringLiteral("landscape"), {Kind::Flag, true}},
+        {QStringLiteral("print-qty0"), {Kind::Flag, true}},
+        {QStringLiteral("no-amount"), {Kind::Flag, true}},
+        {QStringLiteral("update-price"), {Kind::Flag, true}},
+        {QStringLiteral("heading"), {Kind::Value, true}},
+        {QStringLiteral("printer"), {Kind::Value, true}},
+        {QStringLiteral("dir"), {Kind::File, false}},
+        {QStringLiteral("pdf"), {Kind::File, false}},
+        {QStringLiteral("csv"), {Kind::File, false}},
+        {QStringLiteral("xls"), {Kind::File, false}},
+        {QStringLiteral("from"), {Kind::File, false}},
+        {QStringLiteral("help"), {Kind::Flag, false}},
+    };
+    return table;
+}
+
+struct CommandSpec {
+    BatchOptions::Command command;
+    QStringList outputs;  // the file options the command takes
+    QStringList required; // of which at least one must be given
+};
+
+const QHash<QString, CommandSpec>& commands()
+{
+    using C = BatchOptions::Command;
+    static const QHash<QString, CommandSpec> table{
+        {QStringLiteral("sendfile"), {C::SendFile, {"dir"}, {"dir"}}},
+        {QStringLiteral("summary"), {C::Summary, {"pdf", "csv", "xls"}, {"pdf", "csv", "xls"}}},
+        {QStringLiteral("category"), {C::Category, {"pdf", "csv", "xls"}, {"pdf", "csv", "xls"}}},
+        {QStringLiteral("notes"), {C::Notes, {"pdf"}, {"pdf"}}},
+        {QStringLiteral("worksheet"), {C::Worksheet, {"csv"}, {"csv"}}},
+        {QStringLiteral("save"), {C::Save, {"from"}, {"from"}}},
+        {QStringLiteral("help"), {C::Help, {}, {}}},
+    };
+    return table;
+}
+
+const QHash<QString, BatchOptions::NoteLayout>& layouts()
+{
+    using L = BatchOptions::NoteLayout;
+    static const QHash<QString, L> table{{QStringLiteral("a4"), L::A4},
+                                         {QStringLiteral("letter"), L::Letter},
+                                         {QStringLiteral("m1"), L::M1},
+                                         {QStringLiteral("return"), L::Return},
+                                         {QStringLiteral("hqm"), L::Hqm}};
+    return table;
+}
+
+QStringList splitList(const QString& text)
+{
+    QStringList items;
+    for (const QString& item : text.split(QLatin1Char(','))) {
+        const QString trimmed = item.trimmed();
+        if (!trimmed.isEmpty())
+            items << trimmed;
+    }
+    return items;
+}
+
+bool refuse(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+} // namespace
+
+bool BatchOptions::requested(const QStringList& arguments)
+{
+    return !arguments.isEmpty() && arguments.first() == BatchFlag;
+}
+
+bool BatchOptions::requested(int argc, char** argv)
+{
+    return argc > 1 && QString::fromLocal8Bit(argv[1]) == BatchFlag;
+}
+
+bool BatchOptions::parse(const QStringList& arguments, const QString& workingFolder, QString* error)
+{
+    *this = BatchOptions();
+    if (!requested(arguments))
+        return refuse(error, QStringLiteral("the first argument must be --batch"));
+
+    QStringList positional;
+    QHash<QString, QString> values;
+    QSet<QString> seen;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (!argument.startsWith(QLatin1String("--")) || argument == QLatin1String("--")) {
+            positional << argument;
+            continue;
+        }
+        QString name = argument.mid(2);
+        std::optional<QString> inlineValue;
+        const qsizetype equals = name.indexOf(QLatin1Char('='));
+        if (equals >= 0) {
+            inlineValue = name.mid(equals + 1);
+            name = name.left(equals);
+        }
+        const auto spec = specs().constFind(name);
+        if (spec == specs().constEnd())
+            return refuse(error, QStringLiteral("unknown option --") + name);
+        if (seen.contains(name))
+            return refuse(error, QStringLiteral("option --") + name + QStringLiteral(" given twice"));
+        seen.insert(name);
+        if (spec->kind == Kind::Flag) {
+            if (inlineValue)
+                return refuse(error, QStringLiteral("option --") + name + QStringLiteral(" takes no value"));
+            values.insert(name, QString());
+            continue;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= arguments.size())
+                return refuse(error, QStringLiteral("option --") + name + QStringLiteral(" needs a value"));
+            inlineValue = arguments.at(++i);
+        }
+        values.insert(name, *inlineValue);
+    }
+
+    if (values.contains(QStringLiteral("help"))) {
+        command = Command::Help;
+        return true;
+    }
+    if (positional.isEmpty())
+        return refuse(error, QStringLiteral("no command given (see --batch --help)"));
+    const QString name = positional.takeFirst();
+    const auto found = commands().constFind(name);
+    if (found == commands().constEnd())
+        return refuse(error, QStringLiteral("unknown command ") + name);
+    const CommandSpec& spec = found.value();
+    command = spec.command;
+    if (command == Command::Help)
+        return true;
+
+    if (command == Command::Notes) {
+        if (positional.isEmpty())
+            return refuse(error, QStringLiteral("notes needs a layout: a4, letter, m1, return or hqm"));
+        const QString layoutName = positional.takeFirst();
+        const auto l = layouts().constFind(layoutName);
+        if (l == layouts().constEnd())
+            return refuse(error, QStringLiteral("unknown note layout ") + layoutName);
+        layout = l.value();
+    }
+    if (!positional.isEmpty())
+        return refuse(error, QStringLiteral("unexpected argument ") + positional.first());
+
+    bool hasRequired = spec.required.isEmpty();
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const OptionSpec& option = specs().value(it.key());
+        if (option.selection)
+            continue;
+        if (!spec.outputs.contains(it.key()))
+            return refuse(error, name + QStringLiteral(" takes no option --") + it.key());
+        if (it.value().isEmpty())
+            return refuse(error,
+                          QStringLiteral("option --") + it.key() + QStringLiteral(" needs a file name"));
+        if (spec.required.contains(it.key()))
+            hasRequired = true;
+    }
+    if (!hasRequired)
+        return refuse(error, name + QStringLiteral(" needs --") + spec.required.join(QStringLiteral(", --")));
+
+    const QDir base(workingFolder);
+    const auto file = [&](const char* key) {
+        const QString value = values.value(QLatin1String(key));
+        return value.isEmpty() ? QString() : QDir::cleanPath(base.absoluteFilePath(value));
+    };
+    dir = file("dir");
+    pdf = file("pdf");
+    csv = file("csv");
+    xls = file("xls");
+    from = file("from");
+
+    if (values.contains(QStringLiteral("date")))
+        date = values.value(QStringLiteral("date"));
+    shift = values.value(QStringLiteral("shift")).trimmed();
+    types = splitList(values.value(QStringLiteral("types")));
+    excludeTypes = values.contains(QStringLiteral("exclude-types"));
+    const QString storeText = values.value(QStringLiteral("stores"));
+    allStores = storeText.trimmed() == QLatin1String("all");
+    if (!allStores)
+        stores = splitList(storeText);
+    landscape = values.contains(QStringLiteral("landscape"));
+    printQty0 = values.contains(QStringLiteral("print-qty0"));
+    noAmount = values.contains(QStringLiteral("no-amount"));
+    updatePrice = values.contains(QStringLiteral("update-price"));
+    if (values.contains(QStringLiteral("heading")))
+        heading = values.value(QStringLiteral("heading"));
+    printer = values.value(QStringLiteral("printer"));
+    return true;
+}
+
+QString BatchOptions::usage()
+{
+    return QStringLiteral(
+        "Usage: DPX703 --batch COMMAND [OPTIONS]\n"
+        "Runs one command of the program without a window, signed in as the window is (the menu\n"
+        "program's hand-over in the per-user settings store). Messages go to standard error.\n"
+        "\n"
+        "Commands:\n"
+        "  sendfile --dir DIR           the delivery file MATORDER.txt (產生配送檔)\n"
+        "  summary  [--pdf F] [--csv F] [--xls F]\n"
+        "                               store delivery summary (分店配送統計表)\n"
+        "  category [--pdf F] [--csv F] [--xls F]\n"
+        "                               store delivery category summary (分店配送分類統計表)\n"
+        "  notes a4|letter|m1|return|hqm --pdf F\n"
+        "                               delivery notes A4, Letter, M1 (the HQM layout where the\n"
+        "                               installation uses it), M1 return notes, HQM layout\n"
+        "  worksheet --csv F            the worksheet as 設定配送量 builds it, header row included\n"
+        "  save --from F                delivery quantities from a worksheet CSV, checked cell by\n"
+        "                               cell, saved through 存檔 (all or nothing)\n"
+        "  help                         this text\n"
+        "\n"
+        "Selection (the fields and boxes of the window):\n"
+        "  --date DATE         order date in the Calendar form of IDPARAM.INI (default today)\n"
+        "  --shift CODE        shift code (installations that work per shift)\n"
+        "  --types A,B         material types (default all)\n"
+        "  --exclude-types     print the materials not of those types (不列印指定的類別)\n"
+        "  --stores ID,ID|all  stores (all: every store of the store list)\n"
+        "  --landscape         landscape summaries (橫印)\n"
+        "  --print-qty0        print zero quantities (訂購數量0要列印)\n"
+        "  --no-amount         A4 notes without amounts (分店送貨單不印金額)\n"
+        "  --update-price      save with the current prices (存檔時使用目前的單價)\n"
+        "  --heading TEXT      heading of the M1 and HQM notes (default DPX703_HeadM1)\n"
+        "  --printer NAME      printer of the M1 and Letter notes\n"
+        "\n"
+        "Exit status: 0 done, 1 refused or nothing to do (no date, no store, no data, bad\n"
+        "option or cell), 2 failure (also recorded in the error log).\n");
+}

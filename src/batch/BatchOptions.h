@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+/**
+ * The command line of a batch run: "--batch COMMAND [OPTIONS]". The options mirror the main
+ * window's fields and boxes; the output options say where a command writes. Parsing is strict:
+ * an unknown option, a missing or repeated value, or an option the command has no use for is
+ * refused with a text that names it, before anything signs in.
+ */
+class BatchOptions
+{
+public:
+    enum class Command { None, Help, SendFile, Summary, Category, Notes, Worksheet, Save };
+    enum class NoteLayout { A4, Letter, M1, Return, Hqm };
+
+    Command command = Command::None;
+    NoteLayout layout = NoteLayout::A4;
+
+    std::optional<QString> date; // as typed, in the Calendar form; absent: today, as the window starts
+    QString shift;               // shift code
+    QStringList types;           // material type codes as typed, without quotes
+    bool excludeTypes = false;
+    bool allStores = false;
+    QStringList stores; // store IDs as typed
+    bool landscape = false;
+    bool printQty0 = false;
+    bool noAmount = false;
+    bool updatePrice = false;
+    std::optional<QString> heading; // absent: the parameter DPX703_HeadM1, as the window starts
+    QString printer;
+
+    // Output and input files, absolute (resolved against the folder the run started in).
+    QString dir;
+    QString pdf;
+    QString csv;
+    QString xls;
+    QString from;
+
+    /** True when the process arguments ask for a batch run (the first argument is --batch). */
+    static bool requested(const QStringList& arguments);
+    static bool requested(int argc, char** argv);
+
+    /**
+     * Reads \a arguments (without the program name, starting with --batch). Relative file names
+     * are made absolute against \a workingFolder. False with the reason in \a error.
+     */
+    bool parse(const QStringList& arguments, const QString& workingFolder, QString* error);
+
+    /** The --help text: the commands, the options and the exit statuses. */
+    static QString usage();
+};

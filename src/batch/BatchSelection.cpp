@@ -1,0 +1,141 @@
+#include "batch/BatchSelection.h"
+
+#include "app/Selection.h"
+#include "batch/BatchOptions.h"
+#include "db/Connection.h"
+#include "db/Literals.h"
+#include "db/Params.h"
+#include "platform/DbConnection.h"
+#include "platform/DbRecordSet.h"
+
+#include <QDate>
+#include <QSet>
+
+namespace
+{
+
+QString param(const QString& id)
+{
+    QString value;
+    return getParamValue(id, value) ? value : QString();
+}
+
+QStringList column(const QString& sql, int index = 0)
+{
+    QStringList values;
+    const auto rs = DBConn().openRecordSet(sql);
+    for (; !rs->eof(); rs->moveNext())
+        values << rs->text(index);
+    return values;
+}
+
+bool refuse(QString* refusal, const QString& text)
+{
+    if (refusal)
+        *refusal = text;
+    return false;
+}
+
+} // namespace
+
+QStringList BatchSelection::storeList()
+{
+    // The queries of the store list loader, zone by zone when there are several: the order of
+    // the stores is the window's.
+    int countArea = 0;
+    {
+        const auto rs =
+            DBConn().openRecordSet(QStringLiteral("select count(distinct zoneno ) as countArea from store ") +
+                                   QStringLiteral(" where zoneno <> 'XXX' "));
+        if (!rs->eof())
+            countArea = static_cast<int>(rs->text(QStringLiteral("CountArea")).trimmed().toDouble());
+    }
+    if (countArea <= 1)
+        return column(QStringLiteral("Select StoreID , CompNo, StoreName from Store ") +
+                      QStringLiteral(" where zoneno <> 'XXX' ") +
+                      QStringLiteral(" Order by zoneno , ListNo , storeid"));
+    QStringList stores;
+    const QStringList zones =
+        column(QStringLiteral("select distinct zoneno from store ") +
+               QStringLiteral(" where zoneno <> 'XXX' ") + QStringLiteral(" order by zoneno "));
+    for (const QString& zone : zones)
+        stores << column(QStringLiteral("Select StoreID , CompNo, StoreName from Store ") +
+                         QStringLiteral(" Where zoneno = ") + QuotStr(zone) +
+                         QStringLiteral(" Order by  ListNo , storeid"));
+    return stores;
+}
+
+bool BatchSelection::build(const BatchOptions& options, Selection& selection, QString* refusal)
+{
+    selection = Selection();
+    selection.custApp = param(QStringLiteral("CustApp")).toUpper();
+    selection.shiftMatRpt = param(QStringLiteral("ShiftMatRpt")).toUpper();
+    if (selection.shiftMatRpt.isEmpty())
+        selection.shiftMatRpt = QStringLiteral("N");
+    selection.listHeadM1 =
+        options.heading ? options.heading->trimmed() : param(QStringLiteral("DPX703_HeadM1"));
+    if (options.layout == BatchOptions::NoteLayout::Hqm && options.command == BatchOptions::Command::Notes)
+        selection.custApp = QStringLiteral("MORVA"); // the installation that prints its M1 notes this way
+
+    selection.orderDate = options.date ? *options.date : DBDateDisp(QDate::currentDate());
+
+    if (!options.shift.isEmpty()) {
+        if (!selection.shiftMode())
+            return refuse(refusal, QStringLiteral("this installation does not work per shift: --shift ") +
+                                       options.shift);
+        const auto rs = DBConn().openRecordSet(QStringLiteral("Select shiftid , shiftname from shift ") +
+                                               QStringLiteral(" Where shiftid <> '' ") +
+                                               QStringLiteral(" order by shiftid "));
+        for (; !rs->eof(); rs->moveNext()) {
+            if (rs->text(0) == options.shift) {
+                selection.shiftId = rs->text(0);
+                selection.shiftName = rs->text(1);
+                break;
+            }
+        }
+        if (selection.shiftId.isEmpty())
+            return refuse(refusal, QStringLiteral("unknown shift ") + options.shift);
+    }
+
+    if (!options.types.isEmpty()) {
+        QSet<QString> wanted(options.types.cbegin(), options.types.cend());
+        QStringList literals;
+        const QStringList known = column(QStringLiteral("Select distinct MatType from matList ") +
+                                         QStringLiteral(" Order by MatType "));
+        for (const QString& type : known) {
+            if (!type.trimmed().isEmpty() && wanted.remove(type.trimmed()))
+                literals << QuotStr(type);
+        }
+        if (!wanted.isEmpty()) {
+            QStringList unknown(wanted.cbegin(), wanted.cend());
+            unknown.sort();
+            return refuse(refusal, QStringLiteral("unknown material type ") + unknown.join(QLatin1Char(',')));
+        }
+        selection.matTypes = literals.join(QLatin1Char(','));
+    }
+    selection.notPrintMatType = options.excludeTypes;
+
+    if (options.allStores) {
+        selection.stores = storeList();
+    } else if (!options.stores.isEmpty()) {
+        QSet<QString> wanted(options.stores.cbegin(), options.stores.cend());
+        for (const QString& store : storeList()) {
+            if (wanted.remove(store))
+                selection.stores << store;
+        }
+        if (!wanted.isEmpty()) {
+            QStringList unknown(wanted.cbegin(), wanted.cend());
+            unknown.sort();
+            return refuse(refusal,
+                          QStringLiteral("not in the store list: ") + unknown.join(QLatin1Char(',')));
+        }
+    }
+
+    selection.m1Printer = options.printer;
+    selection.sendFileDir = options.dir;
+    selection.landscape = options.landscape;
+    selection.printQty0 = options.printQty0;
+    selection.printOrderNoAmt = options.noAmount;
+    selection.updatePrice = options.updatePrice;
+    return true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+class WorksheetModel;
+
+/**
+ * The worksheet as a CSV file and back: the header row, then one row per material with every
+ * column as the worksheet holds it. Reading it back is editing the worksheet: a cell whose value
+ * differs from the worksheet's is an edit, and an edit must pass the editing rules (only the
+ * delivery columns, only numbers, no emptied cell). The total is the worksheet's own sum.
+ */
+class WorksheetCsv
+{
+public:
+    static QList<QStringList> rows(const WorksheetModel& sheet);
+    /** Writes rows() to \a path, replacing it whole; false with the reason in \a error. */
+    static bool write(const WorksheetModel& sheet, const QString& path, QString* error = nullptr);
+
+    /**
+     * Takes the edits of \a rows into \a sheet. When any cell breaks a rule, \a problems names
+     * each one by its line and column (counted from 1, as a spreadsheet shows them) and the sheet
+     * is left untouched.
+     */
+    static bool apply(WorksheetModel& sheet, const QList<QStringList>& rows, QStringList* problems);
+};
