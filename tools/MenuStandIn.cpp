@@ -40,7 +40,8 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Signs a user in and starts DPX703 (menu stand-in)."));
     parser.addHelpOption();
     const QCommandLineOption user(QStringLiteral("user"), "User id.", "id");
-    const QCommandLineOption password(QStringLiteral("password"), "User password.", "text");
+    const QCommandLineOption password(QStringLiteral("password"), "User password (else DPX_USER_PASSWORD).",
+                                      "text");
     const QCommandLineOption apid(QStringLiteral("apid"), "Application id (IDMENU.INI APID, else DPX).",
                                   "id");
     const QCommandLineOption menu(QStringLiteral("menu"),
@@ -52,7 +53,14 @@ int main(int argc, char** argv)
                                      "path");
     parser.addOptions({user, password, apid, menu, mainDb, program});
     parser.addPositionalArgument(QStringLiteral("arguments"), QStringLiteral("Passed on to the program."));
-    parser.process(application);
+    // Everything from --batch on belongs to the program, whose options this parser does not know.
+    QStringList own = application.arguments();
+    QStringList passedOn;
+    if (const qsizetype batch = own.indexOf(QStringLiteral("--batch")); batch > 0) {
+        passedOn = own.mid(batch);
+        own = own.first(batch);
+    }
+    parser.process(own);
 
     const QString appId = parser.isSet(apid)
                               ? parser.value(apid)
@@ -62,6 +70,9 @@ int main(int argc, char** argv)
     // The database password never sits in a file of the stand-in: it comes from the environment.
     const QString dbPassword = qEnvironmentVariable("DPX_DB_PASSWORD");
     const QString userId = parser.value(user);
+    // A scheduled job keeps the user's password out of its command line, where others can read it.
+    const QString userPassword =
+        parser.isSet(password) ? parser.value(password) : qEnvironmentVariable("DPX_USER_PASSWORD");
     if (userId.isEmpty() || menuConn.isEmpty() || mainConn.isEmpty()) {
         fail(QStringLiteral(
             "need --user and the menu and main connection strings (options or DAT/IDMENU.INI)"));
@@ -75,7 +86,7 @@ int main(int argc, char** argv)
         connection.open();
         auto rs = connection.openRecordSet(QStringLiteral("Select * from ID_User Where UserID = ") +
                                            QuotStr(userId));
-        if (rs->eof() || rs->text(QStringLiteral("UserPWD")) != parser.value(password)) {
+        if (rs->eof() || rs->text(QStringLiteral("UserPWD")) != userPassword) {
             fail(QStringLiteral("使用者代號或密碼錯誤: ") + userId);
             return 1;
         }
@@ -100,8 +111,11 @@ int main(int argc, char** argv)
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.setInputChannelMode(QProcess::ForwardedInputChannel);
-    child.setWorkingDirectory(QFileInfo(target).absolutePath());
-    child.start(target, parser.positionalArguments());
+    // A batch run reads its relative file names against the caller's folder; the program goes to
+    // its own folder by itself.
+    if (passedOn.isEmpty())
+        child.setWorkingDirectory(QFileInfo(target).absolutePath());
+    child.start(target, parser.positionalArguments() + passedOn);
     if (!child.waitForStarted(-1)) {
         fail(QStringLiteral("cannot start ") + target + QStringLiteral(": ") + child.errorString());
         return 1;
