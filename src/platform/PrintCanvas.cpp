@@ -16,7 +16,7 @@ namespace
 // Space between the two page columns.
 constexpr double ColumnGap = 360;
 // Inner space of a table cell: left and right, top and bottom.
-constexpr double CellPadX = 50;
+constexpr double CellPadX = 25; // narrow number columns (a 500-twip item number) must hold four digits
 constexpr double CellPadY = 20;
 } // namespace
 
