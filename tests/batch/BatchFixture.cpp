@@ -1,0 +1,129 @@
+#include "BatchFixture.h"
+
+#include "app/NumberText.h"
+#include "app/Selection.h"
+#include "app/globals.h"
+#include "batch/BatchConsole.h"
+#include "batch/BatchRun.h"
+#include "db/Connection.h"
+#include "db/Encrypt.h"
+#include "db/HandOver.h"
+#include "db/MsgCatalogue.h"
+#include "platform/DbConnection.h"
+#include "platform/DbRecordSet.h"
+#include "platform/SettingsStore.h"
+
+#include <QDate>
+#include <QProcess>
+#include <QRegularExpression>
+
+const QString BatchTest::Day = QStringLiteral("2024/05/17");
+
+void BatchTest::SetUp()
+{
+    DPX_REQUIRE_BACKEND(GetParam());
+    m_previousSettings = qgetenv("DPX_SETTINGS_DIR");
+    m_previousCalendar = Calendar;
+    qputenv("DPX_SETTINGS_DIR", m_settings.path().toUtf8());
+    m_installation = std::make_unique<Installation>();
+    m_installation->writeIni(QStringLiteral("[PARAM]\r\nCalendar=YYYY/MM/DD\r\n"));
+    CloseMsgDB();
+    testdb::writeCatalogue(m_installation->bin() + QStringLiteral("/IDMSG.MDB"));
+
+    m_main = std::make_unique<TestDatabase>(GetParam());
+    m_main->fillSmallMain();
+    // The day's store orders (order number not DPX) and one remark.
+    const QList<QVariantList> orders{{"S01", "M001", "鮮奶", 12, "早上送"}, {"S01", "M002", "吐司", 5, ""},
+                                     {"S01", "M003", "雞蛋", 2.5, ""},      {"S02", "M001", "鮮奶", 7, ""},
+                                     {"S02", "M004", "奶油", 3, ""},        {"S03", "M002", "吐司", 9, ""}};
+    for (const QVariantList& o : orders)
+        m_main->insert(QStringLiteral("MATORDER"), {{"StoreID", o[0]},
+                                                    {"OrderDate", QDate(2024, 5, 17)},
+                                                    {"OrderNo", "A0001"},
+                                                    {"MatNo", o[1]},
+                                                    {"MatName", o[2]},
+                                                    {"Qty", o[3]},
+                                                    {"MatPrice", 10},
+                                                    {"Remark", o[4]}});
+    m_menu = std::make_unique<TestDatabase>(GetParam());
+    m_menu->fillMenu(QStringLiteral("clerk"), QStringLiteral("G1"), QStringLiteral("DPX"),
+                     QStringLiteral("DPX703"), QStringLiteral("Y"));
+}
+
+void BatchTest::TearDown()
+{
+    CloseMsgDB();
+    DBConnHolder().reset();
+    m_menu.reset();
+    m_main.reset();
+    m_installation.reset();
+    Calendar = m_previousCalendar;
+    if (m_previousSettings.isEmpty())
+        qunsetenv("DPX_SETTINGS_DIR");
+    else
+        qputenv("DPX_SETTINGS_DIR", m_previousSettings);
+}
+
+void BatchTest::handOver()
+{
+    using namespace handover;
+    settings::save(SysApp, IdSection, ApIdKey, QStringLiteral("DPX"));
+    settings::save(SysApp, IdSection, MenuConnKey, m_menu->connectionString());
+    settings::save(SysApp, IdSection, GroupKey, QStringLiteral("G1"));
+    settings::save(SysApp, IdSection, UserKey, QStringLiteral("clerk"));
+    settings::save(KitApp, ConnSection, QStringLiteral("DPX"), m_main->connectionStringWithoutPassword());
+    settings::save(KitApp, PasswordSection, QStringLiteral("DPX"),
+                   Encrypt(m_main->password(), PasswordKey()));
+}
+
+BatchResult BatchTest::run(const QStringList& arguments)
+{
+    handOver();
+    BatchResult result;
+    BatchConsole console([&result](const QByteArray& b) { result.err += QString::fromUtf8(b); },
+                         [&result](const QByteArray& b) { result.out += QString::fromUtf8(b); });
+    result.status = runBatch(QStringList{QStringLiteral("--batch")} + arguments, console);
+    return result;
+}
+
+Selection BatchTest::windowSelection(const QStringList& stores) const
+{
+    Selection s;
+    s.orderDate = Day;
+    s.stores = stores;
+    s.sendFileDir = m_scratch.path();
+    return s;
+}
+
+int BatchTest::errorRecords() const
+{
+    return static_cast<int>(readCp950(ErrPath).count(QStringLiteral("**記錄時間 - ")));
+}
+
+QStringList BatchTest::savedLines()
+{
+    QStringList rows;
+    auto connection = m_main->connect();
+    auto rs = connection->openRecordSet(QStringLiteral(
+        "select StoreID, OrderNo, MatName, Qty, MatPrice from MATORDER where OrderNo like 'DPX%' "
+        "order by StoreID"));
+    for (; !rs->eof(); rs->moveNext())
+        rows << QStringList{rs->text(0), rs->text(1), rs->text(2), NumText(NumVal(rs->value(3))),
+                            NumText(NumVal(rs->value(4)))}
+                    .join(QLatin1Char('|'));
+    // Names sort alike on every backend only in the program's own order.
+    rows.sort();
+    return rows;
+}
+
+QString pdfText(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(60000))
+        return QStringLiteral("(pdftotext did not finish)");
+    QString text = QString::fromUtf8(p.readAllStandardOutput());
+    // The print time on each page is the only thing two runs may not share.
+    text.replace(QRegularExpression(QStringLiteral("\\d{1,2}:\\d{2}(:\\d{2})?")), QStringLiteral("hh:mm"));
+    return text;
+}

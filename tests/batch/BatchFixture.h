@@ -1,0 +1,58 @@
+#pragma once
+
+#include "support/Installation.h"
+#include "support/TestDatabases.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+struct Selection;
+
+/** What a batch run said and how it ended. */
+struct BatchResult {
+    int status = -1;
+    QString err; // standard error, decoded
+    QString out; // standard output, decoded
+};
+
+/**
+ * A signed-in installation on one backend: program folder with DAT and LOG, message catalogue,
+ * main database with the small chain and the day's store orders, menu database with the clerk's
+ * rights, and a private per-user settings store. Each run() writes the menu program's hand-over
+ * first, as the menu would before starting the program.
+ */
+class BatchTest : public ::testing::TestWithParam<Backend>
+{
+protected:
+    static const QString Day; // the order date of the fixture's orders, as typed
+
+    void SetUp() override;
+    void TearDown() override;
+
+    /** The hand-over of the menu program for the clerk. */
+    void handOver();
+    /** runBatch with "--batch" and \a arguments, after the hand-over. */
+    BatchResult run(const QStringList& arguments);
+    /** The selection the window would hand over for \a stores on Day. */
+    Selection windowSelection(const QStringList& stores) const;
+    /** A file in the run's scratch folder. */
+    QString scratch(const QString& name) const { return m_scratch.filePath(name); }
+    /** Error records in the error log. */
+    int errorRecords() const;
+    /** The headquarters delivery lines (StoreID|OrderNo|MatName|Qty|MatPrice), ordered. */
+    QStringList savedLines();
+
+    std::unique_ptr<Installation> m_installation;
+    std::unique_ptr<TestDatabase> m_main;
+    std::unique_ptr<TestDatabase> m_menu;
+    QTemporaryDir m_settings;
+    QTemporaryDir m_scratch;
+    QByteArray m_previousSettings;
+    QString m_previousCalendar;
+};
+
+/** The page texts of a PDF file (pdftotext), with clock times blanked. */
+QString pdfText(const QString& path);

@@ -1,0 +1,108 @@
+#include "batch/BatchOptions.h"
+#include "batch/CsvReader.h"
+#include "platform/Codepage.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct ParseCase {
+    const char* name;
+    QStringList arguments;
+    QString error; // "" when the arguments are taken
+};
+} // namespace
+
+TEST(BatchOptions, RefusedCommandLinesNameTheirFault)
+{
+    const ParseCase cases[] = {
+        {"no batch flag", {"sendfile"}, "the first argument must be --batch"},
+        {"no command", {"--batch"}, "no command given (see --batch --help)"},
+        {"unknown command", {"--batch", "print"}, "unknown command print"},
+        {"unknown option", {"--batch", "sendfile", "--dir", "x", "--folder", "y"}, "unknown option --folder"},
+        {"missing value", {"--batch", "sendfile", "--dir"}, "option --dir needs a value"},
+        {"twice", {"--batch", "sendfile", "--dir", "a", "--dir", "b"}, "option --dir given twice"},
+        {"flag with value",
+         {"--batch", "summary", "--pdf", "a", "--landscape=1"},
+         "option --landscape takes no value"},
+        {"missing output", {"--batch", "summary", "--landscape"}, "summary needs --pdf, --csv, --xls"},
+        {"output of another command",
+         {"--batch", "sendfile", "--dir", "a", "--pdf", "b"},
+         "sendfile takes no option --pdf"},
+        {"empty file name", {"--batch", "worksheet", "--csv", ""}, "option --csv needs a file name"},
+        {"notes without layout",
+         {"--batch", "notes", "--pdf", "a"},
+         "notes needs a layout: a4, letter, m1, return or hqm"},
+        {"unknown layout", {"--batch", "notes", "a5", "--pdf", "a"}, "unknown note layout a5"},
+        {"extra argument", {"--batch", "worksheet", "extra", "--csv", "a"}, "unexpected argument extra"},
+        {"taken", {"--batch", "notes", "m1", "--pdf=a.pdf", "--date", "113/05/17"}, ""},
+    };
+    for (const ParseCase& c : cases) {
+        BatchOptions options;
+        QString error;
+        const bool taken = options.parse(c.arguments, QStringLiteral("/work/here"), &error);
+        EXPECT_EQ(taken, c.error.isEmpty()) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+    }
+}
+
+TEST(BatchOptions, SelectionOptionsMirrorTheWindowsFields)
+{
+    BatchOptions o;
+    QString error;
+    ASSERT_TRUE(o.parse({"--batch", "notes", "letter", "--pdf", "out/n.pdf", "--date", "113/05/17", "--types",
+                         " A, O'B ,,", "--exclude-types", "--stores", "S01, S02", "--print-qty0",
+                         "--no-amount", "--heading", "  總部 ", "--printer", "HP LaserJet"},
+                        QStringLiteral("/work/here"), &error))
+        << error.toStdString();
+    EXPECT_EQ(o.command, BatchOptions::Command::Notes);
+    EXPECT_EQ(o.layout, BatchOptions::NoteLayout::Letter);
+    EXPECT_EQ(o.pdf, QStringLiteral("/work/here/out/n.pdf"));
+    EXPECT_EQ(o.date, QStringLiteral("113/05/17"));
+    EXPECT_EQ(o.types, (QStringList{"A", "O'B"}));
+    EXPECT_TRUE(o.excludeTypes);
+    EXPECT_FALSE(o.allStores);
+    EXPECT_EQ(o.stores, (QStringList{"S01", "S02"}));
+    EXPECT_TRUE(o.printQty0);
+    EXPECT_TRUE(o.noAmount);
+    EXPECT_FALSE(o.landscape);
+    EXPECT_FALSE(o.updatePrice);
+    EXPECT_EQ(o.heading, QStringLiteral("  總部 "));
+    EXPECT_EQ(o.printer, QStringLiteral("HP LaserJet"));
+
+    ASSERT_TRUE(o.parse({"--batch", "save", "--from", "/tmp/q.csv", "--stores", "all", "--update-price"},
+                        QStringLiteral("/work/here"), &error));
+    EXPECT_TRUE(o.allStores);
+    EXPECT_TRUE(o.updatePrice);
+    EXPECT_FALSE(o.date.has_value()) << "absent: today, as the window starts";
+    EXPECT_FALSE(o.heading.has_value());
+    EXPECT_EQ(o.from, QStringLiteral("/tmp/q.csv"));
+
+    for (const QStringList& help : {QStringList{"--batch", "--help"}, QStringList{"--batch", "help"},
+                                    QStringList{"--batch", "sendfile", "--help"}}) {
+        ASSERT_TRUE(o.parse(help, QStringLiteral("/"), &error));
+        EXPECT_EQ(o.command, BatchOptions::Command::Help);
+    }
+    EXPECT_TRUE(BatchOptions::usage().contains(QStringLiteral("notes a4|letter|m1|return|hqm --pdf F")));
+}
+
+TEST(BatchOptions, CsvReaderTakesWhatSpreadsheetsWrite)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QList<QStringList> rows;
+    } cases[] = {
+        {"bom, crlf, quotes",
+         "\xEF\xBB\xBF"
+         "a,\"b,\"\"c\"\"\",\r\n1,,2\r\n",
+         {{"a", "b,\"c\"", ""}, {"1", "", "2"}}},
+        {"lf, no last break", "x,y\n\"line\nbreak\",z", {{"x", "y"}, {"line\nbreak", "z"}}},
+        {"big5",
+         cp950::encode(QStringLiteral("編號,名稱\r\nM001,鮮奶\r\n")),
+         {{"編號", "名稱"}, {"M001", "鮮奶"}}},
+        {"empty", "", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CsvReader::parse(c.bytes), c.rows) << c.name;
+}

@@ -1,0 +1,344 @@
+#include "BatchFixture.h"
+
+#include "app/ReportPreview.h"
+#include "app/Selection.h"
+#include "app/globals.h"
+#include "batch/CsvReader.h"
+#include "db/Connection.h"
+#include "deliverynotes/DeliveryNotes.h"
+#include "deliverynotes/NotePreview.h"
+#include "export/DeliveryFile.h"
+#include "mainwin/StoreList.h"
+#include "mainwin/StoreListLoader.h"
+#include "platform/PrintCanvas.h"
+#include "platform/SingleInstance.h"
+#include "reports/ReportExport.h"
+#include "reports/SummaryReports.h"
+#include "support/RecordingNotifier.h"
+#include "support/RecordingUi.h"
+#include "worksheet/WorksheetCommands.h"
+#include "worksheet/WorksheetModel.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace
+{
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QList<QStringList> csvRows(const QString& path)
+{
+    return CsvReader::parse(bytesOf(path));
+}
+
+QByteArray csvBytes(const QList<QStringList>& rows)
+{
+    QByteArray bytes("\xEF\xBB\xBF");
+    for (const QStringList& row : rows)
+        bytes += row.join(QLatin1Char(',')).toUtf8() + "\r\n";
+    return bytes;
+}
+
+std::vector<Backend> sqliteAndPostgres()
+{
+    return {Backend::SQLite, Backend::PostgreSQL};
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Backends, BatchTest, ::testing::ValuesIn(sqliteAndPostgres()), testdb::paramName);
+
+TEST_P(BatchTest, SendFileIsTheWindowsDeliveryFile)
+{
+    // A saved delivery order first, so the day has something to send.
+    m_main->insert(QStringLiteral("MATORDER"), {{"StoreID", "S01"},
+                                                {"OrderDate", QDate(2024, 5, 17)},
+                                                {"OrderNo", "DPX"},
+                                                {"MatNo", "M001"},
+                                                {"MatName", "鮮奶"},
+                                                {"Qty", 11},
+                                                {"MatPrice", 45.5}});
+    const QString batchDir = scratch(QStringLiteral("batch"));
+    const QString windowDir = scratch(QStringLiteral("window"));
+    QDir().mkpath(batchDir);
+    QDir().mkpath(windowDir);
+
+    const BatchResult r = run({"sendfile", "--dir", batchDir, "--date", Day});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, QStringLiteral("已產生2024/05/17的配送檔\n"));
+
+    ScopedRecordingUi ui;
+    RecordingNotifier notifier;
+    Selection s = windowSelection({});
+    s.sendFileDir = windowDir;
+    fmDPX0509_cmdGenSendFile_Click(s, notifier);
+    EXPECT_EQ(bytesOf(batchDir + "/MATORDER.txt"), bytesOf(windowDir + "/MATORDER.txt"));
+}
+
+TEST_P(BatchTest, SendFileRefusalsAndTheirStatus)
+{
+    QDir().mkpath(scratch(QStringLiteral("out")));
+    struct Case {
+        QStringList arguments;
+        int status;
+        QString said;
+    } cases[] = {
+        {{"sendfile", "--dir", scratch("out"), "--date", Day}, 1, "沒有配送資料\n"},
+        {{"sendfile", "--dir", scratch("missing"), "--date", Day}, 1, "配送檔目錄設定錯誤\n"},
+        {{"sendfile", "--dir", scratch("out"), "--date", "2024/02/30"}, 1, "請輸入配送日期\n"},
+    };
+    for (const Case& c : cases) {
+        const BatchResult r = run(c.arguments);
+        EXPECT_EQ(r.status, c.status) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(r.err, c.said);
+    }
+    EXPECT_FALSE(QFile::exists(scratch("out/MATORDER.txt")));
+    EXPECT_EQ(errorRecords(), 0);
+}
+
+TEST_P(BatchTest, SummaryCopiesAreTheWindowsReport)
+{
+    const BatchResult r = run({"summary", "--stores", "S02,S01", "--date", Day, "--pdf", scratch("b.pdf"),
+                               "--csv", scratch("b.csv"), "--xls", scratch("b.xls")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+
+    // The window's command on the same selection (stores in list order), its copies as its buttons make them.
+    ScopedRecordingUi ui;
+    RecordingNotifier notifier;
+    ReportPreview report;
+    report.Load();
+    SummaryPreview preview{[&report]() -> ReportPreview& { return report; }, [] {}};
+    ASSERT_TRUE(fmDPX0509_PrintB(windowSelection({"S01", "S02"}), notifier, preview, DBConn()));
+    report.vsp().SavePdf(scratch("w.pdf"));
+    ui->saveAnswers << scratch("w.csv");
+    ReportExport::cmdSaveDoc(report);
+
+    EXPECT_EQ(bytesOf(scratch("b.csv")), bytesOf(scratch("w.csv")));
+    const QString text = pdfText(scratch("b.pdf"));
+    EXPECT_TRUE(text.contains(QStringLiteral("分店配送統計表")));
+    EXPECT_EQ(text, pdfText(scratch("w.pdf")));
+    EXPECT_TRUE(bytesOf(scratch("b.xls")).startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")));
+}
+
+TEST_P(BatchTest, CategorySummaryAndItsRefusals)
+{
+    BatchResult r = run({"category", "--stores", "all", "--date", Day, "--csv", scratch("c.csv")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    ScopedRecordingUi ui;
+    RecordingNotifier notifier;
+    ReportPreview report;
+    report.Load();
+    SummaryPreview preview{[&report]() -> ReportPreview& { return report; }, [] {}};
+    ASSERT_TRUE(fmDPX703_PrintC(windowSelection({"S01", "S02", "S03"}), notifier, preview, DBConn()));
+    ui->saveAnswers << scratch("w.csv");
+    ReportExport::cmdSaveDoc(report);
+    EXPECT_EQ(bytesOf(scratch("c.csv")), bytesOf(scratch("w.csv")));
+
+    r = run({"category", "--date", Day, "--csv", scratch("none.csv")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, QStringLiteral("請選擇分店\n"));
+    EXPECT_FALSE(QFile::exists(scratch("none.csv")));
+}
+
+TEST_P(BatchTest, A4NotesAreTheWindowsDocument)
+{
+    // The notes print the saved delivery orders.
+    ASSERT_EQ(run({"worksheet", "--stores", "S01,S02", "--date", Day, "--csv", scratch("w.csv")}).status, 0);
+    ASSERT_EQ(run({"save", "--from", scratch("w.csv"), "--stores", "S01,S02", "--date", Day}).status, 0);
+    const BatchResult r =
+        run({"notes", "a4", "--stores", "S01,S02", "--date", Day, "--no-amount", "--pdf", scratch("a4.pdf")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+
+    ScopedRecordingUi ui;
+    RecordingNotifier notifier;
+    auto canvas = std::make_shared<PrintCanvas>();
+    struct Kept : NotePreview {
+        std::shared_ptr<PrintCanvas> canvas;
+        PrintCanvas& vsp() override { return *canvas; }
+        void show() override {}
+    };
+    const NotePreviewFactory previous = notePreviewFactory();
+    notePreviewFactory() = [canvas] {
+        auto kept = std::make_unique<Kept>();
+        kept->canvas = canvas;
+        return std::unique_ptr<NotePreview>(std::move(kept));
+    };
+    Selection s = windowSelection({"S01", "S02"});
+    s.printOrderNoAmt = true;
+    fmDPX703_cmdPrintD_Click(s, notifier);
+    notePreviewFactory() = previous;
+    ASSERT_EQ(canvas->pageCount(), 2);
+    canvas->SavePdf(scratch("w.pdf"));
+    const QString text = pdfText(scratch("a4.pdf"));
+    EXPECT_TRUE(text.contains(QStringLiteral("鮮奶")));
+    EXPECT_EQ(text, pdfText(scratch("w.pdf")));
+}
+
+TEST_P(BatchTest, NotesWithNothingToPrintWriteNoFile)
+{
+    // No delivery row is negative, so there is no return note; no store gives no note at all.
+    for (const QStringList& args :
+         {QStringList{"notes", "return", "--stores", "all"}, QStringList{"notes", "a4"}}) {
+        const BatchResult r = run(args + QStringList{"--date", Day, "--pdf", scratch("n.pdf")});
+        EXPECT_EQ(r.status, 1) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("no notes to print"))) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(scratch("n.pdf")));
+    }
+}
+
+TEST_P(BatchTest, WorksheetCsvHoldsTheWindowsWorksheet)
+{
+    const BatchResult r = run({"worksheet", "--stores", "S01", "--date", Day, "--csv", scratch("w.csv")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+
+    RecordingNotifier notifier;
+    WorksheetModel sheet;
+    ASSERT_TRUE(fmDPX0509_cmdCalc_Click(windowSelection({"S01"}), sheet, notifier));
+    const QList<QStringList> rows = csvRows(scratch("w.csv"));
+    ASSERT_EQ(rows.size(), sheet.lastRow() + 1);
+    EXPECT_EQ(rows[0], (QStringList{"編號", "名稱", "單位", "合計", "S01", "配送", "單價", "備註"}));
+    for (int row = 0; row <= sheet.lastRow(); ++row)
+        for (int col = 0; col < sheet.cols(); ++col)
+            EXPECT_EQ(rows[row].value(col), sheet.text(row, col)) << row << "," << col;
+    EXPECT_EQ(rows[1], (QStringList{"M001", "鮮奶", "瓶", "12", "12", "12", "45.5", "早上送"}));
+}
+
+TEST_P(BatchTest, SaveRoundTripWithWorksheetCsv)
+{
+    ASSERT_EQ(run({"worksheet", "--stores", "S01,S02", "--date", Day, "--csv", scratch("w.csv")}).status, 0);
+    QList<QStringList> rows = csvRows(scratch("w.csv"));
+    ASSERT_EQ(rows[2][1], QStringLiteral("吐司"));
+    rows[2][5] = QStringLiteral(" 6 "); // S01 吐司: ordered 5, deliver 6
+    rows[1][7] = QStringLiteral("0");   // S02 鮮奶: ordered 7, deliver none
+    rows[1][6] = QStringLiteral("7.0"); // the same ordered quantity in a spreadsheet's own form
+    writeBytes(scratch("edited.csv"), csvBytes(rows));
+
+    const BatchResult r =
+        run({"save", "--from", scratch("edited.csv"), "--stores", "S01,S02", "--date", Day});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, QStringLiteral("存檔完成\n"));
+    // The zero of a line never stored is not stored.
+    EXPECT_EQ(savedLines(), (QStringList{"S01|DPX|吐司|6|32", "S01|DPX|雞蛋|2.5|60", "S01|DPX|鮮奶|12|45.5",
+                                         "S02|DPX|奶油|3|85.25"}));
+
+    // Built again, the worksheet shows the saved quantities.
+    ASSERT_EQ(run({"worksheet", "--stores", "S01,S02", "--date", Day, "--csv", scratch("again.csv")}).status,
+              0);
+    const QList<QStringList> again = csvRows(scratch("again.csv"));
+    EXPECT_EQ(again[2][5], QStringLiteral("6"));
+    EXPECT_EQ(again[1][7], QString());
+    EXPECT_EQ(again[1][3], QStringLiteral("12"));
+}
+
+TEST_P(BatchTest, BadCellsAreNamedAndNothingIsSaved)
+{
+    ASSERT_EQ(run({"worksheet", "--stores", "S01,S02", "--date", Day, "--csv", scratch("w.csv")}).status, 0);
+    const QList<QStringList> good = csvRows(scratch("w.csv"));
+    struct Case {
+        int row, col;
+        QString text;
+        QString said;
+    } cases[] = {
+        {2, 5, "abc", "line 3, column 6 (配送): 必需為數字: \"abc\""},
+        {1, 5, "", "line 2, column 6 (配送): 必需為數字: \"\""},
+        {1, 4, "13", "line 2, column 5 (S01): cannot be edited"},
+        {3, 8, "99", "line 4, column 9 (單價): cannot be edited"},
+        {4, 1, "奶油X", "line 5, column 2 (名稱): cannot be edited"},
+    };
+    for (const Case& c : cases) {
+        QList<QStringList> rows = good;
+        rows[1][5] = QStringLiteral("20"); // a good edit beside the bad one is not saved either
+        rows[c.row][c.col] = c.text;
+        writeBytes(scratch("bad.csv"), csvBytes(rows));
+        const BatchResult r =
+            run({"save", "--from", scratch("bad.csv"), "--stores", "S01,S02", "--date", Day});
+        EXPECT_EQ(r.status, 1) << c.said.toStdString();
+        EXPECT_TRUE(r.err.contains(c.said)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.endsWith(QStringLiteral("nothing saved\n")));
+    }
+    // A worksheet of other stores does not take the file at all.
+    const BatchResult r = run({"save", "--from", scratch("w.csv"), "--stores", "S01", "--date", Day});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("line 1: the header is not the worksheet's")))
+        << r.err.toStdString();
+    EXPECT_TRUE(savedLines().isEmpty());
+    EXPECT_EQ(errorRecords(), 0);
+}
+
+TEST_P(BatchTest, RefusedSignInSaysWhyAndRunsNothing)
+{
+    m_menu->exec(QStringLiteral("UPDATE ID_Right SET RFlag = 'N'"));
+    QDir().mkpath(scratch("out"));
+    const BatchResult r = run({"worksheet", "--stores", "S01", "--date", Day, "--csv", scratch("w.csv")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, QStringLiteral("使用者群組沒有執行本程式的權限!\n程式停止執行!\n"));
+    EXPECT_FALSE(QFile::exists(scratch("w.csv")));
+}
+
+TEST_P(BatchTest, FailureIsStatusTwoAndInTheErrorLog)
+{
+    const BatchResult r =
+        run({"summary", "--stores", "S01", "--date", Day, "--pdf", scratch("no/such/folder/s.pdf")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("DPX703_Batch_SavePdf"))) << r.err.toStdString();
+    EXPECT_EQ(errorRecords(), 1);
+}
+
+TEST_P(BatchTest, AllStoresAreTheStoreListsWithSelectAll)
+{
+    // The fixture's stores fall into two zones: the window's list is grouped.
+    ASSERT_EQ(run({"worksheet", "--stores", "all", "--date", Day, "--csv", scratch("w.csv")}).status, 0);
+    StoreList list;
+    frmMenu_LoadStoreList(list);
+    ASSERT_TRUE(list.outline());
+    QStringList header;
+    for (const QString& store : list.SelectedStores(true))
+        header << store << QStringLiteral("配送");
+    EXPECT_EQ(csvRows(scratch("w.csv")).value(0).mid(4, header.size()), header);
+
+    const BatchResult r = run({"worksheet", "--stores", "S01,S04", "--date", Day, "--csv", scratch("x.csv")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, QStringLiteral("DPX703: not in the store list: S04\n"));
+}
+
+TEST_P(BatchTest, ExpectedConditionsOfTheWorksheet)
+{
+    struct Case {
+        QStringList arguments;
+        QString said;
+    } cases[] = {
+        {{"--date", Day}, "請選擇要配送的分店\n"},
+        {{"--date", "", "--stores", "S01"}, "請輸入訂貨日期\n請輸入訂貨日期\n"},
+        {{"--date", Day, "--stores", "S01", "--types", "Z"}, "DPX703: unknown material type Z\n"},
+        {{"--date", Day, "--stores", "S01", "--shift", "1"},
+         "DPX703: this installation does not work per shift: --shift 1\n"},
+    };
+    for (const Case& c : cases) {
+        const BatchResult r = run(QStringList{"worksheet", "--csv", scratch("w.csv")} + c.arguments);
+        EXPECT_EQ(r.status, 1) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(r.err, c.said);
+    }
+    EXPECT_FALSE(QFile::exists(scratch("w.csv")));
+}
+
+TEST_P(BatchTest, RunsBesideAnOpenWindow)
+{
+    // The window holds its single-instance lock; a batch run does not need it.
+    // Held by this test, or by a window already running for this user: held either way.
+    SingleInstance window(app::programName() + QLatin1Char('-') + qEnvironmentVariable("USER"));
+    window.acquire();
+    const BatchResult r = run({"worksheet", "--stores", "S03", "--date", Day, "--csv", scratch("w.csv")});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+}
