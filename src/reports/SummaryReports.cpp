@@ -9,8 +9,8 @@
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
 #include "platform/Failure.h"
+#include "reports/DeliveredQuantities.h"
 #include "reports/MatTypeLiterals.h"
-#include "reports/StoreQuantityQuery.h"
 #include "reports/SummaryTable.h"
 
 #include <QColor>
@@ -198,14 +198,15 @@ bool fmDPX0509_PrintB(const Selection& selection, Notifier& notifier, const Summ
             return false;
         }
 
-        const StoreQuantityQuery query(selection, date);
+        DeliveredQuantities delivered(selection, date);
+        delivered.load(connection);
         QHash<QString, double> quantities;
         double amount = 0;
         for (qsizetype i = 0; i < materials.size(); ++i) {
             const Material& m = materials.at(i);
             flood.show(static_cast<double>(i), static_cast<double>(materials.size()));
             double total = 0;
-            if (!query.run(connection, m.name, quantities, total))
+            if (!delivered.find(m.name, quantities, total))
                 continue;
             QString line = materialLine(m, stores, quantities, total, true);
             if (withPrice)
@@ -294,7 +295,8 @@ bool fmDPX703_PrintC(const Selection& selection, Notifier& notifier, const Summa
                 matTypes << rs->text(0);
         }
 
-        const StoreQuantityQuery query(selection, date);
+        DeliveredQuantities delivered(selection, date);
+        delivered.load(connection);
         QHash<QString, double> quantities;
         for (qsizetype t = 0; t < matTypes.size(); ++t) {
             const QString& type = matTypes.at(t);
@@ -318,7 +320,7 @@ bool fmDPX703_PrintC(const Selection& selection, Notifier& notifier, const Summa
                 flood.show(t + static_cast<double>(i) / materials.size(),
                            static_cast<double>(matTypes.size()));
                 double total = 0;
-                if (!query.run(connection, m.name, quantities, total))
+                if (!delivered.find(m.name, quantities, total))
                     continue;
                 const QString line = materialLine(m, stores, quantities, total, false) + QLatin1Char(';');
                 vsp.PrintTable(format, title, line, Shade, QColor(), true);

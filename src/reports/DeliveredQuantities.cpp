@@ -1,0 +1,55 @@
+#include "reports/DeliveredQuantities.h"
+
+#include "app/NumberText.h"
+#include "app/globals.h"
+#include "db/Literals.h"
+#include "platform/DbConnection.h"
+#include "platform/DbRecordSet.h"
+
+#include <QStringList>
+
+DeliveredQuantities::DeliveredQuantities(const Selection& selection, const QString& date)
+{
+    // Without a date nothing can match; NULL says so on every server, where an empty text
+    // would be refused as a date by some of them.
+    const QString dateLiteral = date.isEmpty() ? QStringLiteral("NULL") : QuotStr(date);
+    const QString orderNo = selection.shiftMode() ? QStringLiteral(" And OrderNO = ") +
+                                                        QuotStr(QStringLiteral("DPX") + selection.shiftId)
+                                                  : QStringLiteral(" And OrderNO = 'DPX' ");
+    QStringList stores;
+    for (const QString& store : selection.stores)
+        stores << QuotStr(store);
+    m_sql = QStringLiteral(" SELECT MATName , StoreID ,  sum(Qty) AS ORDERQTY") +
+            QStringLiteral(" From MATORDER") + QStringLiteral(" WHERE OrderDate = ") + dateLiteral +
+            QStringLiteral(" And Qty <> 0 ") + orderNo + QStringLiteral(" And StoreID in (") +
+            stores.join(QLatin1Char(',')) + QStringLiteral(")") +
+            QStringLiteral(" Group by MATName , StoreID  ") + QStringLiteral(" Order by MATName , StoreID ");
+}
+
+void DeliveredQuantities::load(DbConnection& connection)
+{
+    m_byName.clear();
+    SqlText = m_sql;
+    auto rs = connection.openRecordSet(SqlText);
+    for (; !rs->eof(); rs->moveNext()) {
+        if (rs->isNull(0))
+            continue; // no material name can match a missing one
+        m_byName[rs->text(0)].append({rs->text(1).trimmed(), NumVal(rs->value(2))});
+    }
+}
+
+bool DeliveredQuantities::find(const QString& matName, QHash<QString, double>& quantities,
+                               double& total) const
+{
+    quantities.clear();
+    total = 0;
+    // The name is compared as the SQL literal carries it: trimmed.
+    const auto it = m_byName.constFind(matName.trimmed());
+    if (it == m_byName.cend())
+        return false;
+    for (const auto& [store, qty] : *it) {
+        quantities[store] += qty;
+        total += qty;
+    }
+    return true;
+}
