@@ -342,3 +342,23 @@ TEST_P(BatchTest, RunsBesideAnOpenWindow)
     const BatchResult r = run({"worksheet", "--stores", "S03", "--date", Day, "--csv", scratch("w.csv")});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
 }
+
+TEST_P(BatchTest, OtherNoteLayoutsAndTheirHeadings)
+{
+    ASSERT_EQ(run({"worksheet", "--stores", "S01", "--date", Day, "--csv", scratch("w.csv")}).status, 0);
+    ASSERT_EQ(run({"save", "--from", scratch("w.csv"), "--stores", "S01", "--date", Day}).status, 0);
+    struct Case {
+        QStringList arguments;
+        QString printed;
+    } cases[] = {
+        {{"notes", "letter"}, "鮮奶"},
+        {{"notes", "m1", "--heading", " 總部M1 "}, "總部M1"},
+        {{"notes", "hqm"}, "銷貨單"},
+    };
+    for (const Case& c : cases) {
+        const QString pdf = scratch(c.arguments.at(1) + QStringLiteral(".pdf"));
+        const BatchResult r = run(c.arguments + QStringList{"--stores", "S01", "--date", Day, "--pdf", pdf});
+        EXPECT_EQ(r.status, 0) << c.arguments.join(' ').toStdString() << r.err.toStdString();
+        EXPECT_TRUE(pdfText(pdf).contains(c.printed)) << c.arguments.join(' ').toStdString();
+    }
+}
