@@ -25,28 +25,6 @@
 namespace
 {
 
-/** What a file looked like, to tell whether a command replaced it. */
-struct FileStamp {
-    bool exists = false;
-    QDateTime modified;
-    QDateTime changed;
-    qint64 size = -1;
-
-    static FileStamp of(const QString& path)
-    {
-        const QFileInfo info(path);
-        FileStamp stamp;
-        stamp.exists = info.exists();
-        if (stamp.exists) {
-            stamp.modified = info.fileTime(QFileDevice::FileModificationTime);
-            stamp.changed = info.fileTime(QFileDevice::FileMetadataChangeTime);
-            stamp.size = info.size();
-        }
-        return stamp;
-    }
-    bool operator==(const FileStamp&) const = default;
-};
-
 /** The blank preview of a batch run: the finished notes go to a PDF file instead of a window. */
 class PdfNotePreview : public NotePreview
 {
@@ -94,12 +72,7 @@ private:
 
 BatchExit batchcommands::sendFile(const Selection& selection, Notifier& notifier)
 {
-    const QString path =
-        AddPathSep(selection.sendFileDir, QStringLiteral("/")) + QStringLiteral("MATORDER.txt");
-    const FileStamp before = FileStamp::of(path);
-    fmDPX0509_cmdGenSendFile_Click(selection, notifier);
-    const FileStamp after = FileStamp::of(path);
-    return after.exists && !(after == before) ? BatchExit::Done : BatchExit::Refused;
+    return fmDPX0509_cmdGenSendFile_Click(selection, notifier) ? BatchExit::Done : BatchExit::Refused;
 }
 
 BatchExit batchcommands::summary(bool category, const BatchOptions& options, const Selection& selection,

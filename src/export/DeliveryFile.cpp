@@ -97,31 +97,33 @@ bool SaveRST2CSV(DbRecordSet& result, const QString& path, bool append)
     }
 }
 
-void fmDPX0509_cmdGenSendFile_Click(const Selection& selection, Notifier& notifier)
+bool fmDPX0509_cmdGenSendFile_Click(const Selection& selection, Notifier& notifier)
 {
     BusyScope busy(notifier);
     try {
         if (!IsDir(selection.sendFileDir)) {
             notifier.dispElaMsg(QStringLiteral("配送檔目錄設定錯誤"));
-            return;
+            return false;
         }
         const QString date = DBDateSave(selection.orderDate);
         if (date.isEmpty()) {
             notifier.dispElaMsg(QStringLiteral("請輸入配送日期"));
-            return;
+            return false;
         }
         const QString path = AddPathSep(selection.sendFileDir, QStringLiteral("/")) + QStringLiteral("MATORDER.txt");
         auto result = DBConn().openRecordSet(DeliveryFileSql(date));
         if (result->eof()) {
             notifier.showMsg(QStringLiteral("沒有配送資料"));
-            return;
+            return false;
         }
         if (!SaveRST2CSV(*result, path)) {
             notifier.showMsg(QStringLiteral("配送檔轉出錯誤"));
-            return;
+            return false;
         }
         notifier.showMsg(QStringLiteral("已產生") + selection.orderDate + QStringLiteral("的配送檔"));
+        return true;
     } catch (...) {
         ErrLog(QStringLiteral("fmDPX0509_cmdGenSendFile_Click"));
+        return false;
     }
 }

@@ -7,8 +7,8 @@
 
 class DbRecordSet;
 
-/** "產生配送檔": writes MATORDER.txt for the order date into the delivery-file folder. */
-void fmDPX0509_cmdGenSendFile_Click(const Selection& selection, Notifier& notifier);
+/** "產生配送檔": writes MATORDER.txt for the order date into the delivery-file folder; true when written. */
+bool fmDPX0509_cmdGenSendFile_Click(const Selection& selection, Notifier& notifier);
 
 /**
  * Writes the rows of \a result, from where it stands, to \a path: a header line of the column
