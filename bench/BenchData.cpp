@@ -130,3 +130,19 @@ void bench::initRun()
     Calendar = QStringLiteral("YYYY/MM/DD");
     DateSep = QStringLiteral("/");
 }
+
+void bench::report(const char* target, const char* what, double ms, const QString& note)
+{
+    std::printf("%-10s %-44s %9.1f ms  %s\n", target, what, ms, note.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+void bench::QuietNotifier::showMsg(const QString& text)
+{
+    std::fprintf(stderr, "msg: %s\n", text.toUtf8().constData());
+}
+
+void bench::QuietNotifier::dispElaMsg(const QString& text, int)
+{
+    std::fprintf(stderr, "status: %s\n", text.toUtf8().constData());
+}

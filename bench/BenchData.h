@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Notifier.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -29,5 +31,19 @@ QStringList stores();
 double millis(const std::function<void()>& work);
 /** Sets up an installation-less run: offscreen UI whose boxes go to standard error. */
 void initRun();
+/** One line of figures: target, what was timed, milliseconds and a note. */
+void report(const char* target, const char* what, double ms, const QString& note = QString());
+
+/** A notifier that passes the message window and status texts to standard error. */
+class QuietNotifier : public Notifier {
+public:
+    void showMsg(const QString& text) override;
+    void dispElaMsg(const QString& text, int beeps) override;
+    void setStatus(const QString&) override {}
+    int messageBox(const QString&, UiServices::Icon, UiServices::Buttons) override { return UiServices::Ok; }
+    void sure(const QString&) override {}
+    void progress(const QString&, int) override {}
+    void setBusy(bool) override {}
+};
 
 } // namespace bench

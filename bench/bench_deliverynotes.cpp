@@ -20,20 +20,6 @@
 
 namespace
 {
-class QuietNotifier : public Notifier
-{
-public:
-    void showMsg(const QString& text) override
-    {
-        std::fprintf(stderr, "msg: %s\n", text.toUtf8().constData());
-    }
-    void dispElaMsg(const QString&, int) override {}
-    void setStatus(const QString&) override {}
-    int messageBox(const QString&, UiServices::Icon, UiServices::Buttons) override { return UiServices::Ok; }
-    void sure(const QString&) override {}
-    void progress(const QString&, int) override {}
-    void setBusy(bool) override {}
-};
 
 // Keeps the canvas of the last run for reading; shows nothing.
 class KeptPreview : public NotePreview
@@ -47,10 +33,6 @@ private:
     std::shared_ptr<PrintCanvas> m_canvas;
 };
 
-void report(const char* target, const char* what, double ms, const QString& note = QString())
-{
-    std::printf("%-10s %-40s %9.1f ms  %s\n", target, what, ms, note.toUtf8().constData());
-}
 
 QStringList pageRows(const PrintDocumentModel& doc)
 {
@@ -112,11 +94,11 @@ int main(int argc, char** argv)
                            "m.MatPrice from Store s cross join MatList m where s.StoreID in (") +
             storeLiterals.join(QLatin1Char(',')) + QStringLiteral(")"));
 
-        QuietNotifier notifier;
+        bench::QuietNotifier notifier;
         // The work is timed first, then its document described.
         auto timed = [&](const char* what, const std::function<void()>& work) {
             const double ms = bench::millis(work);
-            report(name, what, ms, summary(canvas->document()));
+            bench::report(name, what, ms, summary(canvas->document()));
         };
         timed("A4 (cmdPrintD)", [&] { fmDPX703_cmdPrintD_Click(selection, notifier); });
         timed("Letter (cmdPrintLetter, per store)",
@@ -141,7 +123,7 @@ int main(int argc, char** argv)
             }
             perRow.EndDocument();
         });
-        report(name, "Letter, per-row quantity queries", perRowMs,
+        bench::report(name, "Letter, per-row quantity queries", perRowMs,
                pageRows(perRow.document()) == perStore ? QStringLiteral("same pages as per store")
                                                        : QStringLiteral("DIFFERENT pages"));
 

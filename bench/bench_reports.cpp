@@ -14,31 +14,6 @@
 #include <QApplication>
 #include <cstdio>
 
-namespace
-{
-class QuietNotifier : public Notifier
-{
-public:
-    void showMsg(const QString& text) override
-    {
-        std::fprintf(stderr, "msg: %s\n", text.toUtf8().constData());
-    }
-    void dispElaMsg(const QString& text, int) override
-    {
-        std::fprintf(stderr, "status: %s\n", text.toUtf8().constData());
-    }
-    void setStatus(const QString&) override {}
-    int messageBox(const QString&, UiServices::Icon, UiServices::Buttons) override { return UiServices::Ok; }
-    void sure(const QString&) override {}
-    void progress(const QString&, int) override {}
-    void setBusy(bool) override {}
-};
-
-void report(const char* target, const char* what, double ms)
-{
-    std::printf("%-10s %-44s %9.1f ms\n", target, what, ms);
-}
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -58,7 +33,7 @@ int main(int argc, char** argv)
         DBConn().execute(cleanup);
 
         // The day's deliveries as the clerk saves them: the ordered quantities.
-        QuietNotifier notifier;
+        bench::QuietNotifier notifier;
         WorksheetModel sheet;
         if (!fmDPX0509_cmdCalc_Click(selection, sheet, notifier) ||
             !fmDPX0509_WriteMATORDER(selection, sheet, date)) {
@@ -68,11 +43,11 @@ int main(int argc, char** argv)
 
         ReportPreview preview;
         SummaryPreview onScreen{[&]() -> ReportPreview& { return preview; }, [] {}};
-        report(name, "store summary (分店配送統計表)",
+        bench::report(name, "store summary (分店配送統計表)",
                bench::millis([&] { fmDPX0509_PrintB(selection, notifier, onScreen, DBConn()); }));
         std::printf("%-10s   %d pages, %d export rows\n", name.constData(), preview.vsp().pageCount(),
                     preview.fgList().rowCount());
-        report(name, "category summary (分店配送分類統計表)",
+        bench::report(name, "category summary (分店配送分類統計表)",
                bench::millis([&] { fmDPX703_PrintC(selection, notifier, onScreen, DBConn()); }));
         std::printf("%-10s   %d pages, %d export rows\n", name.constData(), preview.vsp().pageCount(),
                     preview.fgList().rowCount());

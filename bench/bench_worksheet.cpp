@@ -13,23 +13,6 @@
 #include <QApplication>
 #include <cstdio>
 
-namespace {
-class QuietNotifier : public Notifier {
-public:
-    void showMsg(const QString& text) override { std::fprintf(stderr, "msg: %s\n", text.toUtf8().constData()); }
-    void dispElaMsg(const QString&, int) override {}
-    void setStatus(const QString&) override {}
-    int messageBox(const QString&, UiServices::Icon, UiServices::Buttons) override { return UiServices::Ok; }
-    void sure(const QString&) override {}
-    void progress(const QString&, int) override {}
-    void setBusy(bool) override {}
-};
-
-void report(const char* target, const char* what, double ms)
-{
-    std::printf("%-10s %-44s %9.1f ms\n", target, what, ms);
-}
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -46,10 +29,10 @@ int main(int argc, char** argv)
         const QString cleanup = QStringLiteral("delete from MATORDER where OrderNo = 'DPX' and OrderDate = ") + QuotDate(date);
         DBConn().execute(cleanup);
 
-        QuietNotifier notifier;
+        bench::QuietNotifier notifier;
         WorksheetModel sheet;
-        report(name, "build (設定配送量)", bench::millis([&] { fmDPX0509_cmdCalc_Click(selection, sheet, notifier); }));
-        report(name, "  same reads as two set-based queries", bench::millis([&] {
+        bench::report(name, "build (設定配送量)", bench::millis([&] { fmDPX0509_cmdCalc_Click(selection, sheet, notifier); }));
+        bench::report(name, "  same reads as two set-based queries", bench::millis([&] {
                    QStringList stores;
                    for (const QString& s : selection.stores)
                        stores << QuotStr(s);
@@ -71,11 +54,11 @@ int main(int argc, char** argv)
             for (int k = 1; k <= sheet.storeCount(); ++k)
                 sheet.setText(r, WorksheetModel::sendCol(k), QString::number((r + k) % 40 + 1));
         bool ok = true;
-        report(name, "save, all cells new (存檔)", bench::millis([&] { ok = fmDPX0509_WriteMATORDER(selection, sheet, date); }));
+        bench::report(name, "save, all cells new (存檔)", bench::millis([&] { ok = fmDPX0509_WriteMATORDER(selection, sheet, date); }));
         if (!ok)
             std::printf("%-10s save failed\n", name.constData());
-        report(name, "save again, all cells stored", bench::millis([&] { ok = fmDPX0509_WriteMATORDER(selection, sheet, date); }));
-        report(name, "build with the saved deliveries", bench::millis([&] { fmDPX0509_cmdCalc_Click(selection, sheet, notifier); }));
+        bench::report(name, "save again, all cells stored", bench::millis([&] { ok = fmDPX0509_WriteMATORDER(selection, sheet, date); }));
+        bench::report(name, "build with the saved deliveries", bench::millis([&] { fmDPX0509_cmdCalc_Click(selection, sheet, notifier); }));
         DBConn().execute(cleanup);
         DBConnHolder().reset();
     }

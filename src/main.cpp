@@ -3,9 +3,7 @@
 #include "batch/BatchOptions.h"
 #include "batch/BatchRun.h"
 #include "db/Connection.h"
-#include "db/MsgCatalogue.h"
-#include "db/Params.h"
-#include "db/Rights.h"
+#include "db/DatabaseStages.h"
 #include "dialogs/frmSure.h"
 #include "mainwin/fmDPX703.h"
 #include "platform/FontFallback.h"
@@ -30,22 +28,11 @@ int main(int argc, char** argv)
     };
 
     std::unique_ptr<fmDPX703> window;
-    StartupStages stages;
-    stages.initMsgDB = [] { InitMsgDB(); };
-    stages.initConnection = [] {
-        bool programEnds = false;
-        basADODB_InitGCNT(&programEnds);
-        return !programEnds;
-    };
-    stages.initDPX = [] { InitDPX(); };
+    StartupStages stages = databaseStartupStages();
     stages.createMainWindow = [&window]() -> QWidget* {
         window = std::make_unique<fmDPX703>();
         return window.get();
     };
-    stages.setRight = [](const QString& programName, QString& reason, QWidget* mainForm) {
-        return SetRight(programName, reason, mainForm);
-    };
-    stages.localMsg = [](const QString& messageId) { return LocalMsg(messageId); };
     stages.showMainWindow = [&window](QWidget*) {
         window->showMaximized();
         window->Form_Load();

@@ -10,9 +10,7 @@
 #include "batch/BatchOptions.h"
 #include "batch/BatchSelection.h"
 #include "batch/BatchUi.h"
-#include "db/Connection.h"
-#include "db/MsgCatalogue.h"
-#include "db/Params.h"
+#include "db/DatabaseStages.h"
 #include "db/Rights.h"
 #include "platform/FontFallback.h"
 
@@ -63,19 +61,11 @@ private:
 
 StartupStages batchStages()
 {
-    StartupStages stages;
-    stages.initMsgDB = [] { InitMsgDB(); };
-    stages.initConnection = [] {
-        bool programEnds = false;
-        basADODB_InitGCNT(&programEnds);
-        return !programEnds;
-    };
-    stages.initDPX = [] { InitDPX(); };
+    StartupStages stages = databaseStartupStages();
     // No window: the rights are read and kept, there are no buttons to hide.
     stages.setRight = [](const QString& programName, QString& reason, QWidget*) {
         return SetRight(programName, reason, nullptr);
     };
-    stages.localMsg = [](const QString& messageId) { return LocalMsg(messageId); };
     return stages;
 }
 
