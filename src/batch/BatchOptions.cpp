@@ -11,14 +11,14 @@ const QString BatchFlag = QStringLiteral("--batch");
 
 enum class Kind { Flag, Value, File };
 
-struct OptionSpec {
+struct OptionRule {
     Kind kind;
     bool selection; // mirrors a field of the window: every command takes it
 };
 
-const QHash<QString, OptionSpec>& specs()
+const QHash<QString, OptionRule>& optionRules()
 {
-    static const QHash<QString, OptionSpec> table{
+    static const QHash<QString, OptionRule> table{
         {QStringLiteral("date"), {Kind::Value, true}},
         {QStringLiteral("shift"), {Kind::Value, true}},
         {QStringLiteral("types"), {Kind::Value, true}},
@@ -40,16 +40,16 @@ const QHash<QString, OptionSpec>& specs()
     return table;
 }
 
-struct CommandSpec {
+struct CommandRule {
     BatchOptions::Command command;
     QStringList outputs;  // the file options the command takes
     QStringList required; // of which at least one must be given
 };
 
-const QHash<QString, CommandSpec>& commands()
+const QHash<QString, CommandRule>& commands()
 {
     using C = BatchOptions::Command;
-    static const QHash<QString, CommandSpec> table{
+    static const QHash<QString, CommandRule> table{
         {QStringLiteral("sendfile"), {C::SendFile, {"dir"}, {"dir"}}},
         {QStringLiteral("summary"), {C::Summary, {"pdf", "csv", "xls"}, {"pdf", "csv", "xls"}}},
         {QStringLiteral("category"), {C::Category, {"pdf", "csv", "xls"}, {"pdf", "csv", "xls"}}},
@@ -124,13 +124,13 @@ bool BatchOptions::parse(const QStringList& arguments, const QString& workingFol
             inlineValue = name.mid(equals + 1);
             name = name.left(equals);
         }
-        const auto spec = specs().constFind(name);
-        if (spec == specs().constEnd())
+        const auto rule = optionRules().constFind(name);
+        if (rule == optionRules().constEnd())
             return refuse(error, QStringLiteral("unknown option --") + name);
         if (seen.contains(name))
             return refuse(error, QStringLiteral("option --") + name + QStringLiteral(" given twice"));
         seen.insert(name);
-        if (spec->kind == Kind::Flag) {
+        if (rule->kind == Kind::Flag) {
             if (inlineValue)
                 return refuse(error, QStringLiteral("option --") + name + QStringLiteral(" takes no value"));
             values.insert(name, QString());
@@ -154,8 +154,8 @@ bool BatchOptions::parse(const QStringList& arguments, const QString& workingFol
     const auto found = commands().constFind(name);
     if (found == commands().constEnd())
         return refuse(error, QStringLiteral("unknown command ") + name);
-    const CommandSpec& spec = found.value();
-    command = spec.command;
+    const CommandRule& rule = found.value();
+    command = rule.command;
     if (command == Command::Help)
         return true;
 
@@ -171,21 +171,21 @@ bool BatchOptions::parse(const QStringList& arguments, const QString& workingFol
     if (!positional.isEmpty())
         return refuse(error, QStringLiteral("unexpected argument ") + positional.first());
 
-    bool hasRequired = spec.required.isEmpty();
+    bool hasRequired = rule.required.isEmpty();
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        const OptionSpec& option = specs().value(it.key());
+        const OptionRule& option = optionRules().value(it.key());
         if (option.selection)
             continue;
-        if (!spec.outputs.contains(it.key()))
+        if (!rule.outputs.contains(it.key()))
             return refuse(error, name + QStringLiteral(" takes no option --") + it.key());
         if (it.value().isEmpty())
             return refuse(error,
                           QStringLiteral("option --") + it.key() + QStringLiteral(" needs a file name"));
-        if (spec.required.contains(it.key()))
+        if (rule.required.contains(it.key()))
             hasRequired = true;
     }
     if (!hasRequired)
-        return refuse(error, name + QStringLiteral(" needs --") + spec.required.join(QStringLiteral(", --")));
+        return refuse(error, name + QStringLiteral(" needs --") + rule.required.join(QStringLiteral(", --")));
 
     const QDir base(workingFolder);
     const auto file = [&](const char* key) {
