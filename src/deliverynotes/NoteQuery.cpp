@@ -1,9 +1,7 @@
 #include "deliverynotes/NoteQuery.h"
 
 #include "db/Literals.h"
-#include "platform/Failure.h"
-
-#include <QRegularExpression>
+#include "db/MatTypeLiterals.h"
 
 QString NoteQuery::orderNo(const Selection& selection)
 {
@@ -14,11 +12,7 @@ QString NoteQuery::typeList(const QString& matTypes)
 {
     // The field is meant to hold only literals the type picker wrote; a list edited elsewhere
     // (settings store, batch options) must not smuggle SQL into the in-list.
-    static const QRegularExpression literals(
-        QStringLiteral(R"(^\s*'(?:[^']|'')*'\s*(?:,\s*'(?:[^']|'')*'\s*)*$)"));
-    if (!matTypes.isEmpty() && !literals.match(matTypes).hasMatch())
-        throw Failure(failure::InvalidCall,
-                      QStringLiteral("The material type list is not a list of literals"));
+    MatTypeLiterals::codes(matTypes);
     return matTypes;
 }
 

@@ -1,36 +1,16 @@
 #include "mainwin/MatTypeText.h"
 
 #include "db/Literals.h"
+#include "db/MatTypeLiterals.h"
 
 bool MatTypeText::isSafe(const QString& text)
 {
-    if (text.isEmpty())
-        return true;
-    // A small state machine: outside a literal only a quote may start one, and after a literal
-    // only a comma (followed by the next literal) or the end may follow.
-    enum class State { ExpectLiteral, InLiteral, QuoteInLiteral } state = State::ExpectLiteral;
-    for (const QChar c : text) {
-        switch (state) {
-        case State::ExpectLiteral:
-            if (c != QLatin1Char('\''))
-                return false;
-            state = State::InLiteral;
-            break;
-        case State::InLiteral:
-            if (c == QLatin1Char('\''))
-                state = State::QuoteInLiteral;
-            break;
-        case State::QuoteInLiteral:
-            if (c == QLatin1Char('\''))
-                state = State::InLiteral; // a doubled quote inside the literal
-            else if (c == QLatin1Char(','))
-                state = State::ExpectLiteral;
-            else
-                return false;
-            break;
-        }
+    // Exactly what the type picker writes: each code through QuotStr, joined by ",".
+    try {
+        return MatTypeLiterals::requoted(text) == text;
+    } catch (...) {
+        return false;
     }
-    return state == State::QuoteInLiteral;
 }
 
 QString MatTypeText::fromStored(const QString& stored)

@@ -10,7 +10,7 @@
 #include "platform/DbRecordSet.h"
 #include "platform/Failure.h"
 #include "reports/DeliveredQuantities.h"
-#include "reports/MatTypeLiterals.h"
+#include "db/MatTypeLiterals.h"
 #include "reports/SummaryTable.h"
 
 #include <QColor>

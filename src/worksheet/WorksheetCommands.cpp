@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "db/Connection.h"
 #include "db/Literals.h"
+#include "db/MatTypeLiterals.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
 #include "worksheet/MatOrderWriter.h"
@@ -68,6 +69,8 @@ bool fmDPX0509_SetFGLIST(const Selection& selection, WorksheetModel& sheet, Noti
             notifier.showMsg(QStringLiteral("請選擇要配送的分店"));
             return false;
         }
+        // The type text goes into the SQL as it stands, so it must be nothing but literals.
+        MatTypeLiterals::codes(selection.matTypes);
         sheet.setHeader(selection.stores);
         QString sql = QStringLiteral("Select MatNo , MatName , MatUnit, matprice From MatList");
         if (!selection.matTypes.isEmpty())

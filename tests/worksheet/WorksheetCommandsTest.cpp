@@ -81,6 +81,12 @@ TEST_P(WorksheetTest, RefusalsLeaveThePreviousWorksheet)
     EXPECT_EQ(sheet.lastRow(), rows);
     EXPECT_EQ(sheet.storeCount(), 2);
 
+    Selection smuggled = sel;
+    smuggled.matTypes = QStringLiteral("'A') or (1=1");
+    EXPECT_FALSE(fmDPX0509_cmdCalc_Click(smuggled, sheet, notifier));
+    EXPECT_EQ(sheet.lastRow(), rows) << "a type text that is not a list of literals never reaches the SQL";
+    EXPECT_TRUE(readCp950(ErrPath).contains(QStringLiteral("處理程序: (fmDPX0509_SetFGLIST)")));
+
     Selection noMaterial = sel;
     noMaterial.matTypes = QStringLiteral("'Z','O''K'");
     EXPECT_FALSE(fmDPX0509_cmdCalc_Click(noMaterial, sheet, notifier));

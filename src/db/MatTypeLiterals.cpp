@@ -1,4 +1,4 @@
-#include "reports/MatTypeLiterals.h"
+#include "db/MatTypeLiterals.h"
 
 #include "db/Literals.h"
 #include "platform/Failure.h"
