@@ -1,6 +1,6 @@
 #include "reports/SummaryTable.h"
 #include "platform/Failure.h"
-#include "reports/MatTypeLiterals.h"
+#include "db/MatTypeLiterals.h"
 
 #include <gtest/gtest.h>
 
