@@ -8,15 +8,6 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
-namespace {
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-} // namespace
-
 TEST(ErrorRecord, IsSixCrLfLinesWithReservedSignPosition)
 {
     const QDateTime when(QDate(2026, 3, 5), QTime(7, 8, 9));

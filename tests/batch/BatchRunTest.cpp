@@ -25,12 +25,6 @@
 namespace
 {
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);

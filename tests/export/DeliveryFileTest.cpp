@@ -14,15 +14,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-} // namespace
-
 class DeliveryFileTest : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override

@@ -40,3 +40,11 @@ QString readCp950(const QString& path)
         return QString();
     return cp950::decode(file.readAll());
 }
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}

@@ -27,3 +27,5 @@ private:
 
 /** The whole file decoded from CP950. */
 QString readCp950(const QString& path);
+/** The whole file's bytes; empty when it cannot be read. */
+QByteArray bytesOf(const QString& path);
