@@ -6,6 +6,7 @@
 #include "mainwin/DispElaMsg.h"
 #include "mainwin/StatusPanel.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 WindowNotifier::WindowNotifier(QWidget& window, StatusPanel& panel) : m_window(window), m_panel(panel) {}
@@ -42,6 +43,8 @@ void WindowNotifier::progress(const QString& caption, int percent)
     m_panel.setText(caption);
     m_panel.setFlood(percent);
     m_panel.repaint();
+    // Long commands run on this thread: let the rest of the window repaint, but take no input.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void WindowNotifier::setBusy(bool busy)
