@@ -15,12 +15,12 @@ TableFormat TableFormat::parse(const QString& format, QChar columnSep, QChar row
     QString normalised = first;
     if (columnSep != QLatin1Char('|'))
         normalised.replace(columnSep, QLatin1Char('|'));
-    const QStringList specs = normalised.split(QLatin1Char('|'));
-    for (const QString& raw : specs) {
-        QString spec = raw.trimmed();
+    const QStringList entries = normalised.split(QLatin1Char('|'));
+    for (const QString& raw : entries) {
+        QString entry = raw.trimmed();
         Column column;
-        if (!spec.isEmpty()) {
-            const QChar mark = spec.front();
+        if (!entry.isEmpty()) {
+            const QChar mark = entry.front();
             if (mark == QLatin1Char('<'))
                 column.align = PrintAlign::Left;
             else if (mark == QLatin1Char('^'))
@@ -28,10 +28,10 @@ TableFormat TableFormat::parse(const QString& format, QChar columnSep, QChar row
             else if (mark == QLatin1Char('>'))
                 column.align = PrintAlign::Right;
             if (column.align)
-                spec = spec.mid(1).trimmed();
+                entry = entry.mid(1).trimmed();
         }
         bool ok = false;
-        const int width = spec.toInt(&ok);
+        const int width = entry.toInt(&ok);
         if (!ok || width < 0)
             throw Failure(failure::InvalidCall, QStringLiteral("Invalid table format: %1").arg(format));
         column.width = width;
