@@ -116,6 +116,23 @@ QString materialLine(const Material& m, const QStringList& stores, const QHash<Q
     return cells.join(QLatin1Char('|'));
 }
 
+// What both summaries need before laying out: stores to report on, and the loaded preview with
+// its heading and program code. Null after the clerk was told why not.
+ReportPreview* startSummary(const Selection& selection, Notifier& notifier, const SummaryPreview& preview,
+                            const QString& header)
+{
+    if (selection.stores.isEmpty()) {
+        notifier.dispElaMsg(QStringLiteral("請選擇分店"));
+        return nullptr;
+    }
+    if (!preview.load)
+        throw Failure(failure::ObjectRequired, QStringLiteral("報表預覽畫面未設定"));
+    ReportPreview& report = preview.load();
+    report.fvHeader = header;
+    report.fvProgID = programCode();
+    return &report;
+}
+
 } // namespace
 
 SummaryPreview& summaryPreview()
@@ -133,15 +150,10 @@ bool fmDPX0509_PrintB(const Selection& selection, Notifier& notifier, const Summ
             return false;
         BusyScope busy(notifier);
         const QStringList& stores = selection.stores;
-        if (stores.isEmpty()) {
-            notifier.dispElaMsg(QStringLiteral("請選擇分店"));
+        ReportPreview* started = startSummary(selection, notifier, preview, QStringLiteral("分店配送統計表"));
+        if (!started)
             return false;
-        }
-        if (!preview.load)
-            throw Failure(failure::ObjectRequired, QStringLiteral("報表預覽畫面未設定"));
-        ReportPreview& report = preview.load();
-        report.fvHeader = QStringLiteral("分店配送統計表");
-        report.fvProgID = programCode();
+        ReportPreview& report = *started;
         PrintCanvas& vsp = report.vsp();
         ProgressFlood flood(notifier);
 
@@ -244,15 +256,10 @@ bool fmDPX703_PrintC(const Selection& selection, Notifier& notifier, const Summa
             return false;
         BusyScope busy(notifier);
         const QStringList& stores = selection.stores;
-        if (stores.isEmpty()) {
-            notifier.dispElaMsg(QStringLiteral("請選擇分店"));
+        ReportPreview* started = startSummary(selection, notifier, preview, QStringLiteral("分店配送表-") + date);
+        if (!started)
             return false;
-        }
-        if (!preview.load)
-            throw Failure(failure::ObjectRequired, QStringLiteral("報表預覽畫面未設定"));
-        ReportPreview& report = preview.load();
-        report.fvHeader = QStringLiteral("分店配送表-") + date;
-        report.fvProgID = programCode();
+        ReportPreview& report = *started;
         PrintCanvas& vsp = report.vsp();
         ProgressFlood flood(notifier);
 
