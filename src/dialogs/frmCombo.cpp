@@ -2,6 +2,7 @@
 
 #include "app/ErrorLog.h"
 #include "app/Utilities.h"
+#include "dialogs/CodeGrid.h"
 #include "dialogs/ListPaging.h"
 #include "platform/UiServices.h"
 
@@ -25,18 +26,9 @@ frmCombo::frmCombo(QWidget* parent)
 {
     try {
         setWindowTitle(QStringLiteral("選取項目輔助視窗"));
-        QFont listFont(QStringLiteral("新細明體"));
-        listFont.setPointSizeF(12);
-        m_fgCode->setFont(listFont);
-        m_fgCode->setHorizontalHeaderLabels({QStringLiteral("代碼"), QStringLiteral("說明")});
-        m_fgCode->verticalHeader()->hide();
-        m_fgCode->verticalHeader()->setDefaultSectionSize(twips::toPixels(330));
+        setUpCodeGrid(*m_fgCode);
         m_fgCode->horizontalHeader()->setFixedHeight(twips::toPixels(330));
-        m_fgCode->horizontalHeader()->setStretchLastSection(true);
         m_fgCode->setColumnWidth(0, twips::toPixels(1200));
-        m_fgCode->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        m_fgCode->setSelectionBehavior(QAbstractItemView::SelectRows);
-        m_fgCode->setSelectionMode(QAbstractItemView::SingleSelection);
         m_fgCode->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
         m_fgCode->setFixedSize(twips::toPixels(3900),
                                twips::toPixels(330) * (VisibleRows + 1) + 2 * m_fgCode->frameWidth());

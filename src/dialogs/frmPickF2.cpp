@@ -2,6 +2,7 @@
 
 #include "app/ErrorLog.h"
 #include "app/Utilities.h"
+#include "dialogs/CodeGrid.h"
 #include "platform/UiServices.h"
 
 #include <QHeaderView>
@@ -16,16 +17,7 @@ frmPickF2::frmPickF2(QWidget* parent)
 {
     try {
         setWindowTitle(QStringLiteral("代碼輸入輔助視窗"));
-        QFont listFont(QStringLiteral("新細明體"));
-        listFont.setPointSizeF(12);
-        m_fgCode->setFont(listFont);
-        m_fgCode->setHorizontalHeaderLabels({QStringLiteral("代碼"), QStringLiteral("說明")});
-        m_fgCode->verticalHeader()->hide();
-        m_fgCode->verticalHeader()->setDefaultSectionSize(twips::toPixels(330));
-        m_fgCode->horizontalHeader()->setStretchLastSection(true);
-        m_fgCode->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        m_fgCode->setSelectionBehavior(QAbstractItemView::SelectRows);
-        m_fgCode->setSelectionMode(QAbstractItemView::SingleSelection);
+        setUpCodeGrid(*m_fgCode);
         m_fgCode->setFixedSize(twips::toPixels(4500), twips::toPixels(3300));
         m_fgCode->installEventFilter(this);
 
