@@ -96,6 +96,14 @@ QStringList bench::stores()
     return ids;
 }
 
+Selection bench::daySelection()
+{
+    Selection selection;
+    selection.orderDate = lastDay().toString(QStringLiteral("yyyy/MM/dd"));
+    selection.stores = stores();
+    return selection;
+}
+
 void bench::open(const Target& target)
 {
     if (target.name == QLatin1String("PostgreSQL")) {

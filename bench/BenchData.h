@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Notifier.h"
+#include "app/Selection.h"
 
 #include <QDate>
 #include <QString>
@@ -27,6 +28,8 @@ void open(const Target& target);
 QDate lastDay();
 /** The 12 store ids in list order. */
 QStringList stores();
+/** The clerk's choice the benches time: the last day, every store, all material types. */
+Selection daySelection();
 /** Milliseconds \a work takes. */
 double millis(const std::function<void()>& work);
 /** Sets up an installation-less run: offscreen UI whose boxes go to standard error. */

@@ -23,9 +23,7 @@ int main(int argc, char** argv)
     for (const bench::Target& target : bench::targets()) {
         bench::open(target);
         const QByteArray name = target.name.toUtf8();
-        Selection selection;
-        selection.orderDate = bench::lastDay().toString(QStringLiteral("yyyy/MM/dd"));
-        selection.stores = bench::stores();
+        Selection selection = bench::daySelection();
         selection.landscape = true;
         const QString date = DBDateSave(selection.orderDate);
         const QString cleanup =

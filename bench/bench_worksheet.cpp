@@ -22,9 +22,7 @@ int main(int argc, char** argv)
     for (const bench::Target& target : bench::targets()) {
         bench::open(target);
         const QByteArray name = target.name.toUtf8();
-        Selection selection;
-        selection.orderDate = bench::lastDay().toString(QStringLiteral("yyyy/MM/dd"));
-        selection.stores = bench::stores();
+        Selection selection = bench::daySelection();
         const QString date = DBDateSave(selection.orderDate);
         const QString cleanup = QStringLiteral("delete from MATORDER where OrderNo = 'DPX' and OrderDate = ") + QuotDate(date);
         DBConn().execute(cleanup);
