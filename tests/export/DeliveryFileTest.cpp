@@ -1,51 +1,29 @@
-#include "app/Config.h"
-#include "app/Selection.h"
 #include "db/Connection.h"
 #include "export/DeliveryFile.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
-#include "support/Installation.h"
-#include "support/RecordingNotifier.h"
-#include "support/RecordingUi.h"
-#include "support/TestDatabases.h"
+#include "support/MainDatabaseTest.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-class DeliveryFileTest : public ::testing::TestWithParam<Backend> {
+class DeliveryFileTest : public MainDatabaseTest {
 protected:
     void SetUp() override
     {
-        DPX_REQUIRE_BACKEND(GetParam());
-        inst = std::make_unique<Installation>();
-        InitGlobal();
-        db = std::make_unique<TestDatabase>(GetParam());
-        db->fillSmallMain();
-        db->openDBConn();
-        sel.orderDate = QStringLiteral("2026/12/01");
+        MainDatabaseTest::SetUp();
         sel.sendFileDir = out.path();
-    }
-    void TearDown() override
-    {
-        db.reset();
-        inst.reset();
     }
     void line(const QString& store, const QString& orderNo, const QString& mat, double qty,
               const QString& date = QStringLiteral("2026/12/01"))
     {
-        db->insert(QStringLiteral("MATORDER"),
-                   {{"StoreID", store}, {"OrderDate", date}, {"OrderNo", orderNo}, {"MatName", mat}, {"Qty", qty}});
+        order(store, orderNo, mat, qty, date);
     }
     QString path() const { return out.path() + QStringLiteral("/MATORDER.txt"); }
 
-    std::unique_ptr<Installation> inst;
-    std::unique_ptr<TestDatabase> db;
     QTemporaryDir out;
-    ScopedRecordingUi ui;
-    RecordingNotifier notifier;
-    Selection sel;
 };
 
 TEST_P(DeliveryFileTest, OneLinePerStoreMaterialAndOrderNumberInBig5)
