@@ -11,7 +11,7 @@
 #include "deliverynotes/NotePreview.h"
 #include "deliverynotes/PrintSOrderLetter.h"
 #include "platform/DbConnection.h"
-#include "platform/PrintCanvas.h"
+#include "print/PrintCanvas.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ExportGrid.h"
-#include "platform/PrintCanvas.h"
+#include "print/PrintCanvas.h"
 
 #include <QDateTime>
 #include <QImage>

@@ -12,7 +12,7 @@
 #include "deliverynotes/NotePreview.h"
 #include "export/DeliveryFile.h"
 #include "platform/Failure.h"
-#include "platform/PrintCanvas.h"
+#include "print/PrintCanvas.h"
 #include "reports/ReportExport.h"
 #include "reports/SummaryReports.h"
 #include "worksheet/WorksheetCommands.h"

@@ -1,7 +1,7 @@
 #include "batch/WorksheetCsv.h"
 
 #include "app/NumberText.h"
-#include "platform/CsvWriter.h"
+#include "spreadsheet/CsvWriter.h"
 #include "worksheet/WorksheetModel.h"
 
 namespace

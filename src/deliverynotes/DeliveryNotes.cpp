@@ -7,7 +7,7 @@
 #include "deliverynotes/PrintSOrderHQM.h"
 #include "deliverynotes/PrintSOrderLetter.h"
 #include "deliverynotes/PrintSOrderM1.h"
-#include "platform/PrintCanvas.h"
+#include "print/PrintCanvas.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "deliverynotes/NotePreview.h"
 
-#include "platform/PrintCanvas.h"
+#include "print/PrintCanvas.h"
 
 namespace
 {

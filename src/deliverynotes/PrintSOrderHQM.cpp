@@ -10,7 +10,7 @@
 #include "deliverynotes/PrintSOrderM1.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
-#include "platform/PrintCanvas.h"
+#include "print/PrintCanvas.h"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 #include "deliverynotes/NoteQuery.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
-#include "platform/PrintCanvas.h"
+#include "print/PrintCanvas.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include "app/globals.h"
 #include "dialogs/PreviewToolbar.h"
 #include "dialogs/PrintPageView.h"
-#include "platform/PrintCanvas.h"
+#include "print/PrintCanvas.h"
 #include "platform/UiServices.h"
 
 #include <QFileInfo>

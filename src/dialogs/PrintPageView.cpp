@@ -1,8 +1,8 @@
 #include "dialogs/PrintPageView.h"
 
 #include "app/Utilities.h"
-#include "platform/PrintCanvas.h"
-#include "platform/PrintRenderer.h"
+#include "print/PrintCanvas.h"
+#include "print/PrintRenderer.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PrintCanvas.h"
+#include "print/PrintCanvas.h"
 
 #include <QDialog>
 

@@ -24,7 +24,7 @@
 #include "mainwin/WindowQueries.h"
 #include "mainwin/WorksheetDelegate.h"
 #include "mainwin/WorksheetView.h"
-#include "platform/PrintCanvas.h"
+#include "print/PrintCanvas.h"
 #include "platform/UiServices.h"
 #include "reports/SummaryReports.h"
 #include "worksheet/WorksheetCommands.h"

@@ -5,10 +5,10 @@
 #include "app/ReportPreview.h"
 #include "app/Utilities.h"
 #include "app/globals.h"
-#include "platform/CsvWriter.h"
+#include "spreadsheet/CsvWriter.h"
 #include "platform/Failure.h"
 #include "platform/UiServices.h"
-#include "platform/XlsWriter.h"
+#include "spreadsheet/XlsWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -10,7 +10,7 @@
 #include "export/DeliveryFile.h"
 #include "mainwin/StoreList.h"
 #include "mainwin/StoreListLoader.h"
-#include "platform/PrintCanvas.h"
+#include "print/PrintCanvas.h"
 #include "platform/SingleInstance.h"
 #include "reports/ReportExport.h"
 #include "reports/SummaryReports.h"

@@ -2,7 +2,7 @@
 
 #include "app/Selection.h"
 #include "deliverynotes/NotePreview.h"
-#include "platform/PrintCanvas.h"
+#include "print/PrintCanvas.h"
 #include "support/Installation.h"
 #include "support/RecordingNotifier.h"
 #include "support/RecordingUi.h"
