@@ -7,6 +7,7 @@
 #include "db/SchemaFiles.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
+#include "platform/FontFallback.h"
 #include "platform/UiServices.h"
 
 #include <QDir>
@@ -15,9 +16,11 @@
 #include <cstdio>
 
 namespace {
-constexpr int Stores = 12;
-constexpr int Materials = 2000;
-constexpr int Days = 365;
+bench::Size& chosenSize()
+{
+    static bench::Size size;
+    return size;
+}
 
 QString sqliteFile()
 {
@@ -25,7 +28,8 @@ QString sqliteFile()
     if (dir.isEmpty())
         dir = QStringLiteral("/tmp/dpx-bench");
     QDir().mkpath(dir);
-    const QString file = dir + QStringLiteral("/main.db");
+    const QString tag = bench::size().tag();
+    const QString file = dir + QStringLiteral("/main-") + tag + QStringLiteral(".db");
     if (!QFile::exists(file)) {
         QFile empty(file); // SQLite takes an empty file as an empty database
         empty.open(QIODevice::WriteOnly);
@@ -50,11 +54,16 @@ public:
     }
 };
 
+QString pgDatabase()
+{
+    return QStringLiteral("dpxbench_") + bench::size().tag().replace(QLatin1Char('-'), QLatin1Char('_'));
+}
+
 bool hasData(DbConnection& connection)
 {
     try {
         auto rs = connection.openRecordSet(QStringLiteral("select count(*) from MatList"));
-        return !rs->eof() && rs->value(0).toInt() == Materials;
+        return !rs->eof() && rs->value(0).toInt() == bench::size().materials;
     } catch (...) {
         return false;
     }
@@ -62,23 +71,57 @@ bool hasData(DbConnection& connection)
 
 void fill(DbConnection& connection)
 {
-    std::fprintf(stderr, "generating %d stores x %d materials x %d days ...\n", Stores, Materials, Days);
+    const bench::Size& size = bench::size();
+    std::fprintf(stderr, "generating %d stores x %d materials x %d days%s ...\n", size.stores, size.materials,
+                 size.days, size.dense ? " (full last day)" : "");
     schema::apply(connection, QStringLiteral("main"));
     DemoChain::Scale scale;
-    scale.stores = Stores;
-    scale.materials = Materials;
-    scale.days = Days;
+    scale.stores = size.stores;
+    scale.materials = size.materials;
+    scale.days = size.days;
+    scale.denseLastDay = size.dense;
     scale.lastDay = bench::lastDay();
     DemoChain chain(scale);
     chain.fillMain(connection, [](const QString& line) { std::fprintf(stderr, "  %s\n", line.toUtf8().constData()); });
 }
 } // namespace
 
+QString bench::Size::tag() const
+{
+    return QStringLiteral("%1x%2").arg(stores).arg(materials) + (dense ? QStringLiteral("-dense") : QString());
+}
+
+bool bench::configure(int argc, char** argv)
+{
+    Size& size = chosenSize();
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--dense") {
+            size.dense = true;
+        } else if (arg == "--large") {
+            size = Size{100, 3000, 30, true};
+        } else {
+            std::fprintf(stderr, "usage: %s [--dense | --large]\n"
+                                 "  (none)   12 stores x 2,000 materials, a year of orders\n"
+                                 "  --dense  the same, every store ordering every material on the timed day\n"
+                                 "  --large  100 stores x 3,000 materials, 30 days, the timed day full\n",
+                         argv[0]);
+            return false;
+        }
+    }
+    return true;
+}
+
+const bench::Size& bench::size()
+{
+    return chosenSize();
+}
+
 QList<bench::Target> bench::targets()
 {
     QList<Target> list{{QStringLiteral("SQLite"), QStringLiteral("Provider=SQLite;Data Source=") + sqliteFile()}};
     if (!qEnvironmentVariableIsEmpty("DPX_PG_HOST"))
-        list.append({QStringLiteral("PostgreSQL"), pgString(QStringLiteral("dpxbench"))});
+        list.append({QStringLiteral("PostgreSQL"), pgString(pgDatabase())});
     return list;
 }
 
@@ -91,7 +134,7 @@ QStringList bench::stores()
 {
     QStringList ids;
     auto rs = DBConn().openRecordSet(QStringLiteral("select StoreID from Store where ZoneNo <> 'XXX' order by ZoneNo, ListNo, StoreID"));
-    for (; !rs->eof() && ids.size() < Stores; rs->moveNext())
+    for (; !rs->eof() && ids.size() < size().stores; rs->moveNext())
         ids << rs->text(0);
     return ids;
 }
@@ -110,9 +153,10 @@ void bench::open(const Target& target)
         DbConnection admin;
         admin.setConnectionString(pgString(qEnvironmentVariable("DPX_PG_DATABASE", QStringLiteral("postgres"))));
         admin.open();
-        auto rs = admin.openRecordSet(QStringLiteral("select count(*) from pg_database where datname = 'dpxbench'"));
+        const QString database = pgDatabase();
+        auto rs = admin.openRecordSet(QStringLiteral("select count(*) from pg_database where datname = '%1'").arg(database));
         if (rs->value(0).toInt() == 0)
-            admin.execute(QStringLiteral("CREATE DATABASE dpxbench"));
+            admin.execute(QStringLiteral("CREATE DATABASE ") + database);
     }
     auto connection = std::make_unique<DbConnection>();
     connection->setConnectionString(target.connectionString);
@@ -135,6 +179,7 @@ double bench::millis(const std::function<void()>& work)
 void bench::initRun()
 {
     installUi(std::make_unique<StderrUi>());
+    installFontFallbacks();
     Calendar = QStringLiteral("YYYY/MM/DD");
     DateSep = QStringLiteral("/");
 }

@@ -9,11 +9,30 @@
 #include <functional>
 
 /**
- * The benchmarks' database: a year of generated orders for 12 stores and 2,000 materials, made
- * once and kept (an SQLite file under $DPX_BENCH_DIR or /tmp/dpx-bench, a database "dpxbench"
- * on the PostgreSQL server that DPX_PG_* name). Opening one makes it DBConn with its dialect.
+ * The benchmarks' database: generated orders for a chain, made once per size and kept (an SQLite
+ * file under $DPX_BENCH_DIR or /tmp/dpx-bench, a database "dpxbench…" on the PostgreSQL server
+ * that DPX_PG_* name). Opening one makes it DBConn with its dialect. The size comes from the
+ * command line of the bench program (see configure()).
  */
 namespace bench {
+
+struct Size {
+    int stores = 12;
+    int materials = 2000;
+    int days = 365;
+    bool dense = false; // every store orders every material on the timed day
+    /** "12x2000" or "12x2000-dense": names the size's database. */
+    QString tag() const;
+};
+
+/**
+ * Reads the bench program's options: --dense (a full day: every store orders every material on
+ * the timed day) and --large (100 stores x 3,000 materials, 30 days, dense). Returns false and
+ * prints the usage for anything else.
+ */
+bool configure(int argc, char** argv);
+/** The size configure() chose. */
+const Size& size();
 
 struct Target {
     QString name;   // "SQLite" or "PostgreSQL"
@@ -26,7 +45,7 @@ QList<Target> targets();
 void open(const Target& target);
 /** The newest day of the data: every store has orders on it, no delivery is saved yet. */
 QDate lastDay();
-/** The 12 store ids in list order. */
+/** The size's store ids in list order. */
 QStringList stores();
 /** The clerk's choice the benches time: the last day, every store, all material types. */
 Selection daySelection();

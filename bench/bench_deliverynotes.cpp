@@ -62,6 +62,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (!bench::configure(argc, argv))
+        return 1;
     bench::initRun();
     std::shared_ptr<PrintCanvas> canvas;
     notePreviewFactory() = [&canvas] {

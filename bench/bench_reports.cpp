@@ -19,6 +19,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (!bench::configure(argc, argv))
+        return 1;
     bench::initRun();
     for (const bench::Target& target : bench::targets()) {
         bench::open(target);

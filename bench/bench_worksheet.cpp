@@ -1,5 +1,5 @@
 // Worksheet build and save for 12 stores x 2,000 materials over a year of store orders.
-// Run by hand: build/bench/bench_worksheet (PostgreSQL too when DPX_PG_* are set).
+// Run by hand: build/bench/bench_worksheet [--dense | --large] (PostgreSQL too when DPX_PG_* are set).
 #include "BenchData.h"
 
 #include "app/Notifier.h"
@@ -18,6 +18,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (!bench::configure(argc, argv))
+        return 1;
     bench::initRun();
     for (const bench::Target& target : bench::targets()) {
         bench::open(target);

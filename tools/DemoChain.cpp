@@ -273,11 +273,13 @@ void DemoChain::fillMain(DbConnection& connection, const std::function<void(cons
                 const bool saved = daysBack >= 2 || (daysBack == 1 && s % 2 == 0);
                 const QDateTime ordered(d.addDays(-1), QTime(9 + m_random.bounded(8), m_random.bounded(60)));
                 const QDateTime handled(d.addDays(-1), QTime(17, 30));
-                const int start = m_random.bounded(qMax(1, m_materials.size()));
-                const int count =
-                    qMin(static_cast<int>(m_materials.size()), perStore + m_random.bounded(perStore / 2 + 1));
+                const bool dense = m_scale.denseLastDay && d == m_scale.lastDay;
+                const int start = dense ? 0 : m_random.bounded(qMax(1, m_materials.size()));
+                const int count = dense ? static_cast<int>(m_materials.size())
+                                        : qMin(static_cast<int>(m_materials.size()),
+                                               perStore + m_random.bounded(perStore / 2 + 1));
                 for (int k = 0; k < count; ++k) {
-                    const Material& m = m_materials.at((start + k * 7) % m_materials.size());
+                    const Material& m = dense ? m_materials.at(k) : m_materials.at((start + k * 7) % m_materials.size());
                     double qty = 1 + m_random.bounded(30);
                     if (m.unit == QLatin1String("公斤"))
                         qty += m_random.bounded(2) * 0.5;

@@ -24,6 +24,8 @@ public:
         QDate lastDay = QDate::currentDate();
         quint32 seed = 703;
         bool shiftMode = false;
+        // Every store orders every material on the last day: a full day as the benches time it.
+        bool denseLastDay = false;
     };
 
     explicit DemoChain(const Scale& scale);
