@@ -72,24 +72,39 @@ QString build(const QString& path, const XlsxWriter::Sheet& sheet)
     if (!book)
         return QStringLiteral("the workbook could not be started");
     lxw_worksheet* ws = workbook_add_worksheet(book, sheet.name.toUtf8().constData());
-    lxw_format* bold = workbook_add_format(book);
-    if (!ws || !bold) {
+    // Plain, bold, and either of them wrapped: a text with line breaks shows them, on a row made
+    // as high as they need (readers do not all fit the height themselves).
+    lxw_format* formats[2][2] = {{nullptr, workbook_add_format(book)},
+                                 {workbook_add_format(book), workbook_add_format(book)}};
+    if (!ws || !formats[0][1] || !formats[1][0] || !formats[1][1]) {
         workbook_close(book);
         return QStringLiteral("a sheet named \"%1\" cannot be added").arg(sheet.name);
     }
-    format_set_bold(bold);
+    format_set_text_wrap(formats[0][1]);
+    format_set_bold(formats[1][0]);
+    format_set_bold(formats[1][1]);
+    format_set_text_wrap(formats[1][1]);
     lxw_error error = LXW_NO_ERROR;
     for (qsizetype r = 0; r < sheet.rows.size() && error == LXW_NO_ERROR; ++r) {
-        lxw_format* format = sheet.boldRows.contains(static_cast<int>(r)) ? bold : nullptr;
+        const bool bold = sheet.boldRows.contains(static_cast<int>(r));
         const QVariantList& row = sheet.rows.at(r);
+        qsizetype lines = 1;
+        for (const QVariant& cell : row)
+            if (cell.typeId() == QMetaType::QString)
+                lines = qMax(lines, cell.toString().count(QLatin1Char('\n')) + 1);
+        if (lines > 1)
+            error = worksheet_set_row(ws, static_cast<lxw_row_t>(r), LXW_DEF_ROW_HEIGHT * lines, nullptr);
         for (qsizetype c = 0; c < row.size() && error == LXW_NO_ERROR; ++c) {
             const QVariant& cell = row.at(c);
             const auto at = static_cast<lxw_row_t>(r);
             const auto col = static_cast<lxw_col_t>(c);
-            if (cell.typeId() == QMetaType::Double)
-                error = worksheet_write_number(ws, at, col, cell.toDouble(), format);
-            else if (!isEmpty(cell))
-                error = worksheet_write_string(ws, at, col, cell.toString().toUtf8().constData(), format);
+            if (cell.typeId() == QMetaType::Double) {
+                error = worksheet_write_number(ws, at, col, cell.toDouble(), formats[bold][0]);
+            } else if (!isEmpty(cell)) {
+                const QString text = cell.toString();
+                error = worksheet_write_string(ws, at, col, text.toUtf8().constData(),
+                                               formats[bold][text.contains(QLatin1Char('\n'))]);
+            }
         }
     }
     const QList<double> widths = XlsxWriter::columnWidths(sheet);

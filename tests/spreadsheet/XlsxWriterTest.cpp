@@ -95,6 +95,7 @@ TEST_F(XlsxWriterTest, OpenpyxlReadsTextsAsTextsNumbersAsNumbersWithTheLooks)
         bold.append(QJsonArray{2, c});
     EXPECT_EQ(sheet.value("bold").toArray(), bold);
     EXPECT_EQ(sheet.value("frozen").toString(), QStringLiteral("A4"));
+    EXPECT_EQ(sheet.value("heights").toObject(), (QJsonObject{{"4", 30}})) << "two lines of text, two lines high";
 
     // The name column fits nine Chinese characters, the code column its heading line's label;
     // the title and the closing line run over empty cells and widen nothing.

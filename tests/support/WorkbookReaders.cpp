@@ -30,8 +30,9 @@ for ws in book.worksheets:
                 bold.append([r, c])
         rows.append(cells)
     widths = {k: d.width for k, d in ws.column_dimensions.items() if d.customWidth}
+    heights = {str(k - 1): d.height for k, d in ws.row_dimensions.items() if d.height}
     out["sheets"].append({"name": ws.title, "rows": rows, "bold": bold, "frozen": ws.freeze_panes,
-                          "widths": widths})
+                          "widths": widths, "heights": heights})
 print(json.dumps(out))
 )PY";
 

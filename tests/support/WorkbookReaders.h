@@ -13,8 +13,9 @@ QJsonDocument runPython(const QString& script, const QStringList& arguments, QSt
 
 /**
  * The .xlsx workbook at \a path as openpyxl reads it: {"sheets": [{"name", "rows": [[[type, value],
- * ...]], "bold": [[row, col], ...], "frozen": "A5" or null, "widths": {"A": width, ...}}]}, where
- * type is openpyxl's ("s" text, "n" number) and "" marks an empty cell.
+ * ...]], "bold": [[row, col], ...], "frozen": "A5" or null, "widths": {"A": width, ...},
+ * "heights": {"row": points, ...}}]}, where type is openpyxl's ("s" text, "n" number) and ""
+ * marks an empty cell; widths and heights only where they were set.
  */
 QJsonDocument readXlsx(const QString& path, QString* error = nullptr);
 
