@@ -9,8 +9,6 @@
 namespace
 {
 
-constexpr int MaxRows = 1048576;
-constexpr int MaxColumns = 16384;
 // Excel measures columns in widths of a digit of its default font; a Chinese character in the
 // font it falls back to takes a little over two, and a cell keeps a margin on either side.
 constexpr double NarrowCharWidth = 1.1;
@@ -45,11 +43,11 @@ bool isEmpty(const QVariant& cell)
 
 QString badCell(const XlsxWriter::Sheet& sheet)
 {
-    if (sheet.rows.size() > MaxRows)
+    if (sheet.rows.size() > LXW_ROW_MAX)
         return QStringLiteral("%1 rows do not fit in a sheet").arg(sheet.rows.size());
     for (qsizetype r = 0; r < sheet.rows.size(); ++r) {
         const QVariantList& row = sheet.rows.at(r);
-        if (row.size() > MaxColumns)
+        if (row.size() > LXW_COL_MAX)
             return QStringLiteral("row %1 has %2 cells, more than a sheet has columns").arg(r + 1).arg(row.size());
         for (qsizetype c = 0; c < row.size(); ++c) {
             const QVariant& cell = row.at(c);

@@ -1,48 +1,16 @@
 #include "ReportFixture.h"
 
 #include "dialogs/frmPrint.h"
-#include "dialogs/frmSure.h"
 #include "reports/ReportExport.h"
 #include "support/WorkbookReaders.h"
 
 #include <QDate>
 #include <QFile>
 #include <QJsonArray>
-#include <QLabel>
 #include <QPushButton>
 
 namespace
 {
-
-// One row as "text", "<n:value>" or "<empty>", in openpyxl's types ("s", "n") or Calc's
-// ("string", "float"); empty cells at the end left out.
-QStringList cells(const QJsonObject& sheet, int row)
-{
-    QStringList out;
-    for (const QJsonValue& v : sheet.value(QStringLiteral("rows")).toArray().at(row).toArray()) {
-        const QJsonArray cell = v.toArray();
-        const QString type = cell.at(0).toString();
-        if (type.isEmpty())
-            out << QStringLiteral("<empty>");
-        else if (type == QLatin1String("s") || type == QLatin1String("string"))
-            out << cell.at(1).toString();
-        else if (type == QLatin1String("n") || type == QLatin1String("float"))
-            out << QStringLiteral("<n:%1>").arg(cell.at(1).toDouble());
-        else
-            out << QStringLiteral("<%1?>").arg(type);
-    }
-    while (!out.isEmpty() && out.last() == QLatin1String("<empty>"))
-        out.removeLast();
-    return out;
-}
-
-QList<QStringList> allCells(const QJsonObject& sheet)
-{
-    QList<QStringList> rows;
-    for (int r = 0; r < sheet.value(QStringLiteral("rows")).toArray().size(); ++r)
-        rows << cells(sheet, r);
-    return rows;
-}
 
 QPushButton* windowButton(const char* name)
 {
@@ -105,7 +73,7 @@ TEST_P(SummaryXlsx, StoreSummaryKeepsQuantitiesAsNumbersAndCodesAsTexts)
         {"M006", oddName(), "<n:1>", "包", "<n:1>"},
         {"總金額:2,242"},
     };
-    EXPECT_EQ(allCells(sheet), expected);
+    EXPECT_EQ(shownRows(sheet), expected);
     EXPECT_EQ(sheet.value("frozen").toString(), QStringLiteral("A5")) << "the column titles stay in view";
     QJsonArray bold{QJsonArray{0, 0}};
     for (int c = 0; c < 6; ++c)
@@ -120,13 +88,13 @@ TEST_P(SummaryXlsx, StoreSummaryKeepsQuantitiesAsNumbersAndCodesAsTexts)
     QString error;
     const QJsonDocument office = readWithOffice(m_inst->root() + QStringLiteral("/store.xlsx"), &error);
     ASSERT_FALSE(office.isNull()) << error.toStdString();
-    EXPECT_EQ(allCells(sheetNamed(office, QStringLiteral("REPORT"))), expected);
+    EXPECT_EQ(shownRows(sheetNamed(office, QStringLiteral("REPORT"))), expected);
 }
 
 TEST_P(SummaryXlsx, OneStoreAddsPriceAndAmountAsNumbers)
 {
     ASSERT_TRUE(printB(selection({"S02"})));
-    const QList<QStringList> rows = allCells(exported(QStringLiteral("one.xlsx")));
+    const QList<QStringList> rows = shownRows(exported(QStringLiteral("one.xlsx")));
     ASSERT_GE(rows.size(), 6);
     EXPECT_EQ(rows.at(3), (QStringList{"料號", "物料品稱", "總計", "單位", "S02", "單價", "總價"}));
     EXPECT_EQ(rows.at(4), (QStringList{"0071", "紅茶包", "<n:2.25>", "盒", "<n:2.25>", "<n:12.5>", "<n:28.125>"}));
@@ -145,9 +113,20 @@ TEST_P(SummaryXlsx, CategorySummaryHoldsOnlyFiguresWithZerosAsNumbers)
         {"M002", "吐司", "<n:0>", "條", "<n:0>", "<n:0>"},
         {"M006", oddName(), "<n:1>", "包", "<n:1>", "<n:0>"},
     };
-    EXPECT_EQ(allCells(sheet), expected);
+    EXPECT_EQ(shownRows(sheet), expected);
     EXPECT_TRUE(sheet.value("frozen").isNull()) << "no column titles in this report's grid";
     EXPECT_TRUE(sheet.value("bold").toArray().isEmpty());
+}
+
+TEST_P(SummaryXlsx, TargetThatCannotBeWrittenGivesTheCannotOpenDialog)
+{
+    ASSERT_TRUE(printB(selection({"S01"})));
+    const QString nowhere = m_inst->root() + QStringLiteral("/no/such/folder/out.xlsx");
+    m_ui->saveAnswers << nowhere;
+    ReportExport::cmdSaveXLSX(m_report, [this](const QString& text) { m_sures << text; });
+    EXPECT_EQ(m_sures, QStringList{QStringLiteral("無法開啟輸出檔:") + nowhere});
+    EXPECT_FALSE(QFile::exists(nowhere));
+    EXPECT_FALSE(QFile::exists(ErrPath));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SummaryXlsx, ::testing::Values(Backend::SQLite), testdb::paramName);
@@ -157,12 +136,6 @@ TEST(PreviewWindowXlsx, ButtonShowsWithTheOtherExportsAndWritesTheWorkbook)
     Installation inst;
     ErrPath = inst.log() + QStringLiteral("/DPX703.ERR");
     ScopedRecordingUi ui;
-    QString sureText;
-    ui->onModal = [&](QDialog& d) {
-        if (auto* sure = qobject_cast<frmSure*>(&d))
-            sureText = sure->elaMsg()->text();
-        return int(QDialog::Accepted);
-    };
     ReportPreview& report = frmPrint::instance().report();
     report.ResetPage();
     EXPECT_TRUE(windowButton("cmdSaveXLSX")->isHidden()) << "a report without export columns";
@@ -174,16 +147,11 @@ TEST(PreviewWindowXlsx, ButtonShowsWithTheOtherExportsAndWritesTheWorkbook)
     report.AddFGLine(QStringLiteral("總金額:|1,936;"));
     report.fvHeader = QStringLiteral("分店配送統計表");
 
-    const QString nowhere = inst.root() + QStringLiteral("/no/such/folder/out.xlsx");
-    ui->saveAnswers << nowhere;
-    windowButton("cmdSaveXLSX")->click();
-    EXPECT_EQ(sureText, QStringLiteral("無法開啟輸出檔:") + nowhere);
-
     ui->saveAnswers << inst.root() + QStringLiteral("/out");
     windowButton("cmdSaveXLSX")->click();
     EXPECT_EQ(ui->saveProposals.last(), QStringLiteral("分店配送統計表"));
     const QJsonDocument book = readXlsx(inst.root() + QStringLiteral("/out.xlsx"));
-    EXPECT_EQ(allCells(sheetNamed(book, QStringLiteral("REPORT"))), (QList<QStringList>{{"總金額:", "1,936"}}));
+    EXPECT_EQ(shownRows(sheetNamed(book, QStringLiteral("REPORT"))), (QList<QStringList>{{"總金額:", "1,936"}}));
     EXPECT_TRUE(ui->boxes.isEmpty());
     EXPECT_FALSE(QFile::exists(ErrPath));
 }

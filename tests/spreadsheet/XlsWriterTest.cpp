@@ -83,21 +83,9 @@ QStringList padded(QStringList row, int columns)
 }
 
 // The first \a columns cells of one row as LibreOffice reads them, in the form of texts().
-QStringList officeTexts(const QJsonArray& rows, int row, int columns)
+QStringList officeTexts(const QJsonObject& sheet, int row, int columns)
 {
-    QStringList out;
-    const QJsonArray cells = rows.at(row).toArray();
-    for (int c = 0; c < columns; ++c) {
-        const QJsonArray cell = cells.at(c).toArray();
-        const QString type = cell.at(0).toString();
-        if (type.isEmpty())
-            out << QStringLiteral("<empty>");
-        else if (type == QLatin1String("string"))
-            out << cell.at(1).toString();
-        else
-            out << QStringLiteral("<%1:%2>").arg(type, cell.at(1).toVariant().toString());
-    }
-    return out;
+    return padded(shownCells(sheet, row), columns).mid(0, columns);
 }
 
 QList<QStringList> bigGrid(int rows, int columns)
@@ -314,24 +302,24 @@ TEST_F(XlsWriterTest, LibreOfficeReadsTheNewWorkbookAndTheTemplateCopyCellForCel
     QString error;
     const QJsonDocument freshBook = readWithOffice(fresh, &error);
     ASSERT_FALSE(freshBook.isNull()) << error.toStdString();
-    const QJsonArray freshRows = sheetNamed(freshBook, QStringLiteral("REPORT")).value(QStringLiteral("rows")).toArray();
-    ASSERT_EQ(freshRows.size(), 1 + mixedExpected.size());
-    EXPECT_EQ(officeTexts(freshRows, 0, 3), (QStringList{"F0", "F1", "F2"}));
+    const QJsonObject freshReport = sheetNamed(freshBook, QStringLiteral("REPORT"));
+    ASSERT_EQ(shownRows(freshReport).size(), 1 + mixedExpected.size());
+    EXPECT_EQ(officeTexts(freshReport, 0, 3), (QStringList{"F0", "F1", "F2"}));
     for (int r = 0; r < mixedExpected.size(); ++r)
-        EXPECT_EQ(officeTexts(freshRows, r + 1, 3), mixedExpected[r]) << "grid row " << r;
+        EXPECT_EQ(officeTexts(freshReport, r + 1, 3), mixedExpected[r]) << "grid row " << r;
 
     const QJsonDocument copyBook = readWithOffice(copy, &error);
     ASSERT_FALSE(copyBook.isNull()) << error.toStdString();
-    const QJsonArray copyRows = sheetNamed(copyBook, QStringLiteral("REPORT")).value(QStringLiteral("rows")).toArray();
-    ASSERT_EQ(copyRows.size(), 2 + mixedExpected.size());
-    EXPECT_EQ(officeTexts(copyRows, 0, 1), QStringList{QStringLiteral("分店配送統計表")});
-    EXPECT_EQ(officeTexts(copyRows, 1, 2), (QStringList{"公司：", "範例連鎖店"}));
+    const QJsonObject copyReport = sheetNamed(copyBook, QStringLiteral("REPORT"));
+    ASSERT_EQ(shownRows(copyReport).size(), 2 + mixedExpected.size());
+    EXPECT_EQ(officeTexts(copyReport, 0, 1), QStringList{QStringLiteral("分店配送統計表")});
+    EXPECT_EQ(officeTexts(copyReport, 1, 2), (QStringList{"公司：", "範例連鎖店"}));
     for (int r = 0; r < mixedExpected.size(); ++r)
-        EXPECT_EQ(officeTexts(copyRows, r + 2, 3), mixedExpected[r]) << "grid row " << r;
-    const QJsonArray notes = sheetNamed(copyBook, QStringLiteral("說明")).value(QStringLiteral("rows")).toArray();
-    ASSERT_EQ(notes.size(), 2);
+        EXPECT_EQ(officeTexts(copyReport, r + 2, 3), mixedExpected[r]) << "grid row " << r;
+    const QJsonObject notes = sheetNamed(copyBook, QStringLiteral("說明"));
+    ASSERT_EQ(shownRows(notes).size(), 2);
     EXPECT_EQ(officeTexts(notes, 0, 1), QStringList{QStringLiteral("此工作表不得被修改")});
-    EXPECT_EQ(officeTexts(notes, 1, 1), QStringList{QStringLiteral("<float:12.5>")});
+    EXPECT_EQ(officeTexts(notes, 1, 1), QStringList{QStringLiteral("<n:12.5>")});
 }
 
 } // namespace

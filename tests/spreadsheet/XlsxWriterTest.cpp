@@ -38,28 +38,6 @@ XlsxWriter::Sheet reportSheet()
     return sheet;
 }
 
-// One row as "text", "<n:value>" or "<empty>", whichever reader's types: openpyxl's "s"/"n" or
-// Calc's "string"/"float".
-QStringList cells(const QJsonObject& sheet, int row)
-{
-    QStringList out;
-    for (const QJsonValue& v : sheet.value(QStringLiteral("rows")).toArray().at(row).toArray()) {
-        const QJsonArray cell = v.toArray();
-        const QString type = cell.at(0).toString();
-        if (type.isEmpty())
-            out << QStringLiteral("<empty>");
-        else if (type == QLatin1String("s") || type == QLatin1String("string"))
-            out << cell.at(1).toString();
-        else if (type == QLatin1String("n") || type == QLatin1String("float"))
-            out << QStringLiteral("<n:%1>").arg(cell.at(1).toDouble());
-        else
-            out << QStringLiteral("<%1?>").arg(type);
-    }
-    while (!out.isEmpty() && out.last() == QLatin1String("<empty>"))
-        out.removeLast();
-    return out;
-}
-
 const QList<QStringList> reportCells = {
     {"分店配送統計表"},
     {"訂貨日期：", "2021/03/05"},
@@ -86,9 +64,7 @@ TEST_F(XlsxWriterTest, OpenpyxlReadsTextsAsTextsNumbersAsNumbersWithTheLooks)
     ASSERT_FALSE(book.isNull()) << error.toStdString();
     ASSERT_EQ(book.object().value("sheets").toArray().size(), 1);
     const QJsonObject sheet = sheetNamed(book, QStringLiteral("REPORT"));
-    ASSERT_EQ(sheet.value("rows").toArray().size(), reportCells.size());
-    for (int r = 0; r < reportCells.size(); ++r)
-        EXPECT_EQ(cells(sheet, r), reportCells[r]) << "row " << r;
+    EXPECT_EQ(shownRows(sheet), reportCells);
 
     QJsonArray bold{QJsonArray{0, 0}};
     for (int c = 0; c < 5; ++c)
@@ -118,9 +94,7 @@ TEST_F(XlsxWriterTest, LibreOfficeReadsTheSameCells)
     const QJsonDocument book = readWithOffice(out, &error);
     ASSERT_FALSE(book.isNull()) << error.toStdString();
     const QJsonObject sheet = sheetNamed(book, QStringLiteral("REPORT"));
-    ASSERT_EQ(sheet.value("rows").toArray().size(), reportCells.size());
-    for (int r = 0; r < reportCells.size(); ++r)
-        EXPECT_EQ(cells(sheet, r), reportCells[r]) << "row " << r;
+    EXPECT_EQ(shownRows(sheet), reportCells);
 }
 
 TEST_F(XlsxWriterTest, TwoThousandRowsComeBackExactly)

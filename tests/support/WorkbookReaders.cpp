@@ -185,3 +185,31 @@ QJsonObject sheetNamed(const QJsonDocument& book, const QString& name)
             return s.toObject();
     return {};
 }
+
+QStringList shownCells(const QJsonObject& sheet, int row)
+{
+    QStringList out;
+    for (const QJsonValue& v : sheet.value(QStringLiteral("rows")).toArray().at(row).toArray()) {
+        const QJsonArray cell = v.toArray();
+        const QString type = cell.at(0).toString();
+        if (type.isEmpty())
+            out << QStringLiteral("<empty>");
+        else if (type == QLatin1String("s") || type == QLatin1String("string"))
+            out << cell.at(1).toString();
+        else if (type == QLatin1String("n") || type == QLatin1String("float"))
+            out << QStringLiteral("<n:%1>").arg(cell.at(1).toDouble());
+        else
+            out << QStringLiteral("<%1:%2>").arg(type, cell.at(1).toVariant().toString());
+    }
+    while (!out.isEmpty() && out.last() == QLatin1String("<empty>"))
+        out.removeLast();
+    return out;
+}
+
+QList<QStringList> shownRows(const QJsonObject& sheet)
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < sheet.value(QStringLiteral("rows")).toArray().size(); ++r)
+        rows << shownCells(sheet, r);
+    return rows;
+}

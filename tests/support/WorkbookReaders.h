@@ -32,3 +32,11 @@ QJsonDocument readWithOffice(const QString& path, QString* error = nullptr);
 
 /** Sheet \a name of a document of the readers above; empty when there is none. */
 QJsonObject sheetNamed(const QJsonDocument& book, const QString& name);
+
+/**
+ * Row \a row of a sheet of readXlsx or readWithOffice, whichever typed it: a text as it is, a number
+ * as "<n:value>", an empty cell as "<empty>"; empty cells at the end are left out.
+ */
+QStringList shownCells(const QJsonObject& sheet, int row);
+/** Every row of \a sheet as shownCells gives it. */
+QList<QStringList> shownRows(const QJsonObject& sheet);

@@ -84,6 +84,11 @@ const AllocationCase cases[] = {
      {byHand(5, 2.5), built(5, 5), built(5, 5)}, {2.5, 4, 3}, true},
 };
 
+void PrintTo(const AllocationCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class StockAllocationCases : public ::testing::TestWithParam<AllocationCase>
 {
 };
