@@ -55,7 +55,15 @@ void ExportGrid::clearRows()
 {
     beginResetModel();
     m_rows.clear();
+    m_kinds.clear();
+    m_textColumns.clear();
     endResetModel();
+}
+
+void ExportGrid::markLastRow(RowKind kind)
+{
+    if (!m_rows.isEmpty())
+        m_kinds.insert(static_cast<int>(m_rows.size()) - 1, kind);
 }
 
 void ExportGrid::addLine(const QString& line)

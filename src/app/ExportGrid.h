@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 /**
@@ -31,7 +33,22 @@ public:
     /** Adds \a line as the last row: one closing row separator dropped, cells past the grid dropped. */
     void addLine(const QString& line);
 
+    /**
+     * What a row is to the .xlsx copy, which keeps numbers as numbers and sets titles in bold.
+     * Rows start as Line (texts); reports mark their title lines, the table's column titles and
+     * the rows of figures, whose cells hold numbers except in the text columns.
+     */
+    enum class RowKind { Line, Title, ColumnTitles, Figures };
+    /** Marks the row added last. */
+    void markLastRow(RowKind kind);
+    RowKind rowKind(int row) const { return m_kinds.value(row, RowKind::Line); }
+    /** The columns of Figures rows that hold texts (codes, names, units) whatever they look like. */
+    void setTextColumns(const QSet<int>& columns) { m_textColumns = columns; }
+    bool isTextColumn(int column) const { return m_textColumns.contains(column); }
+
 private:
+    QHash<int, RowKind> m_kinds;
+    QSet<int> m_textColumns;
     QList<QStringList> m_rows;
     int m_columns = 0;
     QChar m_columnSep = QLatin1Char('#');

@@ -96,6 +96,10 @@ BatchExit batchcommands::summary(bool category, const BatchOptions& options, con
         return BatchExit::Refused;
 
     BatchExit result = BatchExit::Done;
+    const auto cannotOpen = [&notifier, &result](const QString& text) {
+        notifier.sure(text);
+        result = BatchExit::Failed;
+    };
     if (!options.pdf.isEmpty()) {
         try {
             report->vsp().SavePdf(options.pdf);
@@ -104,8 +108,9 @@ BatchExit batchcommands::summary(bool category, const BatchOptions& options, con
             result = BatchExit::Failed;
         }
     }
-    if ((!options.csv.isEmpty() || !options.xls.isEmpty()) && !report->exportOffered()) {
-        notifier.dispElaMsg(QStringLiteral("this report offers no CSV or XLS copy"));
+    if ((!options.csv.isEmpty() || !options.xls.isEmpty() || !options.xlsx.isEmpty()) &&
+        !report->exportOffered()) {
+        notifier.dispElaMsg(QStringLiteral("this report offers no CSV, XLS or XLSX copy"));
         return BatchExit::Refused;
     }
     if (!options.csv.isEmpty()) {
@@ -114,10 +119,11 @@ BatchExit batchcommands::summary(bool category, const BatchOptions& options, con
     }
     if (!options.xls.isEmpty()) {
         ui.answerSaveWith(options.xls);
-        ReportExport::cmdSaveXLS(*report, [&notifier, &result](const QString& text) {
-            notifier.sure(text);
-            result = BatchExit::Failed;
-        });
+        ReportExport::cmdSaveXLS(*report, cannotOpen);
+    }
+    if (!options.xlsx.isEmpty()) {
+        ui.answerSaveWith(options.xlsx);
+        ReportExport::cmdSaveXLSX(*report, cannotOpen);
     }
     return result;
 }

@@ -34,6 +34,7 @@ const QHash<QString, OptionRule>& optionRules()
         {QStringLiteral("pdf"), {Kind::File, false}},
         {QStringLiteral("csv"), {Kind::File, false}},
         {QStringLiteral("xls"), {Kind::File, false}},
+        {QStringLiteral("xlsx"), {Kind::File, false}},
         {QStringLiteral("from"), {Kind::File, false}},
         {QStringLiteral("help"), {Kind::Flag, false}},
     };
@@ -51,8 +52,8 @@ const QHash<QString, CommandRule>& commands()
     using C = BatchOptions::Command;
     static const QHash<QString, CommandRule> table{
         {QStringLiteral("sendfile"), {C::SendFile, {"dir"}, {"dir"}}},
-        {QStringLiteral("summary"), {C::Summary, {"pdf", "csv", "xls"}, {"pdf", "csv", "xls"}}},
-        {QStringLiteral("category"), {C::Category, {"pdf", "csv", "xls"}, {"pdf", "csv", "xls"}}},
+        {QStringLiteral("summary"), {C::Summary, {"pdf", "csv", "xls", "xlsx"}, {"pdf", "csv", "xls", "xlsx"}}},
+        {QStringLiteral("category"), {C::Category, {"pdf", "csv", "xls", "xlsx"}, {"pdf", "csv", "xls", "xlsx"}}},
         {QStringLiteral("notes"), {C::Notes, {"pdf"}, {"pdf"}}},
         {QStringLiteral("worksheet"), {C::Worksheet, {"csv"}, {"csv"}}},
         {QStringLiteral("save"), {C::Save, {"from"}, {"from"}}},
@@ -196,6 +197,7 @@ bool BatchOptions::parse(const QStringList& arguments, const QString& workingFol
     pdf = file("pdf");
     csv = file("csv");
     xls = file("xls");
+    xlsx = file("xlsx");
     from = file("from");
 
     if (values.contains(QStringLiteral("date")))
@@ -226,9 +228,9 @@ QString BatchOptions::usage()
         "\n"
         "Commands:\n"
         "  sendfile --dir DIR           the delivery file MATORDER.txt (產生配送檔)\n"
-        "  summary  [--pdf F] [--csv F] [--xls F]\n"
+        "  summary  [--pdf F] [--csv F] [--xls F] [--xlsx F]\n"
         "                               store delivery summary (分店配送統計表)\n"
-        "  category [--pdf F] [--csv F] [--xls F]\n"
+        "  category [--pdf F] [--csv F] [--xls F] [--xlsx F]\n"
         "                               store delivery category summary (分店配送分類統計表)\n"
         "  notes a4|letter|m1|return|hqm --pdf F\n"
         "                               delivery notes A4, Letter, M1 (the HQM layout where the\n"

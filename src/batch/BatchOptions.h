@@ -37,6 +37,7 @@ public:
     QString pdf;
     QString csv;
     QString xls;
+    QString xlsx;
     QString from;
 
     /** True when the process arguments ask for a batch run (the first argument is --batch). */

@@ -42,6 +42,8 @@ PreviewFrame::PreviewFrame(PrintCanvas& canvas, QWidget* parent) : QWidget(paren
             &PreviewFrame::cmdLast_Click);
     m_saveXls = add("cmdSaveXLS", QStringLiteral("存檔XLS"));
     connect(m_saveXls, &QPushButton::clicked, this, &PreviewFrame::saveXlsRequested);
+    m_saveXlsx = add("cmdSaveXLSX", QStringLiteral("存檔XLSX"));
+    connect(m_saveXlsx, &QPushButton::clicked, this, &PreviewFrame::saveXlsxRequested);
     m_saveDoc = add("cmdSaveDoc", QStringLiteral("存檔CSV"));
     connect(m_saveDoc, &QPushButton::clicked, this, &PreviewFrame::saveCsvRequested);
     connect(add("cmdSavePdf", QStringLiteral("存檔PDF")), &QPushButton::clicked, this,
@@ -92,6 +94,7 @@ QPushButton* PreviewFrame::addButton(const char* name, const QString& caption)
 void PreviewFrame::setExportVisible(bool visible)
 {
     m_saveXls->setVisible(visible);
+    m_saveXlsx->setVisible(visible);
     m_saveDoc->setVisible(visible);
 }
 

@@ -25,7 +25,7 @@ public:
     PrintCanvas& canvas() { return m_canvas; }
     PreviewToolbar* vsFrame() const { return m_toolbar; }
     PrintPageView* pageView() const { return m_view; }
-    /** Shows or hides "存檔XLS" and "存檔CSV". */
+    /** Shows or hides "存檔XLS", "存檔XLSX" and "存檔CSV". */
     void setExportVisible(bool visible);
     /** The file name proposed by "存檔PDF", without folder. */
     void setPdfName(std::function<QString()> name) { m_pdfName = std::move(name); }
@@ -48,6 +48,7 @@ public:
 signals:
     void exitRequested();
     void saveXlsRequested();
+    void saveXlsxRequested();
     void saveCsvRequested();
 
 private:
@@ -61,6 +62,7 @@ private:
     PrintPageView* m_view = nullptr;
     QLabel* m_pageLabel = nullptr;
     QPushButton* m_saveXls = nullptr;
+    QPushButton* m_saveXlsx = nullptr;
     QPushButton* m_saveDoc = nullptr;
     QPushButton* m_print = nullptr;
     std::function<QString()> m_pdfName;

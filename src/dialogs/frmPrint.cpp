@@ -41,13 +41,15 @@ frmPrint::frmPrint() : QDialog(nullptr, Qt::Window)
             [this] { m_frame->setExportVisible(m_report.exportOffered()); });
     m_frame->setPdfName([this] { return m_report.fvHeader; });
     connect(m_frame, &PreviewFrame::saveCsvRequested, this, [this] { ReportExport::cmdSaveDoc(m_report, this); });
-    connect(m_frame, &PreviewFrame::saveXlsRequested, this, [this] {
-        const auto sure = [this](const QString& text) {
-            frmSure dialog(this);
-            dialog.ShowMsg(text, QString(), QStringLiteral("N"));
-        };
-        ReportExport::cmdSaveXLS(m_report, sure, this);
-    });
+    // The confirmation dialog that tells of a workbook that cannot be opened.
+    const ReportExport::SureDialog sure = [this](const QString& text) {
+        frmSure dialog(this);
+        dialog.ShowMsg(text, QString(), QStringLiteral("N"));
+    };
+    connect(m_frame, &PreviewFrame::saveXlsRequested, this,
+            [this, sure] { ReportExport::cmdSaveXLS(m_report, sure, this); });
+    connect(m_frame, &PreviewFrame::saveXlsxRequested, this,
+            [this, sure] { ReportExport::cmdSaveXLSX(m_report, sure, this); });
     resize(1000, 760);
     Form_Load();
 }

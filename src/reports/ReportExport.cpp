@@ -9,6 +9,7 @@
 #include "platform/Failure.h"
 #include "platform/UiServices.h"
 #include "spreadsheet/XlsWriter.h"
+#include "reports/XlsxReport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -125,5 +126,29 @@ void ReportExport::Save2SampleXLS(const ExportGrid& grid, const QString& path, c
                       path, sure);
     } catch (...) {
         ErrLog(QStringLiteral("Save2SampleXLS"));
+    }
+}
+
+void ReportExport::cmdSaveXLSX(ReportPreview& report, const SureDialog& sure, QWidget* parent)
+{
+    try {
+        const QString path = chosenFile(parent, report.fvHeader, QStringLiteral("xlsx檔案(*.xlsx);;所有檔案 (*)"),
+                                        QStringLiteral("xlsx"));
+        if (path.isEmpty())
+            return;
+        Save2XLSX(report.fgList(), path, sure);
+        QDir::setCurrent(app::programFolder());
+    } catch (...) {
+        ErrLog(QStringLiteral("frmPrint_cmdSaveXLSX_Click"));
+    }
+}
+
+void ReportExport::Save2XLSX(const ExportGrid& grid, const QString& path, const SureDialog& sure)
+{
+    try {
+        QCoreApplication::processEvents();
+        writeWorkbook(XlsxWriter::write(path, XlsxReport::sheetOf(grid)), path, sure);
+    } catch (...) {
+        ErrLog(QStringLiteral("Save2XLSX"));
     }
 }

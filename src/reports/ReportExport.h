@@ -10,7 +10,7 @@ class QWidget;
 /**
  * The report preview's exports of its export grid: "存檔CSV" and "存檔XLS", the latter as a new
  * Excel 97-2003 workbook or as a copy of the template Report.xls in the program folder with the
- * rows appended. The window hands over its report, its own parent for the file dialog and the
+ * rows appended, and "存檔XLSX", an Office Open XML workbook with numbers as numbers. The window hands over its report, its own parent for the file dialog and the
  * confirmation dialog (frmSure) that tells of a workbook that cannot be opened.
  */
 class ReportExport
@@ -32,4 +32,9 @@ public:
     static void Save2XLS(const ExportGrid& grid, const QString& path, const SureDialog& sure);
     /** A fresh copy of the template at \a path with the grid's rows below the last used row of REPORT. */
     static void Save2SampleXLS(const ExportGrid& grid, const QString& path, const SureDialog& sure);
+
+    /** "存檔XLSX": asks for a file and writes the grid as an .xlsx workbook (XlsxReport). */
+    static void cmdSaveXLSX(ReportPreview& report, const SureDialog& sure, QWidget* parent = nullptr);
+    /** The .xlsx workbook at \a path; \a sure tells of a file that cannot be opened. */
+    static void Save2XLSX(const ExportGrid& grid, const QString& path, const SureDialog& sure);
 };

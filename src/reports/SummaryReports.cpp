@@ -15,6 +15,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QSet>
 
 namespace
 {
@@ -24,6 +25,8 @@ const QString TooManyStores = QStringLiteral("所選擇的分店過多，請重�
 const QString TurnedLandscape = QStringLiteral("所選擇的分店過多，將自動改為橫印");
 constexpr int MostStores = 12;
 constexpr int MostPortraitStores = 7;
+// Columns of a material line that are texts in the .xlsx copy: 料號, 物料品稱, 單位.
+const QSet<int> TextColumns{0, 1, 3};
 
 struct Material {
     QString no;
@@ -171,12 +174,14 @@ bool fmDPX0509_PrintB(const Selection& selection, Notifier& notifier, const Summ
         }
 
         report.ResetPage(n + 6);
+        report.fgList().setTextColumns(TextColumns);
         vsp.StartDocument();
         vsp.setTableSeparators(QStringLiteral("|;"));
         vsp.setTextAlign(PrintAlign::Left);
         vsp.setFontSize(12);
 
         report.AddFGLine(QStringLiteral("分店配送統計表"));
+        report.fgList().markLastRow(ExportGrid::RowKind::Title);
         vsp.AddParagraph(QStringLiteral("訂貨日期：") + date);
         report.AddFGLine(QStringLiteral("訂貨日期：|") + date);
         const QString storeList = stores.join(QLatin1Char(','));
@@ -195,6 +200,7 @@ bool fmDPX0509_PrintB(const Selection& selection, Notifier& notifier, const Summ
         const QString title = SummaryTable::titleRow(stores, withPrice);
         vsp.PrintTable(format, QString(), title, QColor(), Shade);
         report.AddFGLine(title);
+        report.fgList().markLastRow(ExportGrid::RowKind::ColumnTitles);
 
         const QString types = MatTypeLiterals::requoted(selection.matTypes);
         QString typeCondition;
@@ -227,6 +233,7 @@ bool fmDPX0509_PrintB(const Selection& selection, Notifier& notifier, const Summ
             amount += m.price * total;
             vsp.PrintTable(format, title, line, Shade, QColor(), true);
             report.AddFGLine(line);
+            report.fgList().markLastRow(ExportGrid::RowKind::Figures);
         }
         flood.show(1, 1);
 
@@ -276,6 +283,7 @@ bool fmDPX703_PrintC(const Selection& selection, Notifier& notifier, const Summa
         }
 
         report.ResetPage(n + 4);
+        report.fgList().setTextColumns(TextColumns);
         vsp.StartDocument();
         vsp.setTableSeparators(QStringLiteral("|;"));
         vsp.setTextAlign(PrintAlign::Left);
@@ -332,6 +340,7 @@ bool fmDPX703_PrintC(const Selection& selection, Notifier& notifier, const Summa
                 const QString line = materialLine(m, stores, quantities, total, false) + QLatin1Char(';');
                 vsp.PrintTable(format, title, line, Shade, QColor(), true);
                 report.AddFGLine(line);
+                report.fgList().markLastRow(ExportGrid::RowKind::Figures);
             }
         }
         flood.show(1, 1);

@@ -25,7 +25,7 @@ TEST(BatchOptions, RefusedCommandLinesNameTheirFault)
         {"flag with value",
          {"--batch", "summary", "--pdf", "a", "--landscape=1"},
          "option --landscape takes no value"},
-        {"missing output", {"--batch", "summary", "--landscape"}, "summary needs --pdf, --csv, --xls"},
+        {"missing output", {"--batch", "summary", "--landscape"}, "summary needs --pdf, --csv, --xls, --xlsx"},
         {"output of another command",
          {"--batch", "sendfile", "--dir", "a", "--pdf", "b"},
          "sendfile takes no option --pdf"},

@@ -16,6 +16,7 @@
 #include "reports/SummaryReports.h"
 #include "support/RecordingNotifier.h"
 #include "support/RecordingUi.h"
+#include "support/WorkbookReaders.h"
 #include "worksheet/WorksheetCommands.h"
 #include "worksheet/WorksheetModel.h"
 
@@ -105,7 +106,7 @@ TEST_P(BatchTest, SendFileRefusalsAndTheirStatus)
 TEST_P(BatchTest, SummaryCopiesAreTheWindowsReport)
 {
     const BatchResult r = run({"summary", "--stores", "S02,S01", "--date", Day, "--pdf", scratch("b.pdf"),
-                               "--csv", scratch("b.csv"), "--xls", scratch("b.xls")});
+                               "--csv", scratch("b.csv"), "--xls", scratch("b.xls"), "--xlsx", scratch("b.xlsx")});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
 
     // The window's command on the same selection (stores in list order), its copies as its buttons make them.
@@ -116,14 +117,18 @@ TEST_P(BatchTest, SummaryCopiesAreTheWindowsReport)
     SummaryPreview preview{[&report]() -> ReportPreview& { return report; }, [] {}};
     ASSERT_TRUE(fmDPX0509_PrintB(windowSelection({"S01", "S02"}), notifier, preview, DBConn()));
     report.vsp().SavePdf(scratch("w.pdf"));
-    ui->saveAnswers << scratch("w.csv");
+    ui->saveAnswers << scratch("w.csv") << scratch("w.xlsx");
     ReportExport::cmdSaveDoc(report);
+    ReportExport::cmdSaveXLSX(report, {});
 
     EXPECT_EQ(bytesOf(scratch("b.csv")), bytesOf(scratch("w.csv")));
     const QString text = pdfText(scratch("b.pdf"));
     EXPECT_TRUE(text.contains(QStringLiteral("分店配送統計表")));
     EXPECT_EQ(text, pdfText(scratch("w.pdf")));
     EXPECT_TRUE(bytesOf(scratch("b.xls")).startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")));
+    const QJsonDocument xlsx = readXlsx(scratch("b.xlsx"));
+    EXPECT_FALSE(sheetNamed(xlsx, QStringLiteral("REPORT")).isEmpty());
+    EXPECT_EQ(xlsx, readXlsx(scratch("w.xlsx")));
 }
 
 TEST_P(BatchTest, CategorySummaryAndItsRefusals)

@@ -1,8 +1,5 @@
 #include "PythonReader.h"
 
-#include <QFileInfo>
-#include <QProcess>
-
 namespace
 {
 
@@ -29,23 +26,6 @@ print(json.dumps(out))
 )PY";
 
 } // namespace
-
-QJsonDocument runPython(const QString& script, const QStringList& arguments, QString* error)
-{
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + arguments);
-    if (!python.waitForFinished(120000) || python.exitStatus() != QProcess::NormalExit ||
-        python.exitCode() != 0) {
-        if (error)
-            *error = QString::fromUtf8(python.readAllStandardError()) + python.errorString();
-        return {};
-    }
-    QJsonParseError parseError;
-    QJsonDocument doc = QJsonDocument::fromJson(python.readAllStandardOutput(), &parseError);
-    if (error && doc.isNull())
-        *error = parseError.errorString();
-    return doc;
-}
 
 QJsonDocument readWorkbook(const QString& path, QString* error)
 {

@@ -1,14 +1,9 @@
 #pragma once
 
+#include "support/WorkbookReaders.h"
+
 #include <QJsonDocument>
 #include <QString>
-#include <QStringList>
-
-/**
- * Runs a Python script with Debian's own interpreter (which has xlrd) and returns what it printed
- * as JSON; a null document when it failed, with its error output in \a error.
- */
-QJsonDocument runPython(const QString& script, const QStringList& arguments, QString* error = nullptr);
 
 /**
  * The workbook at \a path as xlrd reads it: {"sheets": [{"name", "rows": [[ [type, value], ...]],

@@ -8,8 +8,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -82,6 +80,12 @@ QStringList padded(QStringList row, int columns)
     while (row.size() < columns)
         row << QStringLiteral("<empty>");
     return row;
+}
+
+// The first \a columns cells of one row as LibreOffice reads them, in the form of texts().
+QStringList officeTexts(const QJsonObject& sheet, int row, int columns)
+{
+    return padded(shownCells(sheet, row), columns).mid(0, columns);
 }
 
 QList<QStringList> bigGrid(int rows, int columns)
@@ -286,26 +290,36 @@ TEST_F(XlsWriterTest, GridLargerThanASheetFailsWithoutWriting)
     EXPECT_FALSE(QFile::exists(out));
 }
 
-// A second, independent reader where one is installed; it is not required.
-TEST_F(XlsWriterTest, LibreOfficeReadsTheTemplateCopy)
+// A second, independent reader: the spreadsheet program clerks open the files with.
+TEST_F(XlsWriterTest, LibreOfficeReadsTheNewWorkbookAndTheTemplateCopyCellForCell)
 {
-    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (office.isEmpty())
-        GTEST_SKIP() << "LibreOffice is not installed";
-    const QString out = path(QStringLiteral("office.xls"));
-    ASSERT_TRUE(XlsWriter::writeFromTemplate(xlsData(QStringLiteral("Report.xls")), out,
-                                             {{QStringLiteral("門市"), QStringLiteral("O'Brien")}}, 2)
-                    .ok());
-    QProcess convert;
-    convert.setWorkingDirectory(m_dir.path());
-    convert.start(office, {QStringLiteral("--headless"),
-                           QStringLiteral("-env:UserInstallation=file://") + path(QStringLiteral("profile")),
-                           QStringLiteral("--convert-to"),
-                           QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), out});
-    ASSERT_TRUE(convert.waitForFinished(120000));
-    const QString csv = QString::fromUtf8(readAll(path(QStringLiteral("office.csv"))));
-    EXPECT_TRUE(csv.contains(QStringLiteral("分店配送統計表")));
-    EXPECT_TRUE(csv.contains(QStringLiteral("門市,O'Brien")));
+    ASSERT_TRUE(officeInstalled()) << "LibreOffice Calc is missing: scripts/install-deps.sh installs it";
+    const QString fresh = path(QStringLiteral("office-new.xls"));
+    ASSERT_TRUE(XlsWriter::writeNew(fresh, mixedGrid(), 3).ok());
+    const QString copy = path(QStringLiteral("office-copy.xls"));
+    ASSERT_TRUE(XlsWriter::writeFromTemplate(xlsData(QStringLiteral("Report.xls")), copy, mixedGrid(), 3).ok());
+
+    QString error;
+    const QJsonDocument freshBook = readWithOffice(fresh, &error);
+    ASSERT_FALSE(freshBook.isNull()) << error.toStdString();
+    const QJsonObject freshReport = sheetNamed(freshBook, QStringLiteral("REPORT"));
+    ASSERT_EQ(shownRows(freshReport).size(), 1 + mixedExpected.size());
+    EXPECT_EQ(officeTexts(freshReport, 0, 3), (QStringList{"F0", "F1", "F2"}));
+    for (int r = 0; r < mixedExpected.size(); ++r)
+        EXPECT_EQ(officeTexts(freshReport, r + 1, 3), mixedExpected[r]) << "grid row " << r;
+
+    const QJsonDocument copyBook = readWithOffice(copy, &error);
+    ASSERT_FALSE(copyBook.isNull()) << error.toStdString();
+    const QJsonObject copyReport = sheetNamed(copyBook, QStringLiteral("REPORT"));
+    ASSERT_EQ(shownRows(copyReport).size(), 2 + mixedExpected.size());
+    EXPECT_EQ(officeTexts(copyReport, 0, 1), QStringList{QStringLiteral("分店配送統計表")});
+    EXPECT_EQ(officeTexts(copyReport, 1, 2), (QStringList{"公司：", "範例連鎖店"}));
+    for (int r = 0; r < mixedExpected.size(); ++r)
+        EXPECT_EQ(officeTexts(copyReport, r + 2, 3), mixedExpected[r]) << "grid row " << r;
+    const QJsonObject notes = sheetNamed(copyBook, QStringLiteral("說明"));
+    ASSERT_EQ(shownRows(notes).size(), 2);
+    EXPECT_EQ(officeTexts(notes, 0, 1), QStringList{QStringLiteral("此工作表不得被修改")});
+    EXPECT_EQ(officeTexts(notes, 1, 1), QStringList{QStringLiteral("<n:12.5>")});
 }
 
 } // namespace
