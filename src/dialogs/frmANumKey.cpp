@@ -137,7 +137,8 @@ bool frmANumKey::ShowInput2(QString& pvInputText, const QString& pvHeader,
         }
         setText(pvDefault.value_or(QString()));
         m_entered = false;
-        PlaceFormBottomRight(this);
+        if (!m_placement.place(*this))
+            PlaceFormBottomRight(this);
         ui().showModal(*this);
         if (!m_entered)
             return false;

@@ -55,7 +55,8 @@ bool frmPickF2::PickList(const std::optional<QString>& title0, const std::option
         PickCode.clear();
         PickDscp.clear();
         adjustSize();
-        PlaceFormBottomRight(this);
+        if (!m_placement.place(*this))
+            PlaceFormBottomRight(this);
         m_cancelled = true;
         m_fgCode->resizeColumnToContents(0);
         m_fgCode->resizeColumnToContents(1);
