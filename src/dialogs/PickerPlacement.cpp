@@ -1,5 +1,7 @@
 #include "dialogs/PickerPlacement.h"
 
+#include "app/Utilities.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
@@ -16,6 +18,12 @@ bool PickerPlacement::place(QWidget& picker) const
         return false;
     picker.move(besideField(field, picker.frameGeometry().size(), screen->availableGeometry()));
     return true;
+}
+
+void PickerPlacement::placeOrBottomRight(QWidget& picker) const
+{
+    if (!place(picker))
+        PlaceFormBottomRight(&picker);
 }
 
 QPoint PickerPlacement::besideField(const QRect& field, const QSize& size, const QRect& screen)

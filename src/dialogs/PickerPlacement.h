@@ -7,7 +7,7 @@
 /**
  * Where a picker window opens: just below the field that opened it, or just above when the
  * screen has no room below, always whole on the field's screen. Without a field the picker
- * keeps the place its own window chooses.
+ * opens where it always did.
  */
 class PickerPlacement
 {
@@ -18,6 +18,8 @@ public:
 
     /** Moves \a picker beside the field; false (and nothing moved) when there is no field. */
     bool place(QWidget& picker) const;
+    /** Beside the field, or at the screen's bottom-right corner when there is none. */
+    void placeOrBottomRight(QWidget& picker) const;
 
     /** Top-left corner for a picker of \a size beside a field at \a field (both in screen
         coordinates) on a screen whose usable area is \a screen. */

@@ -56,8 +56,7 @@ bool fmMultiSelect::SelectItems(const RecordRows& rows, const QString& title)
 {
     try {
         adjustSize();
-        if (!m_placement.place(*this))
-            PlaceFormBottomRight(this);
+        m_placement.placeOrBottomRight(*this);
         m_mode = QStringLiteral("SelectItems");
         m_cancelled = false;
         m_fgList->setUpdatesEnabled(false);

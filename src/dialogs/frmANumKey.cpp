@@ -137,8 +137,7 @@ bool frmANumKey::ShowInput2(QString& pvInputText, const QString& pvHeader,
         }
         setText(pvDefault.value_or(QString()));
         m_entered = false;
-        if (!m_placement.place(*this))
-            PlaceFormBottomRight(this);
+        m_placement.placeOrBottomRight(*this);
         ui().showModal(*this);
         if (!m_entered)
             return false;

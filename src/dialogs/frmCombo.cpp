@@ -62,8 +62,7 @@ bool frmCombo::ShowPick(const RecordRows& rows, QLineEdit* first, QLineEdit* sec
         m_picked = false;
         load(rows);
         adjustSize();
-        if (!m_placement.place(*this))
-            PlaceFormBottomRight(this);
+        m_placement.placeOrBottomRight(*this);
         m_fgCode->setFocus();
         if (label0)
             setTitle(0, *label0);
