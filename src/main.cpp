@@ -36,7 +36,7 @@ int main(int argc, char** argv)
         return window.get();
     };
     stages.showMainWindow = [&window](QWidget*) {
-        window->showMaximized();
+        window->showPlaced();
         window->Form_Load();
     };
     if (Main(stages, instance) != StartupResult::Running)
