@@ -99,6 +99,15 @@ fmDPX703::fmDPX703(QWidget* parent)
     installSummaryPreviewWindow();
     notePreviewFactory() = windowNotePreview<frmVSPBlank>();
     connect(this, &fmDPX703::exitConfirmed, qApp, [] { QCoreApplication::exit(0); });
+    // The tabs turn from anywhere, the worksheet too, which keeps Tab for its cells.
+    const QList<QPair<QKeySequence, int>> turns{{QKeySequence::NextChild, 1}, {QKeySequence::PreviousChild, -1}};
+    for (const auto& [key, step] : turns) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, m_tabPage, [this, step = step] {
+            const int count = m_tabPage->count();
+            m_tabPage->setCurrentIndex((m_tabPage->currentIndex() + step + count) % count);
+        });
+    }
     resize(1024, 720);
 }
 

@@ -261,6 +261,14 @@ TEST_P(Keyboard, TheDayRunsFromTheKeyboard)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
     EXPECT_EQ(tabs->currentIndex(), 1);
     EXPECT_GT(window->worksheet().lastRow(), 0);
+    // The tabs turn from inside the worksheet, which keeps Tab for its cells.
+    auto* sheet = child<QTableView>("fgList");
+    sheet->setFocus();
+    QTest::keyClick(sheet, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    sheet->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(tabs->currentIndex(), 0) << "a saved worksheet goes back to the stores";
     EXPECT_EQ(window->elaMsg().text(), QStringLiteral("存檔完成"));
