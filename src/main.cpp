@@ -7,6 +7,7 @@
 #include "dialogs/frmSure.h"
 #include "mainwin/fmDPX703.h"
 #include "platform/FontFallback.h"
+#include "platform/QtTranslations.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
 
     QApplication application(argc, argv);
     installFontFallbacks();
+    installQtTranslations();
     SingleInstance instance(app::programName() + QLatin1Char('-') + qEnvironmentVariable("USER"));
 
     connectionHooks().showNetworkDown = [](const QString& text) {
@@ -34,7 +36,7 @@ int main(int argc, char** argv)
         return window.get();
     };
     stages.showMainWindow = [&window](QWidget*) {
-        window->showMaximized();
+        window->showPlaced();
         window->Form_Load();
     };
     if (Main(stages, instance) != StartupResult::Running)

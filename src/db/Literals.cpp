@@ -2,6 +2,7 @@
 
 #include "app/ErrorLog.h"
 #include "app/globals.h"
+#include "db/TypedDate.h"
 
 #include <QRegularExpression>
 
@@ -23,6 +24,18 @@ int leadingNumber(const QString& text)
     static const QRegularExpression number(QStringLiteral(R"(^\s*([+-]?\d+))"));
     const auto m = number.match(text);
     return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+// What DBDateDisp wrote reads back as its date, also where the typed forms above would not take
+// it (ROC years of three digits, the forms without separators): otherwise a date picked in the
+// calendar would be refused by every command.
+QString storedIfDisplayed(const QString& text)
+{
+    if (!TypedDate::calendarShowsDay())
+        return QString();
+    const TypedDate typed = TypedDate::read(text);
+    return typed.ok() && typed.display() == text ? typed.date().toString(QStringLiteral("yyyy/MM/dd"))
+                                                 : QString();
 }
 } // namespace
 
@@ -129,18 +142,18 @@ QString DBDateSave(const QString& text)
         QDateTime dt;
         if (Calendar == QLatin1String("CC/MM/DD")) {
             if (text.size() != 8)
-                return QString();
+                return storedIfDisplayed(t);
             const QString candidate = QString::number(leadingNumber(t.left(2)) + 1911) + QLatin1Char('/') +
                                       t.mid(3, 2) + QLatin1Char('/') + t.right(2);
-            return ReadDate(candidate, dt) ? candidate : QString();
+            return ReadDate(candidate, dt) ? candidate : storedIfDisplayed(t);
         }
         if (Calendar == QLatin1String("YYYY/MM/DD")) {
             if (text.size() != 10)
-                return QString();
-            return ReadDate(t, dt) ? t : QString();
+                return storedIfDisplayed(t);
+            return ReadDate(t, dt) ? t : storedIfDisplayed(t);
         }
         const QString candidate = QStringLiteral("20") + t;
-        return ReadDate(candidate, dt) ? candidate : QString();
+        return ReadDate(candidate, dt) ? candidate : storedIfDisplayed(t);
     } catch (...) {
         ErrLog(QStringLiteral("DBDateSave"));
         return QString();

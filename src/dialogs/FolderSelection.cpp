@@ -4,13 +4,14 @@
 #include "platform/UiServices.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
-#include <QStandardPaths>
 
 void SelectDir(QWidget* window, QLineEdit* textBox)
 {
     try {
-        const QString path = BrowseFolder(window, QStringLiteral("選擇轉入檔案目錄"), true);
+        const QString current = textBox ? textBox->text() : QString();
+        const QString path = BrowseFolder(window, QStringLiteral("選擇轉入檔案目錄"), true, current);
         if (!path.isEmpty() && textBox)
             textBox->setText(path);
     } catch (...) {
@@ -18,12 +19,22 @@ void SelectDir(QWidget* window, QLineEdit* textBox)
     }
 }
 
-QString BrowseFolder(QWidget* owner, const QString& title, bool fileSystemOnly)
+QString BrowseFolder(QWidget* owner, const QString& title, bool fileSystemOnly, const QString& startFolder)
 {
     // The file dialog offers nothing but file-system folders, so the flag needs no handling.
     Q_UNUSED(fileSystemOnly);
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    const QString chosen = ui().existingFolder(owner, title, desktop);
+    const QString chosen = ui().existingFolder(owner, title, folderToStartIn(startFolder));
     // A drive root keeps its trailing separator ("D:\"), as the system writes it.
     return chosen.isEmpty() ? QString() : QDir::toNativeSeparators(chosen);
+}
+
+QString folderToStartIn(const QString& folder)
+{
+    const QString trimmed = folder.trimmed();
+    if (!trimmed.isEmpty()) {
+        const QFileInfo info(QDir::fromNativeSeparators(trimmed));
+        if (info.exists() && info.isDir())
+            return info.absoluteFilePath();
+    }
+    return QDir::homePath();
 }

@@ -9,10 +9,14 @@
 
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace
 {
@@ -60,6 +64,20 @@ PreviewFrame::PreviewFrame(PrintCanvas& canvas, QWidget* parent) : QWidget(paren
         m_pageLabel->fontMetrics().horizontalAdvance(QStringLiteral(" 9999 / 9999 ")));
     bar->addSpacing(12);
     bar->addWidget(m_pageLabel);
+    bar->addSpacing(12);
+    connect(add("cmdZoomOut", QStringLiteral("縮小")), &QPushButton::clicked, this, &PreviewFrame::zoomOut);
+    m_zoomLabel = new QLabel(m_toolbar);
+    m_zoomLabel->setObjectName(QStringLiteral("lblZoom"));
+    m_zoomLabel->setAlignment(Qt::AlignCenter);
+    m_zoomLabel->setMinimumWidth(m_zoomLabel->fontMetrics().horizontalAdvance(QStringLiteral(" 400% ")));
+    bar->addWidget(m_zoomLabel);
+    connect(add("cmdZoomIn", QStringLiteral("放大")), &QPushButton::clicked, this, &PreviewFrame::zoomIn);
+    connect(add("cmdFitPage", QStringLiteral("整頁")), &QPushButton::clicked, this,
+            [this] { setZoom(PreviewZoom::fitPage()); });
+    connect(add("cmdFitWidth", QStringLiteral("頁寬")), &QPushButton::clicked, this,
+            [this] { setZoom(PreviewZoom::fitWidth()); });
+    connect(add("cmdZoom100", QStringLiteral("100%")), &QPushButton::clicked, this,
+            [this] { setZoom(PreviewZoom::percent(100)); });
     bar->addStretch(1);
     connect(m_toolbar, &PreviewToolbar::freeAreaClicked, this, &PreviewFrame::vsFrame_Click);
 
@@ -69,6 +87,7 @@ PreviewFrame::PreviewFrame(PrintCanvas& canvas, QWidget* parent) : QWidget(paren
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_scroll->setWidget(m_view);
+    m_scroll->viewport()->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -77,8 +96,106 @@ PreviewFrame::PreviewFrame(PrintCanvas& canvas, QWidget* parent) : QWidget(paren
     layout->addWidget(m_scroll, 1);
 
     connect(&m_canvas, &PrintCanvas::previewChanged, this, &PreviewFrame::refresh);
+    addKeys();
     setExportVisible(false);
+    m_canvasZoom = m_canvas.zoom();
+    m_view->setZoom(PreviewZoom::fromCanvas(m_canvasZoom));
     refresh();
+}
+
+void PreviewFrame::addKeys()
+{
+    // The frame fills its window, so its keys are the window's, wherever the focus is.
+    const auto key = [this](const QList<QKeySequence>& sequences, auto action) {
+        for (const QKeySequence& sequence : sequences) {
+            auto* shortcut = new QShortcut(sequence, this);
+            shortcut->setContext(Qt::WindowShortcut);
+            connect(shortcut, &QShortcut::activated, this, action);
+        }
+    };
+    key({QKeySequence(Qt::Key_PageUp)}, &PreviewFrame::cmdPrevious_Click);
+    key({QKeySequence(Qt::Key_PageDown)}, &PreviewFrame::cmdNext_Click);
+    key({QKeySequence(Qt::Key_Home)}, &PreviewFrame::cmdFirst_Click);
+    key({QKeySequence(Qt::Key_End)}, &PreviewFrame::cmdLast_Click);
+    key({QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal),
+         QKeySequence(Qt::KeypadModifier | Qt::Key_Plus), QKeySequence::ZoomIn},
+        &PreviewFrame::zoomIn);
+    key({QKeySequence(Qt::Key_Minus), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus),
+         QKeySequence::ZoomOut},
+        &PreviewFrame::zoomOut);
+    key({QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { setZoom(PreviewZoom::percent(100)); });
+}
+
+PreviewZoom PreviewFrame::zoom() const
+{
+    return m_view->zoom();
+}
+
+void PreviewFrame::setZoom(const PreviewZoom& zoom)
+{
+    m_view->setZoom(zoom);
+    // The canvas keeps the zooms it can name; a fitted width stays the view's own.
+    if (zoom.mode() == PreviewZoom::Mode::FitPage)
+        m_canvasZoom = PrintCanvas::PageView;
+    else if (zoom.mode() == PreviewZoom::Mode::Percent)
+        m_canvasZoom = zoom.percentValue();
+    m_canvas.setZoom(m_canvasZoom);
+    refresh();
+}
+
+void PreviewFrame::zoomIn()
+{
+    setZoom(PreviewZoom::percent(PreviewZoom::stepIn(m_view->shownPercent())));
+}
+
+void PreviewFrame::zoomOut()
+{
+    setZoom(PreviewZoom::percent(PreviewZoom::stepOut(m_view->shownPercent())));
+}
+
+void PreviewFrame::layoutView()
+{
+    const PreviewZoom zoom = m_view->zoom();
+    switch (zoom.mode()) {
+    case PreviewZoom::Mode::FitPage:
+        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        m_scroll->setWidgetResizable(true);
+        break;
+    case PreviewZoom::Mode::FitWidth: {
+        // The scroll bar stays, so showing it never narrows the page it was needed for.
+        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_scroll->setWidgetResizable(false);
+        const int width = m_scroll->viewport()->width();
+        m_view->resize(width, m_view->heightForWidth(width));
+        break;
+    }
+    case PreviewZoom::Mode::Percent:
+        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        m_scroll->setWidgetResizable(false);
+        m_view->resize(m_view->sizeHint());
+        break;
+    }
+    m_zoomLabel->setText(QStringLiteral("%1%").arg(qRound(m_view->shownPercent())));
+}
+
+bool PreviewFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroll->viewport()) {
+        if (event->type() == QEvent::Wheel) {
+            auto* wheel = static_cast<QWheelEvent*>(event);
+            if (wheel->modifiers() & Qt::ControlModifier) {
+                const int delta = wheel->angleDelta().y();
+                if (delta > 0)
+                    zoomIn();
+                else if (delta < 0)
+                    zoomOut();
+                return true;
+            }
+        } else if (event->type() == QEvent::Resize && m_view->zoom().mode() != PreviewZoom::Mode::Percent) {
+            layoutView();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QPushButton* PreviewFrame::addButton(const char* name, const QString& caption)
@@ -102,11 +219,16 @@ void PreviewFrame::refresh()
 {
     const int n = m_canvas.pageCount();
     m_pageLabel->setText(n == 0 ? QString() : QStringLiteral("%1 / %2").arg(m_canvas.previewPage()).arg(n));
-    if (m_canvas.zoom() == PrintCanvas::PageView) {
-        m_scroll->setWidgetResizable(true);
-    } else {
-        m_scroll->setWidgetResizable(false);
-        m_view->resize(m_view->sizeHint());
+    if (m_canvas.zoom() != m_canvasZoom) {
+        // Someone else (a report's ResetPage, the toolbar's toggle) chose the zoom.
+        m_canvasZoom = m_canvas.zoom();
+        m_view->setZoom(PreviewZoom::fromCanvas(m_canvasZoom));
+    }
+    layoutView();
+    if (m_canvas.previewPage() != m_shownPage) {
+        // Another page is read from its top.
+        m_shownPage = m_canvas.previewPage();
+        m_scroll->verticalScrollBar()->setValue(0);
     }
     m_view->update();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/PreviewZoom.h"
 #include "print/PrintCanvas.h"
 
 #include <QWidget>
@@ -13,7 +14,8 @@ class QScrollArea;
 
 /**
  * What both preview windows share: the button panel, the page view of the canvas, page
- * navigation, printing and the PDF copy. The windows decide what the exit and the export
+ * navigation (also PgUp/PgDn/Home/End), zoom (whole page, page width, 100 %, +/− and
+ * Ctrl+wheel), printing and the PDF copy. The windows decide what the exit and the export
  * buttons do. Handlers log under the names the two windows share.
  */
 class PreviewFrame : public QWidget
@@ -31,6 +33,13 @@ public:
     void setPdfName(std::function<QString()> name) { m_pdfName = std::move(name); }
     /** The page label and the view follow the canvas. */
     void refresh();
+
+    /** The page view's zoom; a fitted page or a percentage is also the canvas's zoom. */
+    PreviewZoom zoom() const;
+    void setZoom(const PreviewZoom& zoom);
+    /** One step up or down the zoom ladder from what the page shows now. */
+    void zoomIn();
+    void zoomOut();
 
     void cmdSetupPrinter_Click();
     void cmdFirst_Click();
@@ -51,8 +60,14 @@ signals:
     void saveXlsxRequested();
     void saveCsvRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QPushButton* addButton(const char* name, const QString& caption);
+    void addKeys();
+    /** Sizes the view for its zoom inside the scroll area. */
+    void layoutView();
     /** Tells the user when nothing could be printed for want of a printer. */
     void reportPrint(PrintCanvas::PrintResult result);
 
@@ -61,6 +76,10 @@ private:
     QScrollArea* m_scroll = nullptr;
     PrintPageView* m_view = nullptr;
     QLabel* m_pageLabel = nullptr;
+    QLabel* m_zoomLabel = nullptr;
+    // The canvas's zoom when the view last took it over: a report that resets it wins.
+    int m_canvasZoom = PrintCanvas::PageView;
+    int m_shownPage = 0;
     QPushButton* m_saveXls = nullptr;
     QPushButton* m_saveXlsx = nullptr;
     QPushButton* m_saveDoc = nullptr;

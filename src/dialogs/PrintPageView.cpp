@@ -18,6 +18,15 @@ PrintPageView::PrintPageView(PrintCanvas& canvas, QWidget* parent) : QWidget(par
     setObjectName(QStringLiteral("vsp"));
 }
 
+void PrintPageView::setZoom(const PreviewZoom& zoom)
+{
+    if (m_zoom == zoom)
+        return;
+    m_zoom = zoom;
+    updateGeometry();
+    update();
+}
+
 QSizeF PrintPageView::pageTwips() const
 {
     if (m_canvas.pageCount() > 0) {
@@ -27,31 +36,42 @@ QSizeF PrintPageView::pageTwips() const
     return QSizeF(m_canvas.pageWidth(), m_canvas.pageHeight());
 }
 
+double PrintPageView::pixelsPerTwip() const
+{
+    const QSizeF room(qMax(1, width() - 2 * Border), qMax(1, height() - 2 * Border));
+    return m_zoom.scale(pageTwips(), room, twips::perPixel());
+}
+
 QSize PrintPageView::sizeHint() const
 {
     const QSizeF twips = pageTwips();
-    const double percent = m_canvas.zoom() == PrintCanvas::PageView ? 50 : m_canvas.zoom();
+    const double percent = m_zoom.mode() == PreviewZoom::Mode::Percent ? m_zoom.percentValue() : 50;
     const double factor = percent / 100.0 / twips::perPixel();
     return QSize(qCeil(twips.width() * factor) + 2 * Border, qCeil(twips.height() * factor) + 2 * Border);
 }
 
-QRectF PrintPageView::paperRect() const
+int PrintPageView::heightForWidth(int width) const
 {
     const QSizeF twips = pageTwips();
-    double scale = 0; // pixels per twip
-    if (m_canvas.zoom() == PrintCanvas::PageView) {
-        const double sx = (width() - 2.0 * Border) / twips.width();
-        const double sy = (height() - 2.0 * Border) / twips.height();
-        scale = qMax(0.001, qMin(sx, sy));
-    } else {
-        scale = m_canvas.zoom() / 100.0 / twips::perPixel();
-    }
-    const QSizeF size(twips.width() * scale, twips.height() * scale);
+    if (twips.isEmpty())
+        return width;
+    return qCeil((width - 2.0 * Border) * twips.height() / twips.width()) + 2 * Border;
+}
+
+QRectF PrintPageView::paperRect() const
+{
+    const double scale = pixelsPerTwip();
+    const QSizeF size = pageTwips() * scale;
     const double left = qMax<double>(Border, (width() - size.width()) / 2);
-    const double top = m_canvas.zoom() == PrintCanvas::PageView
+    const double top = m_zoom.mode() == PreviewZoom::Mode::FitPage
                            ? qMax<double>(Border, (height() - size.height()) / 2)
                            : Border;
     return QRectF(QPointF(left, top), size);
+}
+
+double PrintPageView::shownPercent() const
+{
+    return pixelsPerTwip() * twips::perPixel() * 100.0;
 }
 
 void PrintPageView::paintEvent(QPaintEvent*)

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "dialogs/PreviewZoom.h"
+
 #include <QWidget>
 
 class PrintCanvas;
 
 /**
- * Paints the canvas's preview page: the whole page fitted to the view in the page view, or the
- * page at a percentage of its real size. Only the page shown is painted, so long documents page
- * as fast as short ones.
+ * Paints the canvas's preview page at the view's zoom: the whole page or its width fitted to the
+ * view, or a percentage of its printed size. Only the page shown is painted, so long documents
+ * page as fast as short ones.
  */
 class PrintPageView : public QWidget
 {
@@ -15,15 +17,25 @@ class PrintPageView : public QWidget
 public:
     explicit PrintPageView(PrintCanvas& canvas, QWidget* parent = nullptr);
 
+    PreviewZoom zoom() const { return m_zoom; }
+    void setZoom(const PreviewZoom& zoom);
+
+    /** The size at a percentage zoom; the fitted zooms take the size they are given. */
     QSize sizeHint() const override;
+    /** The height the page needs when it is \a width pixels wide (fitted to the width). */
+    int heightForWidth(int width) const override;
     /** Paper rectangle in widget pixels for the current zoom and size. */
     QRectF paperRect() const;
+    /** The page's size on screen as a percentage of its printed size. */
+    double shownPercent() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QSizeF pageTwips() const;
+    double pixelsPerTwip() const;
 
     PrintCanvas& m_canvas;
+    PreviewZoom m_zoom = PreviewZoom::fitPage();
 };

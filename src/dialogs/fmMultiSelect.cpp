@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -26,9 +27,10 @@ fmMultiSelect::fmMultiSelect(QWidget* parent)
         m_fgList->verticalHeader()->setDefaultSectionSize(twips::toPixels(330));
         m_fgList->horizontalHeader()->setStretchLastSection(true);
         m_fgList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        // Only the painted marks show the choice.
+        // Only the painted marks show the choice; the keyboard walks the rows with the focus frame.
         m_fgList->setSelectionMode(QAbstractItemView::NoSelection);
-        m_fgList->setFocusPolicy(Qt::NoFocus);
+        m_fgList->setFocusPolicy(Qt::StrongFocus);
+        m_fgList->installEventFilter(this);
         m_fgList->setFixedSize(twips::toPixels(3600), twips::toPixels(4200));
 
         m_cmdOK->setAutoDefault(false);
@@ -54,13 +56,15 @@ bool fmMultiSelect::SelectItems(const RecordRows& rows, const QString& title)
 {
     try {
         adjustSize();
-        PlaceFormBottomRight(this);
+        m_placement.placeOrBottomRight(*this);
         m_mode = QStringLiteral("SelectItems");
         m_cancelled = false;
         m_fgList->setUpdatesEnabled(false);
         m_fgList->setRowCount(0);
-        if (!title.isEmpty())
+        if (!title.isEmpty()) {
             m_fgList->setHorizontalHeaderItem(0, new QTableWidgetItem(title));
+            setWindowTitle(title);
+        }
         if (!rows.records.isEmpty()) {
             const int columns = static_cast<int>(rows.fields.size());
             m_fgList->setColumnCount(columns);
@@ -70,6 +74,9 @@ bool fmMultiSelect::SelectItems(const RecordRows& rows, const QString& title)
                     m_fgList->setItem(record, column, new QTableWidgetItem(rows.text(record, column)));
         }
         m_fgList->setUpdatesEnabled(true);
+        if (m_fgList->rowCount() > 0)
+            m_fgList->setCurrentCell(0, 0);
+        m_fgList->setFocus();
         m_selection.reset(m_fgList->rowCount());
         ui().showModal(*this);
         return m_selection.result(m_cancelled);
@@ -123,6 +130,22 @@ void fmMultiSelect::cmdCancel_Click()
 {
     m_cancelled = true;
     done(QDialog::Rejected);
+}
+
+bool fmMultiSelect::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_fgList && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Space) {
+            fgList_Click(m_fgList->currentRow());
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            cmdOK_Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void fmMultiSelect::reject()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/MultiSelection.h"
+#include "dialogs/PickerPlacement.h"
 #include "dialogs/RecordRows.h"
 
 #include <QDialog>
@@ -9,8 +10,9 @@ class QPushButton;
 class QTableWidget;
 
 /**
- * The multi-select list: a click marks or unmarks a row (painted light cyan), "確定" confirms,
- * "&X取消" leaves. The caller reads the rows and their marks after SelectItems returns.
+ * The multi-select list: a click (or Space on the current row) marks or unmarks a row (painted
+ * light cyan), "確定" or Enter confirms, "&X取消" or Esc leaves. The caller reads the rows and
+ * their marks after SelectItems returns.
  */
 class fmMultiSelect : public QDialog
 {
@@ -22,11 +24,14 @@ public:
     explicit fmMultiSelect(QWidget* parent = nullptr);
 
     /**
-     * Lists \a rows (the first field of each record), titled \a title when given, and shows the
-     * window. True when the clerk clicked a row and did not cancel.
+     * Lists \a rows (the first field of each record), titled \a title when given (the list's
+     * heading and the window's caption), and shows the window. True when the clerk clicked a
+     * row and did not cancel.
      */
     bool SelectItems(const RecordRows& rows, const QString& title = QString());
 
+    /** The next showings open beside \a field instead of at the screen's bottom-right corner. */
+    void openBeside(QWidget* field) { m_placement.setField(field); }
     /** The window's mode, "SelectItems" for multi-selection. */
     QString mode() const { return m_mode; }
     int dataRowCount() const;
@@ -43,6 +48,7 @@ public:
 
 protected:
     void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void paintRow(int row);
@@ -53,4 +59,5 @@ private:
     MultiSelection m_selection;
     QString m_mode;
     bool m_cancelled = false;
+    PickerPlacement m_placement;
 };

@@ -137,7 +137,7 @@ bool frmANumKey::ShowInput2(QString& pvInputText, const QString& pvHeader,
         }
         setText(pvDefault.value_or(QString()));
         m_entered = false;
-        PlaceFormBottomRight(this);
+        m_placement.placeOrBottomRight(*this);
         ui().showModal(*this);
         if (!m_entered)
             return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/PickerPlacement.h"
+
 #include <QDialog>
 #include <QList>
 #include <optional>
@@ -24,6 +26,9 @@ public:
      */
     bool ShowInput2(QString& pvInputText, const QString& pvHeader,
                     const std::optional<QString>& pvDefault = std::nullopt);
+
+    /** The next showings open beside \a field instead of at the screen's bottom-right corner. */
+    void openBeside(QWidget* field) { m_placement.setField(field); }
 
     QLineEdit* txtDisp() const { return m_txtDisp; }
     QLabel* elaMsg() const { return m_elaMsg; }
@@ -60,4 +65,5 @@ private:
     QPushButton* m_cmdExit;
     QPushButton* m_cmdEnter;
     bool m_entered = false;
+    PickerPlacement m_placement;
 };

@@ -8,6 +8,7 @@
 
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -36,6 +37,9 @@ frmCombo::frmCombo(QWidget* parent)
         m_cmdBottom->setArrowType(Qt::DownArrow);
         m_cmdBottom->setFixedSize(twips::toPixels(495), twips::toPixels(495));
         m_cmdBottom->setFocusPolicy(Qt::NoFocus);
+        // Enter belongs to the list, which picks with it; the cancel button answers Esc.
+        m_cmdCancel->setAutoDefault(false);
+        m_fgCode->installEventFilter(this);
 
         auto* layout = new QGridLayout(this);
         layout->addWidget(m_fgCode, 0, 0, 2, 1);
@@ -58,7 +62,8 @@ bool frmCombo::ShowPick(const RecordRows& rows, QLineEdit* first, QLineEdit* sec
         m_picked = false;
         load(rows);
         adjustSize();
-        PlaceFormBottomRight(this);
+        m_placement.placeOrBottomRight(*this);
+        m_fgCode->setFocus();
         if (label0)
             setTitle(0, *label0);
         if (label1)
@@ -140,4 +145,18 @@ void frmCombo::cmdBottom_Click()
 void frmCombo::cmdCancel_Click()
 {
     done(QDialog::Rejected);
+}
+
+bool frmCombo::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_fgCode && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            // The keyboard picks the current row as a click would; without one it does nothing.
+            if (m_fgCode->currentRow() >= 0)
+                fgCode_Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/PickerPlacement.h"
 #include "dialogs/RecordRows.h"
 
 #include <QDialog>
@@ -23,7 +24,7 @@ public:
     /**
      * Lists \a rows (code first, description second) and shows the window modally. A pick puts
      * the code into \a first and the description into \a second (when given); true then.
-     * Labels that are given become the column titles.
+     * Labels that are given become the column titles. A click, Enter or Space on a row picks it.
      */
     bool ShowPick(const RecordRows& rows, QLineEdit* first, QLineEdit* second = nullptr,
                   const std::optional<QString>& label0 = std::nullopt,
@@ -32,12 +33,17 @@ public:
     QTableWidget* fgCode() const { return m_fgCode; }
     QToolButton* cmdBottom() const { return m_cmdBottom; }
     QPushButton* cmdCancel() const { return m_cmdCancel; }
+    /** The next showings open beside \a field instead of at the screen's bottom-right corner. */
+    void openBeside(QWidget* field) { m_placement.setField(field); }
     /** The first row in view, counted with the title row as row 0. */
     int topRow() const;
 
     void fgCode_Click();
     void cmdBottom_Click();
     void cmdCancel_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void load(const RecordRows& rows);
@@ -47,4 +53,5 @@ private:
     QToolButton* m_cmdBottom;
     QPushButton* m_cmdCancel;
     bool m_picked = false;
+    PickerPlacement m_placement;
 };

@@ -111,6 +111,8 @@ bool frmFgDate::PickDate(std::optional<QDate> date)
         m_windowTag.clear();
         if (date)
             DoCalendar(date->isValid() ? *date : QDate::currentDate());
+        adjustSize();
+        m_placement.place(*this);
         m_fgCal->setFocus();
         ui().showModal(*this);
         if (m_windowTag.isEmpty())
@@ -209,6 +211,14 @@ bool frmFgDate::eventFilter(QObject* watched, QEvent* event)
         }
         if (key == Qt::Key_Escape) {
             cmdExit_Click();
+            return true;
+        }
+        if (key == Qt::Key_PageUp) {
+            imgPrev_Click();
+            return true;
+        }
+        if (key == Qt::Key_PageDown) {
+            imgNext_Click();
             return true;
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/PickerPlacement.h"
+
 #include <QDate>
 #include <QDialog>
 #include <functional>
@@ -11,8 +13,9 @@ class QTableWidget;
 class QToolButton;
 
 /**
- * The calendar date picker "選取日期": one month of days, arrows for the months before and
- * after, a day picked by a click or Enter. Keep one instance: it remembers the month it showed.
+ * The calendar date picker "選取日期": one month of days, arrows (and PgUp/PgDn) for the months
+ * before and after, a day picked by a click or Enter, Esc to leave. Keep one instance: it
+ * remembers the month it showed.
  */
 class frmFgDate : public QDialog
 {
@@ -36,6 +39,8 @@ public:
     /** Draws the month of \a date and marks its day. */
     void DoCalendar(const QDate& date);
 
+    /** The next showings open beside \a field. */
+    void openBeside(QWidget* field) { m_placement.setField(field); }
     /** How a stored date "YYYY/MM/DD" becomes the display form; the stored form unless set. */
     void setDateDisplay(std::function<QString(const QString&)> display);
 
@@ -70,4 +75,5 @@ private:
     QString m_gridTag;
     QString m_windowTag;
     std::function<QString(const QString&)> m_display;
+    PickerPlacement m_placement;
 };

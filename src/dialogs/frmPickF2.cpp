@@ -55,7 +55,7 @@ bool frmPickF2::PickList(const std::optional<QString>& title0, const std::option
         PickCode.clear();
         PickDscp.clear();
         adjustSize();
-        PlaceFormBottomRight(this);
+        m_placement.placeOrBottomRight(*this);
         m_cancelled = true;
         m_fgCode->resizeColumnToContents(0);
         m_fgCode->resizeColumnToContents(1);

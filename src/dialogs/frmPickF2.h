@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/PickerPlacement.h"
+
 #include <QDialog>
 #include <optional>
 
@@ -24,6 +26,8 @@ public:
     bool PickList(const std::optional<QString>& title0 = std::nullopt,
                   const std::optional<QString>& title1 = std::nullopt);
 
+    /** The next showings open beside \a field instead of at the screen's bottom-right corner. */
+    void openBeside(QWidget* field) { m_placement.setField(field); }
     /** Empties the list down to its title row. */
     void clearRows();
     /** Adds a row from one text in which a TAB separates the cells. */
@@ -45,4 +49,5 @@ private:
     QTableWidget* m_fgCode;
     QPushButton* m_cmdCancel;
     bool m_cancelled = true;
+    PickerPlacement m_placement;
 };

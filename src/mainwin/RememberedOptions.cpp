@@ -5,6 +5,8 @@
 #include "platform/SettingsStore.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <cstdlib>
 
 namespace
 {
@@ -16,6 +18,8 @@ const QString kPrintOrderNoAmt = QStringLiteral("chkPrintOrderNoAmt");  // progr
 const QString kSelectAll = QStringLiteral("chkSelectAll");              // program section
 const QString kPrintDMatRemark = QStringLiteral("chkPrintD_MatRemark"); // program section
 const QString kSendFileDir = QStringLiteral("txtSendFileDir");          // program section
+const QString kWindowGeometry = QStringLiteral("WindowGeometry");       // fixed section
+const QString kWindowMaximized = QStringLiteral("WindowMaximized");     // fixed section
 
 QString readProgram(const QString& key)
 {
@@ -68,6 +72,8 @@ RememberedOptions RememberedOptions::load()
     o.selectAll = boxTicked(readProgram(kSelectAll));
     o.printDMatRemark = boxTicked(readProgram(kPrintDMatRemark));
     o.sendFileDir = readProgram(kSendFileDir);
+    o.windowGeometry = geometryFromText(readFixed(kWindowGeometry));
+    o.windowMaximized = readFixed(kWindowMaximized) != QStringLiteral("N");
     return o;
 }
 
@@ -106,6 +112,12 @@ void RememberedOptions::saveSendFileDir(const QString& folder)
     saveProgram(kSendFileDir, folder);
 }
 
+void RememberedOptions::saveWindowPlacement(const QRect& normalGeometry, bool maximized)
+{
+    saveFixed(kWindowGeometry, geometryText(normalGeometry));
+    saveFixed(kWindowMaximized, maximized ? QStringLiteral("Y") : QStringLiteral("N"));
+}
+
 QString RememberedOptions::defaultSendFileDir()
 {
 #ifdef Q_OS_WIN
@@ -127,4 +139,25 @@ bool RememberedOptions::boxTicked(const QString& stored)
     bool ok = false;
     const double value = stored.trimmed().toDouble(&ok);
     return ok && value != 0.0;
+}
+
+QRect RememberedOptions::geometryFromText(const QString& stored)
+{
+    static const QRegularExpression form(
+        QStringLiteral(R"(^\s*(\d{1,5})x(\d{1,5})([+-]\d{1,5})([+-]\d{1,5})\s*$)"));
+    const auto m = form.match(stored);
+    if (!m.hasMatch())
+        return QRect();
+    const QRect geometry(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(),
+                         m.captured(2).toInt());
+    return geometry.width() > 0 && geometry.height() > 0 ? geometry : QRect();
+}
+
+QString RememberedOptions::geometryText(const QRect& geometry)
+{
+    const auto offset = [](int value) {
+        return (value < 0 ? QStringLiteral("-") : QStringLiteral("+")) + QString::number(std::abs(value));
+    };
+    return QStringLiteral("%1x%2").arg(geometry.width()).arg(geometry.height()) + offset(geometry.left()) +
+           offset(geometry.top());
 }

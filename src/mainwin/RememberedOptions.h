@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 /**
@@ -21,6 +22,8 @@ public:
     bool selectAll = false;
     bool printDMatRemark = false;
     QString sendFileDir; // as stored; "" when absent (the window shows the default folder)
+    QRect windowGeometry;        // the window's normal (not maximised) frame; invalid when absent
+    bool windowMaximized = true; // the window opens maximised unless it was left otherwise
 
     /** Everything as stored now, tampered values read as their absent state. */
     static RememberedOptions load();
@@ -32,6 +35,8 @@ public:
     static void saveSelectAll(bool ticked);
     static void savePrintDMatRemark(bool ticked);
     static void saveSendFileDir(const QString& folder);
+    /** The main window's normal geometry and whether it was maximised, as it was left. */
+    static void saveWindowPlacement(const QRect& normalGeometry, bool maximized);
 
     /** The delivery-file folder shown when none is remembered: "D:\FTPDIR\Update" on Windows,
         ~/FTPDIR/Update elsewhere. Shown only, never stored. */
@@ -41,4 +46,8 @@ public:
 
     /** A "0"/"1" box value: ticked when the text is a non-zero number, clear otherwise. */
     static bool boxTicked(const QString& stored);
+    /** Geometry as stored: "WIDTHxHEIGHT+LEFT+TOP" (an X11 geometry; left and top may be
+        negative, "-" then replaces "+"); an invalid rectangle for anything else. */
+    static QRect geometryFromText(const QString& stored);
+    static QString geometryText(const QRect& geometry);
 };

@@ -150,8 +150,11 @@ QVariant StoreList::headerData(int section, Qt::Orientation orientation, int rol
 {
     if (orientation != Qt::Horizontal)
         return QAbstractTableModel::headerData(section, orientation, role);
-    if (role == Qt::DisplayRole)
-        return section == StoreIdCol ? QStringLiteral("分店名") : QString();
+    if (role == Qt::DisplayRole) {
+        if (section == StoreIdCol)
+            return QStringLiteral("分店名");
+        return section == StoreNameCol ? QStringLiteral("名稱") : QString();
+    }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignCenter);
     return {};

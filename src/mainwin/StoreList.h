@@ -5,10 +5,11 @@
 #include <QVector>
 
 /**
- * The store list fgStore: five columns under one header row ("分店名" over column 0), zone
- * heading rows tagged "AREA" when the stores fall into several zones, and store rows with the
- * store ID, company number and store name in columns 0 to 2. The selection is list-box style
- * and kept here: a click toggles one row. Rows are counted from 0 over the data rows.
+ * The store list fgStore: five columns under one header row ("分店名" over column 0, "名稱"
+ * over column 2), zone heading rows tagged "AREA" when the stores fall into several zones, and
+ * store rows with the store ID, company number and store name in columns 0 to 2. The selection
+ * is list-box style and kept here: a click toggles one row. Rows are counted from 0 over the
+ * data rows.
  */
 class StoreList : public QAbstractTableModel
 {

@@ -10,6 +10,8 @@ StoreListView::StoreListView(QWidget* parent) : QTableView(parent)
     // The model owns the selection; Qt's own would fight the toggling.
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A list, not a sheet: Tab leaves it for the next field of the day.
+    setTabKeyNavigation(false);
     setShowGrid(false);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -33,4 +35,12 @@ void StoreListView::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void StoreListView::focusInEvent(QFocusEvent* event)
+{
+    // Space must have a row to toggle as soon as the list has the focus.
+    if (!currentIndex().isValid() && model() && model()->rowCount() > 0)
+        setCurrentIndex(model()->index(0, 0));
+    QTableView::focusInEvent(event);
 }

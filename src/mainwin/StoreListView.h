@@ -3,8 +3,9 @@
 #include <QTableView>
 
 /**
- * The view of the store list: one visible column, list-box selection kept in the StoreList
- * model, where a click (or Space on the current row) toggles one store.
+ * The view of the store list: store codes and names, list-box selection kept in the StoreList
+ * model, where a click (or Space on the current row) toggles one store. The keyboard enters the
+ * list on its first row.
  */
 class StoreListView : public QTableView
 {
@@ -14,6 +15,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void toggle(const QModelIndex& index);

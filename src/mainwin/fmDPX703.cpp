@@ -11,10 +11,12 @@
 #include "dialogs/frmPickF2.h"
 #include "deliverynotes/DeliveryNotes.h"
 #include "deliverynotes/NotePreview.h"
+#include "db/TypedDate.h"
 #include "dialogs/SummaryPreviewWindow.h"
 #include "dialogs/frmVSPBlank.h"
 #include "export/DeliveryFile.h"
 #include "mainwin/MatTypeText.h"
+#include "mainwin/PickerKeys.h"
 #include "mainwin/RememberedOptions.h"
 #include "mainwin/StatusPanel.h"
 #include "mainwin/StoreList.h"
@@ -35,13 +37,18 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -68,7 +75,7 @@ fmDPX703::fmDPX703(QWidget* parent)
     : QMainWindow(parent), m_storeList(new StoreList(this)), m_sheet(new WorksheetModel(this))
 {
     setObjectName(QStringLiteral("fmDPX703"));
-    setWindowTitle(QStringLiteral("fmDPX703"));
+    setWindowTitle(QStringLiteral("DPX703 ") + QString::fromUtf16(app::Title));
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -92,19 +99,30 @@ fmDPX703::fmDPX703(QWidget* parent)
     installSummaryPreviewWindow();
     notePreviewFactory() = windowNotePreview<frmVSPBlank>();
     connect(this, &fmDPX703::exitConfirmed, qApp, [] { QCoreApplication::exit(0); });
+    // The tabs turn from anywhere, the worksheet too, which keeps Tab for its cells.
+    const QList<QPair<QKeySequence, int>> turns{{QKeySequence::NextChild, 1}, {QKeySequence::PreviousChild, -1}};
+    for (const auto& [key, step] : turns) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, m_tabPage, [this, step = step] {
+            const int count = m_tabPage->count();
+            m_tabPage->setCurrentIndex((m_tabPage->currentIndex() + step + count) % count);
+        });
+    }
     resize(1024, 720);
 }
 
 fmDPX703::~fmDPX703() = default;
 
-QLineEdit* fmDPX703::field(const QString& name)
+QLineEdit* fmDPX703::field(const QString& name, bool typed)
 {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(name);
-    edit->setReadOnly(true);
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, kReadOnlyBack);
-    edit->setPalette(palette);
+    edit->setReadOnly(!typed);
+    if (!typed) {
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base, kReadOnlyBack);
+        edit->setPalette(palette);
+    }
     edit->installEventFilter(this);
     return edit;
 }
@@ -181,7 +199,7 @@ QWidget* fmDPX703::buildStoresTab()
     grid->addWidget(m_chkSelectAll, r++, 0, 1, 3);
 
     grid->addWidget(label(QStringLiteral("lblSC"), QStringLiteral("訂貨日期")), r, 0);
-    m_txtOrderDate = field(QStringLiteral("txtOrderDate"));
+    m_txtOrderDate = field(QStringLiteral("txtOrderDate"), true);
     grid->addWidget(m_txtOrderDate, r++, 1, 1, 2);
 
     m_lblShift = label(QStringLiteral("lblShift"), QStringLiteral("班別"));
@@ -201,7 +219,8 @@ QWidget* fmDPX703::buildStoresTab()
     grid->addWidget(m_txtMatType, r++, 1, 1, 2);
 
     QPushButton* cmdCalc = button(QStringLiteral("cmdCalc"), QStringLiteral("設定配送量"));
-    connect(cmdCalc, &QPushButton::clicked, this, &fmDPX703::cmdCalc_Click);
+    connectCommand(cmdCalc, [this] { cmdCalc_Click(); });
+    addShortcut(cmdCalc, QKeySequence(Qt::Key_F5));
     grid->addWidget(cmdCalc, r++, 1, 1, 2);
 
     auto* options = new QGroupBox(right);
@@ -226,7 +245,8 @@ QWidget* fmDPX703::buildStoresTab()
     for (int i = 0; i < prints.size(); ++i) {
         QPushButton* b = button(prints[i].first, prints[i].second);
         const QString name = prints[i].first;
-        connect(b, &QPushButton::clicked, this, [this, name] { cmdPrint_Click(name); });
+        connectCommand(b, [this, name] { cmdPrint_Click(name); });
+        addShortcut(b, QKeySequence(Qt::CTRL | (Qt::Key_1 + i)));
         grid->addWidget(b, r + i / 2, 1 + i % 2);
     }
     r += 3;
@@ -238,7 +258,8 @@ QWidget* fmDPX703::buildStoresTab()
     grid->addWidget(m_txtM1Printer, r++, 1, 1, 2);
 
     QPushButton* cmdGenSendFile = button(QStringLiteral("cmdGenSendFile"), QStringLiteral("產生配送檔"));
-    connect(cmdGenSendFile, &QPushButton::clicked, this, &fmDPX703::cmdGenSendFile_Click);
+    connectCommand(cmdGenSendFile, [this] { cmdGenSendFile_Click(); });
+    addShortcut(cmdGenSendFile, QKeySequence(Qt::Key_F8));
     grid->addWidget(cmdGenSendFile, r++, 1, 1, 2);
 
     // Kept out of sight, as on the installations' screens; nothing limits the number of stores.
@@ -273,11 +294,13 @@ QWidget* fmDPX703::buildWorksheetTab()
     auto* buttons = new QHBoxLayout;
     m_cmdCheckSCQty = button(QStringLiteral("cmdCheckSCQty"), QStringLiteral("檢查安全庫存"));
     m_cmdCheckSCQty->hide();
-    connect(m_cmdCheckSCQty, &QPushButton::clicked, this, &fmDPX703::cmdCheckSCQty_Click);
+    connectCommand(m_cmdCheckSCQty, [this] { cmdCheckSCQty_Click(); });
+    addShortcut(m_cmdCheckSCQty, QKeySequence(Qt::Key_F7));
     m_chkUpdatePrice = checkBox(QStringLiteral("chkUpdatePrice"), QStringLiteral("存檔時使用目前的單價"));
     QPushButton* cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("存檔"));
     cmdSave->setMinimumWidth(120);
-    connect(cmdSave, &QPushButton::clicked, this, &fmDPX703::cmdSave_Click);
+    connectCommand(cmdSave, [this] { cmdSave_Click(); });
+    addShortcut(cmdSave, QKeySequence::Save);
     buttons->addWidget(m_cmdCheckSCQty);
     buttons->addStretch(1);
     buttons->addWidget(m_chkUpdatePrice);
@@ -293,7 +316,7 @@ QWidget* fmDPX703::buildSettingsTab()
     grid->setVerticalSpacing(10);
 
     grid->addWidget(label(QStringLiteral("Label5"), QStringLiteral("分店送貨單抬頭")), 0, 0);
-    m_txtListHeadM1 = field(QStringLiteral("txtListHeadM1"));
+    m_txtListHeadM1 = field(QStringLiteral("txtListHeadM1"), true);
     grid->addWidget(m_txtListHeadM1, 0, 1, 1, 2);
 
     m_chkPrintD_MatRemark =
@@ -387,10 +410,11 @@ void fmDPX703::InitForm()
         m_txtOrderDate->setText(windowqueries::displayDate(QDate::currentDate()));
 
         m_storeList->clear();
+        // The clerk reads the store's name beside its code; the company number stays hidden.
         for (int col = 1; col < StoreList::ColumnCount; ++col)
-            m_fgStore->setColumnHidden(col, true);
+            m_fgStore->setColumnHidden(col, col != StoreList::StoreNameCol);
         frmMenu_LoadStoreList(*m_storeList);
-        m_fgStore->resizeColumnsToContents();
+        m_fgStore->resizeColumnToContents(StoreList::StoreIdCol);
 
         m_chkPrintOrderNoAmt->setChecked(options.printOrderNoAmt);
         m_chkSelectAll->setChecked(options.selectAll);
@@ -398,8 +422,9 @@ void fmDPX703::InitForm()
         m_txtSendFileDir->setText(RememberedOptions::sendFileDirOrDefault(options.sendFileDir));
 
         m_tabPage->setCurrentIndex(0);
-        // A maximised window cannot be moved; its restored place was set by start-up.
-        if (!isMaximized())
+        // A maximised window cannot be moved; its restored place was set by start-up or is the
+        // one the clerk left it in.
+        if (!isMaximized() && !m_placedFromMemory)
             CenterForm(this);
     } catch (...) {
         ErrLog(QStringLiteral("InitForm"));
@@ -409,7 +434,9 @@ void fmDPX703::InitForm()
 Selection fmDPX703::selection() const
 {
     Selection s;
-    s.orderDate = m_txtOrderDate->text();
+    // A date typed but not yet taken (a command key pressed in the field) counts as taken.
+    const TypedDate typed = TypedDate::read(m_txtOrderDate->text());
+    s.orderDate = typed.ok() ? typed.display() : m_txtOrderDate->text();
     s.shiftId = m_txtShiftID->text();
     s.shiftName = m_txtShiftName->text();
     s.matTypes = m_txtMatType->text();
@@ -438,8 +465,10 @@ void fmDPX703::cmdExit_Click()
     }
     const int answer = ui().messageBox(QStringLiteral("確定要離開嗎?"), QString::fromUtf16(app::Title),
                                        UiServices::Icon::Information, UiServices::YesNo);
-    if (answer == UiServices::Yes)
+    if (answer == UiServices::Yes) {
+        rememberPlacement();
         emit exitConfirmed();
+    }
 }
 
 void fmDPX703::closeEvent(QCloseEvent* event)
@@ -449,6 +478,7 @@ void fmDPX703::closeEvent(QCloseEvent* event)
     } catch (...) {
     }
     if (!m_cmdExit->isEnabled()) {
+        rememberPlacement();
         event->accept();
         return;
     }
@@ -525,8 +555,13 @@ void fmDPX703::txtOrderDate_DblClick()
             m_frmFgDate->setDateDisplay([](const QString& stored) {
                 return windowqueries::displayDate(QDate::fromString(stored, QStringLiteral("yyyy/MM/dd")));
             });
+            m_frmFgDate->openBeside(m_txtOrderDate);
         }
-        if (m_frmFgDate->PickDate())
+        // A date typed into the field is where the clerk is looking; otherwise the month shown last.
+        const TypedDate typed = TypedDate::read(m_txtOrderDate->text());
+        const bool picked =
+            typed.ok() ? m_frmFgDate->PickDate(typed.date()) : m_frmFgDate->PickDate();
+        if (picked)
             m_txtOrderDate->setText(m_frmFgDate->DATEPICKED);
     } catch (...) {
     }
@@ -536,8 +571,11 @@ void fmDPX703::txtShiftName_DblClick()
 {
     try {
         const RecordRows rows = windowqueries::shiftRows();
-        if (!m_frmCombo)
+        if (!m_frmCombo) {
             m_frmCombo = new frmCombo(this);
+            m_frmCombo->setWindowTitle(QStringLiteral("選取班別"));
+            m_frmCombo->openBeside(m_txtShiftName);
+        }
         m_frmCombo->ShowPick(rows, m_txtShiftID, m_txtShiftName, QStringLiteral("代碼"),
                              QStringLiteral("班別"));
     } catch (...) {
@@ -549,8 +587,10 @@ void fmDPX703::txtMatType_DblClick()
 {
     try {
         const RecordRows rows = windowqueries::matTypeRows();
-        if (!m_fmMultiSelect)
+        if (!m_fmMultiSelect) {
             m_fmMultiSelect = new fmMultiSelect(this);
+            m_fmMultiSelect->openBeside(m_txtMatType);
+        }
         if (!m_fmMultiSelect->SelectItems(rows, QStringLiteral("物料類別"))) {
             m_txtMatType->clear();
             RememberedOptions::saveMatType(QString());
@@ -581,8 +621,11 @@ void fmDPX703::Label2_Click()
 void fmDPX703::txtM1Printer_DblClick()
 {
     try {
-        if (!m_frmPickF2)
+        if (!m_frmPickF2) {
             m_frmPickF2 = new frmPickF2(this);
+            m_frmPickF2->setWindowTitle(QStringLiteral("選取印表機"));
+            m_frmPickF2->openBeside(m_txtM1Printer);
+        }
         m_frmPickF2->clearRows();
         const QStringList printers = PrintCanvas::installedPrinters();
         for (int i = 0; i < printers.size(); ++i)
@@ -609,10 +652,12 @@ void fmDPX703::Label4_DblClick()
 void fmDPX703::txtListHeadM1_DblClick()
 {
     try {
-        if (!m_frmANumKey)
+        if (!m_frmANumKey) {
             m_frmANumKey = new frmANumKey(this);
+            m_frmANumKey->openBeside(m_txtListHeadM1);
+        }
         QString typed;
-        if (!m_frmANumKey->ShowInput2(typed, QStringLiteral("輸入M1表單抬頭")))
+        if (!m_frmANumKey->ShowInput2(typed, QStringLiteral("輸入M1表單抬頭"), m_txtListHeadM1->text()))
             return;
         m_txtListHeadM1->setText(typed.trimmed());
         windowqueries::saveParam(QStringLiteral("DPX703_HeadM1"), m_txtListHeadM1->text());
@@ -647,6 +692,8 @@ void fmDPX703::checkBox_Click(QCheckBox* box)
     // A box that cannot be remembered still works for this run.
     try {
         const bool ticked = box->isChecked();
+        if (box == m_chkCheckSCQty)
+            m_cmdCheckSCQty->setVisible(ticked);
         if (box == m_chkSelectAll)
             RememberedOptions::saveSelectAll(ticked);
         else if (box == m_chkPrintOrderNoAmt)
@@ -659,30 +706,163 @@ void fmDPX703::checkBox_Click(QCheckBox* box)
     }
 }
 
-bool fmDPX703::eventFilter(QObject* watched, QEvent* event)
+bool fmDPX703::txtOrderDate_Validate(bool withBox)
 {
-    if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == m_txtOrderDate)
-            txtOrderDate_DblClick();
-        else if (watched == m_txtShiftName)
-            txtShiftName_DblClick();
-        else if (watched == m_txtMatType)
-            txtMatType_DblClick();
-        else if (watched == m_txtM1Printer)
-            txtM1Printer_DblClick();
-        else if (watched == m_label4)
-            Label4_DblClick();
-        else if (watched == m_txtListHeadM1)
-            txtListHeadM1_DblClick();
-        else if (watched == m_txtSendFileDir)
-            txtSendFileDir_DblClick();
-        else
-            return QMainWindow::eventFilter(watched, event);
+    const TypedDate typed = TypedDate::read(m_txtOrderDate->text());
+    if (typed.ok()) {
+        m_txtOrderDate->setText(typed.display());
+        m_txtOrderDate->setModified(false);
         return true;
     }
-    if (event->type() == QEvent::MouseButtonRelease && watched == m_label2) {
-        Label2_Click();
-        return true;
+    // The text stays (and stays unchecked) for the clerk to mend; a command run meanwhile finds
+    // no date in it and refuses, so nothing ever runs on a date other than the one shown.
+    if (withBox) {
+        ui().messageBox(typed.message(), QString::fromUtf16(app::Title), UiServices::Icon::Exclamation,
+                        UiServices::OkOnly);
+        m_txtOrderDate->selectAll();
+    } else {
+        m_notifier->dispElaMsg(typed.message());
+    }
+    return false;
+}
+
+void fmDPX703::txtListHeadM1_Validate()
+{
+    try {
+        m_txtListHeadM1->setModified(false);
+        m_txtListHeadM1->setText(m_txtListHeadM1->text().trimmed());
+        windowqueries::saveParam(QStringLiteral("DPX703_HeadM1"), m_txtListHeadM1->text());
+    } catch (...) {
+        ErrLog(QStringLiteral("fmDPX703_txtListHeadM1_Validate"));
+    }
+}
+
+void fmDPX703::connectCommand(QPushButton* button, std::function<void()> command)
+{
+    connect(button, &QPushButton::clicked, this, [this, command = std::move(command)] {
+        // What the panel shows afterwards is this command's: no earlier error, no fill left over
+        // by a command that reports progress without holding the window.
+        m_elaMsg->setText(QString());
+        m_elaMsg->setFlood(0);
+        command();
+        m_elaMsg->setFlood(0);
+    });
+}
+
+void fmDPX703::addShortcut(QPushButton* button, const QKeySequence& key)
+{
+    auto* shortcut = new QShortcut(key, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, button, [button] {
+        if (!button->isEnabled() || button->isHidden())
+            return;
+        // Taking the focus first ends an edit in progress, as a click on the button would.
+        if (button->isVisible())
+            button->setFocus(Qt::ShortcutFocusReason);
+        button->click();
+    });
+    button->setToolTip(QStringLiteral("快速鍵 ") + key.toString(QKeySequence::NativeText));
+}
+
+void fmDPX703::showPlaced()
+{
+    const RememberedOptions options = RememberedOptions::load();
+    QRect geometry = options.windowGeometry;
+    if (geometry.isValid()) {
+        const QScreen* screen = QGuiApplication::screenAt(geometry.center());
+        if (screen) {
+            // Never larger than the screen it is on, e.g. after a change of resolution.
+            const QRect room = screen->availableGeometry();
+            geometry.setSize(geometry.size().boundedTo(room.size()));
+            setGeometry(geometry);
+            m_placedFromMemory = true;
+        } else {
+            // The screen it was left on is gone: keep the size, the window is centred.
+            resize(geometry.size());
+        }
+    }
+    m_placementRemembered = true;
+    if (options.windowMaximized || !geometry.isValid())
+        showMaximized();
+    else
+        showNormal();
+}
+
+void fmDPX703::rememberPlacement()
+{
+    // Leaving must work whatever fails here.
+    try {
+        if (m_placementRemembered)
+            RememberedOptions::saveWindowPlacement(normalGeometry(), isMaximized());
+    } catch (...) {
+    }
+}
+
+bool fmDPX703::openPicker(QObject* watched)
+{
+    if (watched == m_txtOrderDate)
+        txtOrderDate_DblClick();
+    else if (watched == m_txtShiftName)
+        txtShiftName_DblClick();
+    else if (watched == m_txtMatType)
+        txtMatType_DblClick();
+    else if (watched == m_txtM1Printer)
+        txtM1Printer_DblClick();
+    else if (watched == m_txtListHeadM1)
+        txtListHeadM1_DblClick();
+    else if (watched == m_txtSendFileDir)
+        txtSendFileDir_DblClick();
+    else
+        return false;
+    return true;
+}
+
+bool fmDPX703::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonDblClick:
+        if (watched == m_label4) {
+            Label4_DblClick();
+            return true;
+        }
+        if (openPicker(watched))
+            return true;
+        break;
+    case QEvent::MouseButtonRelease:
+        if (watched == m_label2) {
+            Label2_Click();
+            return true;
+        }
+        break;
+    case QEvent::KeyPress: {
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        // Enter takes what was typed into a field that can be typed into; otherwise it opens
+        // the picker, as F4 and Alt+Down always do.
+        if (isEnterKey(key) && watched == m_txtOrderDate && m_txtOrderDate->isModified()) {
+            txtOrderDate_Validate(true);
+            return true;
+        }
+        if (isEnterKey(key) && watched == m_txtListHeadM1 && m_txtListHeadM1->isModified()) {
+            txtListHeadM1_Validate();
+            return true;
+        }
+        if (opensPicker(key) && openPicker(watched))
+            return true;
+        break;
+    }
+    case QEvent::FocusOut: {
+        // Leaving a typed field takes its text, unless a window of ours only came up over it.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            break;
+        if (watched == m_txtOrderDate && m_txtOrderDate->isModified())
+            txtOrderDate_Validate(false);
+        else if (watched == m_txtListHeadM1 && m_txtListHeadM1->isModified())
+            txtListHeadM1_Validate();
+        break;
+    }
+    default:
+        break;
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -3,10 +3,12 @@
 #include "app/Selection.h"
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
 class QFrame;
+class QKeySequence;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -26,7 +28,8 @@ class frmPickF2;
 /**
  * "總部配送作業", the program's only working window: a switchboard that copies the clerk's
  * choices into a Selection and hands it to the commands of the other floors. Controls carry
- * their classic names as object names.
+ * their classic names as object names. Every picker opens by double-click, F4, Alt+Down or
+ * Enter on its field; the order date and the M1 heading can also be typed.
  */
 class fmDPX703 : public QMainWindow
 {
@@ -35,6 +38,8 @@ public:
     explicit fmDPX703(QWidget* parent = nullptr);
     ~fmDPX703() override;
 
+    /** Shows the window where the clerk left it (size, place, maximised), maximised the first time. */
+    void showPlaced();
     /** Header texts and status bar, then InitForm; run once after the window is shown. */
     void Form_Load();
     /** Parameters, remembered options, today, the store list; stops at the first failure. */
@@ -68,6 +73,11 @@ public:
     void cmdSelectFile_Click();
     void txtSendFileDir_DblClick();
     void checkBox_Click(QCheckBox* box);
+    /** A typed order date: shown in display form when it is a date of the Calendar form, else
+        refused with a message, in a box \a withBox, else in the status panel. True when taken. */
+    bool txtOrderDate_Validate(bool withBox);
+    /** A typed M1 heading: trimmed and stored as the parameter DPX703_HeadM1. */
+    void txtListHeadM1_Validate();
 
 signals:
     /** The clerk answered Yes to leaving: the program ends. */
@@ -83,11 +93,18 @@ private:
     QWidget* buildWorksheetTab();
     QWidget* buildSettingsTab();
     QWidget* buildStatusBar();
-    QLineEdit* field(const QString& name);
+    QLineEdit* field(const QString& name, bool typed = false);
     QLabel* label(const QString& name, const QString& caption);
     QCheckBox* checkBox(const QString& name, const QString& caption);
     QPushButton* button(const QString& name, const QString& caption);
     void selectFolder(const QString& procedure);
+    /** Opens the picker of \a watched when it is a field that has one; false otherwise. */
+    bool openPicker(QObject* watched);
+    /** The command behind \a button, on a status panel cleared before and without fill after. */
+    void connectCommand(QPushButton* button, std::function<void()> command);
+    /** \a key presses \a button anywhere in the window while the button is enabled and shown. */
+    void addShortcut(QPushButton* button, const QKeySequence& key);
+    void rememberPlacement();
     void fgList_AfterRowColChange();
     void showNotANumber();
 
@@ -129,6 +146,10 @@ private:
     frmPickF2* m_frmPickF2 = nullptr;
     fmMultiSelect* m_fmMultiSelect = nullptr;
     frmANumKey* m_frmANumKey = nullptr;
+
+    // Set once the window shows where the clerk left it; only then is its place remembered.
+    bool m_placementRemembered = false;
+    bool m_placedFromMemory = false;
 
     QString m_custApp;
     QString m_shiftMatRpt = QStringLiteral("N");

@@ -1,8 +1,11 @@
 #include "platform/UiServices.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace {
@@ -40,22 +43,32 @@ int QtUiServices::messageBox(const QString& text, const QString& title, Icon ico
     struct Choice {
         QMessageBox::StandardButton button;
         Answer answer;
+        const char16_t* caption; // the system's own Traditional Chinese captions
     };
+    const Choice ok{QMessageBox::Ok, Ok, u"確定"};
+    const Choice cancel{QMessageBox::Cancel, Cancel, u"取消"};
+    const Choice yes{QMessageBox::Yes, Yes, u"是(&Y)"};
+    const Choice no{QMessageBox::No, No, u"否(&N)"};
+    const Choice abort{QMessageBox::Abort, Abort, u"中止(&A)"};
+    const Choice retry{QMessageBox::Retry, Retry, u"重試(&R)"};
+    const Choice ignore{QMessageBox::Ignore, Ignore, u"略過(&I)"};
     QList<Choice> choices;
     switch (buttons) {
-    case OkOnly: choices = {{QMessageBox::Ok, Ok}}; break;
-    case OkCancel: choices = {{QMessageBox::Ok, Ok}, {QMessageBox::Cancel, Cancel}}; break;
-    case AbortRetryIgnore:
-        choices = {{QMessageBox::Abort, Abort}, {QMessageBox::Retry, Retry}, {QMessageBox::Ignore, Ignore}};
-        break;
-    case YesNoCancel: choices = {{QMessageBox::Yes, Yes}, {QMessageBox::No, No}, {QMessageBox::Cancel, Cancel}}; break;
-    case YesNo: choices = {{QMessageBox::Yes, Yes}, {QMessageBox::No, No}}; break;
-    case RetryCancel: choices = {{QMessageBox::Retry, Retry}, {QMessageBox::Cancel, Cancel}}; break;
+    case OkOnly: choices = {ok}; break;
+    case OkCancel: choices = {ok, cancel}; break;
+    case AbortRetryIgnore: choices = {abort, retry, ignore}; break;
+    case YesNoCancel: choices = {yes, no, cancel}; break;
+    case YesNo: choices = {yes, no}; break;
+    case RetryCancel: choices = {retry, cancel}; break;
     }
     QMessageBox::StandardButtons set;
     for (const Choice& c : choices)
         set |= c.button;
     box.setStandardButtons(set);
+    // Named here as well, so the box speaks Chinese even where Qt's catalogues are missing.
+    for (const Choice& c : choices)
+        if (QAbstractButton* b = box.button(c.button))
+            b->setText(QString::fromUtf16(c.caption));
     const int pressed = box.exec();
     for (const Choice& c : choices)
         if (c.button == pressed)
@@ -91,5 +104,8 @@ QString QtUiServices::saveFileName(QWidget* parent, const QString& caption, cons
 
 QString QtUiServices::existingFolder(QWidget* parent, const QString& caption, const QString& startFolder)
 {
-    return QFileDialog::getExistingDirectory(parent, caption, startFolder);
+    // A start folder that does not exist would be offered as a name to choose; home is a real place.
+    const QFileInfo start(startFolder);
+    const QString folder = start.exists() && start.isDir() ? startFolder : QDir::homePath();
+    return QFileDialog::getExistingDirectory(parent, caption, folder);
 }

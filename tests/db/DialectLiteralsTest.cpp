@@ -157,13 +157,17 @@ TEST(Literals, DBDateSaveByCalendar)
     } cases[] = {
         {"CC/MM/DD", "93/05/17", "2004/05/17"},
         {"CC/MM/DD", "93/02/30", ""},
-        {"CC/MM/DD", "113/05/17", ""},
+        // The display of a date always reads back, three-digit ROC years and digit runs included.
+        {"CC/MM/DD", "113/05/17", "2024/05/17"},
+        {"CC/MM/DD", "113/02/30", ""},
+        {"CCMMDD", "1100305", "2021/03/05"},
         {"YYYY/MM/DD", "2024/05/17", "2024/05/17"},
         {"YYYY/MM/DD", "2024/5/17", ""},
         {"YYYY/MM/DD", " 2024/5/17", "2024/5/17"},
         {"YYYY/MM/DD", "2024/13/01", ""},
         {"YY/MM/DD", "24/05/17", "2024/05/17"},
-        {"YYMMDD", "240517", ""},
+        {"YYMMDD", "240517", "2024/05/17"},
+        {"YYYY/MM", "2024/05", ""},
         {"YY/MM/DD", "", ""},
     };
     for (const auto& c : cases) {

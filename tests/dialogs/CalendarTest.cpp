@@ -114,6 +114,12 @@ TEST(FrmFgDate, ArrowsStepFromTheShownDate)
     EXPECT_EQ(calendar.lblDate(), QStringLiteral("2021/02/28"));
     QTest::mouseClick(calendar.imgPrev(), Qt::LeftButton);
     EXPECT_EQ(calendar.lblDate(), QStringLiteral("2021/01/28"));
+    // The keyboard's way through the months.
+    QTest::keyClick(calendar.fgCal(), Qt::Key_PageDown);
+    EXPECT_EQ(calendar.gridTag(), QStringLiteral("2021/02"));
+    QTest::keyClick(calendar.fgCal(), Qt::Key_PageUp);
+    QTest::keyClick(calendar.fgCal(), Qt::Key_PageUp);
+    EXPECT_EQ(calendar.gridTag(), QStringLiteral("2020/12"));
 }
 
 TEST(FrmFgDate, HeaderAndEmptyCellsPickNothingADayPicks)

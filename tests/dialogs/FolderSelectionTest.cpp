@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace
@@ -20,6 +21,18 @@ TEST(SelectDir, ChosenFolderFillsTheBoxCancelLeavesIt)
 
     SelectDir(nullptr, &box);
     EXPECT_EQ(box.text(), QDir::toNativeSeparators(QStringLiteral("/srv/ftp/update")));
+}
+
+TEST(SelectDir, OpensOnTheFieldsFolderOrHomeNeverOnAFolderThatIsGone)
+{
+    ScopedRecordingUi ui;
+    QTemporaryDir dir;
+    QLineEdit box;
+    for (const QString& field : {dir.path(), dir.path() + QStringLiteral("/vanished"), QString()}) {
+        box.setText(field);
+        SelectDir(nullptr, &box);
+    }
+    EXPECT_EQ(ui->folderStarts, (QStringList{dir.path(), QDir::homePath(), QDir::homePath()}));
 }
 
 TEST(BrowseFolder, RootKeepsItsSeparator)

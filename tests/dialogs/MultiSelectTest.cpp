@@ -110,4 +110,23 @@ TEST(FmMultiSelect, ReopeningStartsUnselected)
     EXPECT_FALSE(list.rowSelected(0));
     EXPECT_EQ(list.fgList()->item(0, 0)->background().style(), Qt::NoBrush);
 }
+TEST(FmMultiSelect, KeyboardWalksMarksWithSpaceAndConfirmsWithEnter)
+{
+    ScopedRecordingUi ui;
+    fmMultiSelect list;
+    runModal(*ui, [](QDialog& dialog) {
+        QTableWidget* grid = static_cast<fmMultiSelect&>(dialog).fgList();
+        EXPECT_EQ(dialog.focusWidget(), grid) << "the list takes the keys";
+        QTest::keyClick(grid, Qt::Key_Space);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Space);
+        QTest::keyClick(grid, Qt::Key_Return);
+    });
+    ASSERT_TRUE(list.SelectItems(types({"A", "B", "C"}), QStringLiteral("物料類別")));
+    EXPECT_TRUE(list.rowSelected(0));
+    EXPECT_FALSE(list.rowSelected(1));
+    EXPECT_TRUE(list.rowSelected(2));
+    EXPECT_EQ(list.windowTitle(), QStringLiteral("物料類別"));
+}
 } // namespace

@@ -81,6 +81,24 @@ TEST(FrmCombo, CancelEscapeOrNoRowsKeepTheFieldsEvenAfterAnEarlierPick)
     EXPECT_EQ(name.text(), QStringLiteral("班1"));
 }
 
+TEST(FrmCombo, EnterOrSpacePickTheCurrentRow)
+{
+    ScopedRecordingUi ui;
+    frmCombo combo;
+    QLineEdit id, name;
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        id.clear();
+        runModal(*ui, [key](QDialog& dialog) {
+            QTableWidget* grid = static_cast<frmCombo&>(dialog).fgCode();
+            QTest::keyClick(grid, Qt::Key_Down);
+            QTest::keyClick(grid, key);
+        });
+        ASSERT_TRUE(combo.ShowPick(shifts(3), &id, &name)) << key;
+        EXPECT_EQ(id.text(), QStringLiteral("02"));
+        EXPECT_EQ(name.text(), QStringLiteral("班2"));
+    }
+}
+
 TEST(FrmCombo, BottomButtonPagesDownAndWrapsToTheFirstRow)
 {
     ScopedRecordingUi ui;

@@ -57,7 +57,7 @@ TEST(MainWindow, EveryControlCarriesItsCaption)
 {
     ScopedRecordingUi recording;
     const auto w = quietWindow();
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("fmDPX703"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("DPX703 總部配送作業"));
     const QList<QPair<const char*, QString>> captions{
         {"lblHead0", "DPX703"},
         {"lblHead1", "總部配送作業"},
@@ -102,10 +102,14 @@ TEST(MainWindow, EveryControlCarriesItsCaption)
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("配送作業"));
     EXPECT_EQ(tabs->tabText(2), QStringLiteral("設定"));
 
-    for (const char* name : {"txtOrderDate", "txtShiftID", "txtShiftName", "txtMatType", "txtM1Printer",
-                             "txtListHeadM1", "txtSendFileDir"}) {
+    for (const char* name : {"txtShiftID", "txtShiftName", "txtMatType", "txtM1Printer", "txtSendFileDir"}) {
         ASSERT_TRUE(edit(*w, name)) << name;
         EXPECT_TRUE(edit(*w, name)->isReadOnly()) << name;
+    }
+    // The date and the heading can be typed as well as picked.
+    for (const char* name : {"txtOrderDate", "txtListHeadM1"}) {
+        ASSERT_TRUE(edit(*w, name)) << name;
+        EXPECT_FALSE(edit(*w, name)->isReadOnly()) << name;
     }
     EXPECT_EQ(w->storeList().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
               QStringLiteral("分店名"));
@@ -374,4 +378,35 @@ TEST_P(MainWindowOnDb, CheckBoxesAreRememberedWhenClicked)
     EXPECT_EQ(settings::get(QStringLiteral("DPX"), QStringLiteral("DPX703"), QStringLiteral("chkLandscape"),
                             QStringLiteral("absent")),
               QStringLiteral("absent"));
+}
+
+TEST_P(MainWindowOnDb, TheWindowOpensWhereTheClerkLeftIt)
+{
+    QRect placed;
+    {
+        const auto first = quietWindow();
+        first->showPlaced();
+        EXPECT_TRUE(first->isMaximized()) << "maximised the first time";
+        first->showNormal();
+        placed = QRect(QPoint(10, 4), first->minimumSizeHint().expandedTo(QSize(640, 420)));
+        first->setGeometry(placed);
+        recorded().answers = {UiServices::Yes};
+        first->cmdExit_Click();
+    }
+    const RememberedOptions left = RememberedOptions::load();
+    EXPECT_EQ(left.windowGeometry, placed);
+    EXPECT_FALSE(left.windowMaximized);
+
+    const auto second = quietWindow();
+    second->showPlaced();
+    second->Form_Load(); // does not centre a window put back where it was
+    EXPECT_FALSE(second->isMaximized());
+    EXPECT_EQ(second->geometry(), placed);
+
+    // A window that never showed as the program's (as in the tests above) remembers nothing.
+    RememberedOptions::saveWindowPlacement(QRect(1, 2, 300, 200), true);
+    const auto unplaced = quietWindow();
+    recorded().answers = {UiServices::Yes};
+    unplaced->cmdExit_Click();
+    EXPECT_EQ(RememberedOptions::load().windowGeometry, QRect(1, 2, 300, 200));
 }

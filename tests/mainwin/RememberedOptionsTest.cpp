@@ -98,3 +98,19 @@ TEST(RememberedOptions, DeliveryFolderDefaultIsShownNotStored)
               QStringLiteral("/gone/away"));
     EXPECT_EQ(RememberedOptions::load().sendFileDir, QString());
 }
+
+TEST(RememberedOptions, WindowPlacementReadsBackAndNonsenseIsAbsent)
+{
+    Installation installation;
+    ScopedSettingsDir dir;
+    EXPECT_FALSE(RememberedOptions::load().windowGeometry.isValid());
+    EXPECT_TRUE(RememberedOptions::load().windowMaximized) << "the first start opens maximised";
+    RememberedOptions::saveWindowPlacement(QRect(-8, 30, 1200, 900), false);
+    EXPECT_EQ(settings::get(QStringLiteral("DPX"), QStringLiteral("DPX703"), QStringLiteral("WindowGeometry")),
+              QStringLiteral("1200x900-8+30"));
+    const RememberedOptions o = RememberedOptions::load();
+    EXPECT_EQ(o.windowGeometry, QRect(-8, 30, 1200, 900));
+    EXPECT_FALSE(o.windowMaximized);
+    for (const char* stored : {"", "1200x900", "0x900+0+0", "big", "1200,900,0,0"})
+        EXPECT_FALSE(RememberedOptions::geometryFromText(QString::fromLatin1(stored)).isValid()) << stored;
+}

@@ -1,3 +1,4 @@
+#include "app/Utilities.h"
 #include "app/globals.h"
 #include "dialogs/PreviewFrame.h"
 #include "dialogs/PreviewToolbar.h"
@@ -6,14 +7,17 @@
 #include "dialogs/frmVSPBlank.h"
 #include "support/RecordingUi.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace
@@ -133,6 +137,67 @@ TEST_F(PreviewWindows, FreeToolbarAreaTogglesTheZoomAndEscHides)
     EXPECT_EQ(w.vsp().pageCount(), 1);
     button(w, "cmdExit")->click();
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(PreviewWindows, PageKeysWalkTheDocument)
+{
+    frmVSPBlank w;
+    drawPages(w.vsp(), 3);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const struct {
+        Qt::Key key;
+        int page;
+    } steps[] = {{Qt::Key_PageUp, 1}, {Qt::Key_PageDown, 2}, {Qt::Key_End, 3},
+                 {Qt::Key_PageDown, 3}, {Qt::Key_Home, 1}};
+    for (const auto& s : steps) {
+        QTest::keyClick(&w, s.key);
+        EXPECT_EQ(w.vsp().previewPage(), s.page) << s.key;
+    }
+}
+
+TEST_F(PreviewWindows, ZoomFitsThePageOrItsWidthOrStepsThroughPercentages)
+{
+    frmVSPBlank w;
+    drawPages(w.vsp(), 1);
+    w.resize(1000, 760);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    PreviewFrame& frame = w.frame();
+    PrintPageView* view = frame.pageView();
+    auto* scroll = w.findChild<QScrollArea*>(QStringLiteral("vspScroll"));
+    ASSERT_EQ(frame.zoom(), PreviewZoom::fitPage());
+    const double fitted = view->shownPercent();
+    EXPECT_LE(view->paperRect().height(), scroll->viewport()->height()) << "the whole page in view";
+
+    // + steps up from what the page shows now; - steps back down; the canvas keeps the percentage.
+    QTest::keyClick(&w, Qt::Key_Plus);
+    EXPECT_EQ(frame.zoom(), PreviewZoom::percent(PreviewZoom::stepIn(fitted)));
+    EXPECT_EQ(w.vsp().zoom(), PreviewZoom::stepIn(fitted));
+    QTest::keyClick(&w, Qt::Key_Minus);
+    QTest::keyClick(&w, Qt::Key_Minus);
+    EXPECT_LT(view->shownPercent(), fitted);
+
+    button(w, "cmdZoom100")->click();
+    EXPECT_NEAR(view->paperRect().width(), w.vsp().document().page(0).width / twips::perPixel(), 1.0);
+
+    button(w, "cmdFitWidth")->click();
+    EXPECT_NEAR(view->paperRect().width(), scroll->viewport()->width() - 2 * 12, 2.0);
+    EXPECT_GT(view->height(), scroll->viewport()->height()) << "a page as wide as the view scrolls";
+
+    // Ctrl+wheel zooms; the plain wheel is left to scrolling.
+    const double before = view->shownPercent();
+    const QPointF at(scroll->viewport()->rect().center());
+    QWheelEvent wheel(at, scroll->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(scroll->viewport(), &wheel);
+    EXPECT_GT(view->shownPercent(), before);
+
+    button(w, "cmdFitPage")->click();
+    EXPECT_EQ(w.vsp().zoom(), PrintCanvas::PageView);
+    EXPECT_NEAR(view->shownPercent(), fitted, 0.5);
 }
 
 TEST_F(PreviewWindows, PrintingAnEmptyDocumentDoesNothing)

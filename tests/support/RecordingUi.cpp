@@ -28,8 +28,9 @@ QString RecordingUi::saveFileName(QWidget*, const QString&, const QString& propo
     return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
 }
 
-QString RecordingUi::existingFolder(QWidget*, const QString&, const QString&)
+QString RecordingUi::existingFolder(QWidget*, const QString&, const QString& startFolder)
 {
+    folderStarts << startFolder;
     return folderAnswers.isEmpty() ? QString() : folderAnswers.takeFirst();
 }
 

@@ -29,6 +29,7 @@ public:
     QStringList saveAnswers;
     QStringList folderAnswers;
     QStringList saveProposals;
+    QStringList folderStarts;
 
     int messageBox(const QString& text, const QString& title, Icon icon, Buttons buttons) override;
     void beep() override { ++beeps; }

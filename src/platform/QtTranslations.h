@@ -1,0 +1,9 @@
+#pragma once
+
+/**
+ * Makes Qt's own texts (standard buttons, file, folder and print dialogs) speak Traditional
+ * Chinese as used in Taiwan, whatever language the process was started in: the clerks read no
+ * other. Loads Qt's zh_TW catalogues from Qt's translations folder; true when they were found.
+ * Call once after the application object exists.
+ */
+bool installQtTranslations();
