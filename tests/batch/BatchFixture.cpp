@@ -70,6 +70,18 @@ void BatchTest::handOver()
                     Encrypt(m_main->password(), PasswordKey())});
 }
 
+void BatchTest::savedDelivery(const QString& store, const QString& matNo, const QString& matName, double qty,
+                              double price)
+{
+    m_main->insert(QStringLiteral("MATORDER"), {{"StoreID", store},
+                                                {"OrderDate", QDate(2024, 5, 17)},
+                                                {"OrderNo", "DPX"},
+                                                {"MatNo", matNo},
+                                                {"MatName", matName},
+                                                {"Qty", qty},
+                                                {"MatPrice", price}});
+}
+
 BatchResult BatchTest::run(const QStringList& arguments)
 {
     handOver();

@@ -57,13 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Backends, BatchTest, ::testing::ValuesIn(sqliteAndPostg
 TEST_P(BatchTest, SendFileIsTheWindowsDeliveryFile)
 {
     // A saved delivery order first, so the day has something to send.
-    m_main->insert(QStringLiteral("MATORDER"), {{"StoreID", "S01"},
-                                                {"OrderDate", QDate(2024, 5, 17)},
-                                                {"OrderNo", "DPX"},
-                                                {"MatNo", "M001"},
-                                                {"MatName", "鮮奶"},
-                                                {"Qty", 11},
-                                                {"MatPrice", 45.5}});
+    savedDelivery(QStringLiteral("S01"), QStringLiteral("M001"), QStringLiteral("鮮奶"), 11, 45.5);
     const QString batchDir = scratch(QStringLiteral("batch"));
     const QString windowDir = scratch(QStringLiteral("window"));
     QDir().mkpath(batchDir);
@@ -113,13 +107,7 @@ TEST_P(BatchTest, SendFileRefusalsAndTheirStatus)
 
 TEST_P(BatchTest, DatesAreCheckedAsTheWindowChecksThemAndMeanOneDayEverywhere)
 {
-    m_main->insert(QStringLiteral("MATORDER"), {{"StoreID", "S01"},
-                                                {"OrderDate", QDate(2024, 5, 17)},
-                                                {"OrderNo", "DPX"},
-                                                {"MatNo", "M001"},
-                                                {"MatName", "鮮奶"},
-                                                {"Qty", 11},
-                                                {"MatPrice", 45.5}});
+    savedDelivery(QStringLiteral("S01"), QStringLiteral("M001"), QStringLiteral("鮮奶"), 11, 45.5);
     for (const QString& date : {QStringLiteral("2021/02/30"), QStringLiteral("2024/5/17"),
                                 QStringLiteral("17/05/2024"), QStringLiteral("abc")}) {
         const BatchResult r =

@@ -35,13 +35,7 @@ protected:
             ASSERT_TRUE(
                 QFile::copy(source, m_installation->bin() + QLatin1Char('/') + QFileInfo(source).fileName()));
         }
-        m_main->insert(QStringLiteral("MATORDER"), {{"StoreID", "S02"},
-                                                    {"OrderDate", QDate(2024, 5, 17)},
-                                                    {"OrderNo", "DPX"},
-                                                    {"MatNo", "M004"},
-                                                    {"MatName", "奶油"},
-                                                    {"Qty", 3},
-                                                    {"MatPrice", 85.25}});
+        savedDelivery(QStringLiteral("S02"), QStringLiteral("M004"), QStringLiteral("奶油"), 3, 85.25);
     }
 
     /** A process with a job's environment: no display, the passwords, the store, its own runtime folder. */
@@ -74,6 +68,18 @@ protected:
         return p;
     }
 
+    /** DPX703 started alone, as a job that skips the menu: refused, and it says so. */
+    void expectRefusedWithoutTheMenu()
+    {
+        QDir(scratch(QString())).mkpath(QStringLiteral("alone"));
+        auto alone = process();
+        alone->start(m_installation->bin() + QStringLiteral("/DPX703"),
+                     {"--batch", "sendfile", "--dir", scratch("alone"), "--date", Day});
+        ASSERT_TRUE(alone->waitForFinished(120000));
+        EXPECT_EQ(alone->exitCode(), 1);
+        EXPECT_TRUE(QString::fromUtf8(alone->readAllStandardError()).contains(QStringLiteral("程式停止執行!")));
+    }
+
     /** The pid of the window holding the single-instance lock, 0 while none does. */
     qint64 windowPid() const
     {
@@ -103,12 +109,7 @@ TEST_P(BatchEndToEnd, ScheduledJobWritesTheDeliveryFileThroughTheMenu)
         << file.toStdString();
 
     // The hand-over is spent: the same program started alone is refused, and says so.
-    auto alone = process();
-    alone->start(m_installation->bin() + QStringLiteral("/DPX703"),
-                 {"--batch", "sendfile", "--dir", scratch("out"), "--date", Day});
-    ASSERT_TRUE(alone->waitForFinished(120000));
-    EXPECT_EQ(alone->exitCode(), 1);
-    EXPECT_TRUE(QString::fromUtf8(alone->readAllStandardError()).contains(QStringLiteral("程式停止執行!")));
+    expectRefusedWithoutTheMenu();
 }
 
 TEST_P(BatchEndToEnd, JobsAndWindowsSigningInAtOnceEachTakeTheirOwnHandOver)
@@ -142,12 +143,7 @@ TEST_P(BatchEndToEnd, JobsAndWindowsSigningInAtOnceEachTakeTheirOwnHandOver)
     EXPECT_EQ(windowPid(), pid);
 
     // So a job started without the menu afterwards is not signed in.
-    auto alone = process();
-    alone->start(m_installation->bin() + QStringLiteral("/DPX703"),
-                 {"--batch", "sendfile", "--dir", scratch("out0"), "--date", Day});
-    ASSERT_TRUE(alone->waitForFinished(120000));
-    EXPECT_EQ(alone->exitCode(), 1);
-    EXPECT_TRUE(QString::fromUtf8(alone->readAllStandardError()).contains(QStringLiteral("程式停止執行!")));
+    expectRefusedWithoutTheMenu();
 
     ::kill(static_cast<pid_t>(pid), SIGTERM);
     EXPECT_TRUE(window->waitForFinished(60000));
