@@ -45,5 +45,15 @@ if [ ! -f "$main_db" ] || [ "$(date -r "$main_db" +%F)" != "$(date +%F)" ]; then
         --stores "${DPX_DEMO_STORES:-8}" --materials "${DPX_DEMO_MATERIALS:-120}" --days "${DPX_DEMO_DAYS:-14}"
 fi
 
+# The demo keeps its own per-user settings store, so that its hand-over and remembered options
+# stay apart from a real installation's, and writes its delivery file into a folder of its own.
+export DPX_SETTINGS_DIR=${DPX_SETTINGS_DIR:-$demo/SETTINGS}
+send_dir="$demo/FTPDIR/Update"
+mkdir -p "$send_dir"
+if ! grep -qs '^txtSendFileDir=' "$DPX_SETTINGS_DIR/DPX.ini"; then
+    (umask 077 && mkdir -p "$DPX_SETTINGS_DIR" &&
+        printf '[DPX703]\r\ntxtSendFileDir=%s\r\n' "$send_dir" | iconv -f UTF-8 -t CP950 >>"$DPX_SETTINGS_DIR/DPX.ini")
+fi
+
 echo "demo.sh: starting DPX703 from $demo/BIN as user 'demo'"
 exec "$demo/BIN/IDMENU" --user demo --password demo -- "$@"

@@ -2,6 +2,7 @@
 // the hand-over in the per-user settings store and starts DPX703 beside itself.
 
 #include "app/Config.h"
+#include "db/Dialect.h"
 #include "db/Encrypt.h"
 #include "db/HandOver.h"
 #include "db/Literals.h"
@@ -15,11 +16,18 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <cstdio>
 
 namespace
 {
+// Exit statuses, as the program's own: 1 refused, 2 failed.
+constexpr int Refused = 1;
+constexpr int Failed = 2;
+constexpr int SlotWaitMs = 10 * 60 * 1000;
+constexpr int PollMs = 50;
+
 void fail(const QString& text)
 {
     std::fprintf(stderr, "IDMENU: %s\n", text.toUtf8().constData());
@@ -76,7 +84,7 @@ int main(int argc, char** argv)
     if (userId.isEmpty() || menuConn.isEmpty() || mainConn.isEmpty()) {
         fail(QStringLiteral(
             "need --user and the menu and main connection strings (options or DAT/IDMENU.INI)"));
-        return 2;
+        return Failed;
     }
 
     QString group;
@@ -85,41 +93,56 @@ int main(int argc, char** argv)
         connection.setConnectionString(menuConn);
         connection.open();
         auto rs = connection.openRecordSet(QStringLiteral("Select * from ID_User Where UserID = ") +
-                                           QuotStr(userId));
+                                           QuotStr(userId, DialectOf(connection).dbType));
         if (rs->eof() || rs->text(QStringLiteral("UserPWD")) != userPassword) {
             fail(QStringLiteral("使用者代號或密碼錯誤: ") + userId);
-            return 1;
+            return Refused;
         }
         group = rs->text(QStringLiteral("GrpID"));
     } catch (const Failure& f) {
         fail(QStringLiteral("主選單資料庫無法連線 (") + ConnectionString::masked(menuConn) +
              QStringLiteral("): ") + f.message());
-        return 1;
+        return Failed;
     }
-
-    using namespace handover;
-    settings::save(SysApp, IdSection, ApIdKey, appId);
-    settings::save(SysApp, IdSection, MenuConnKey, menuConn);
-    settings::save(SysApp, IdSection, GroupKey, group);
-    settings::save(SysApp, IdSection, UserKey, userId);
-    settings::save(KitApp, ConnSection, appId, mainConn);
-    settings::save(KitApp, PasswordSection, appId, Encrypt(dbPassword, PasswordKey()));
 
     const QString target = parser.isSet(program)
                                ? parser.value(program)
                                : QCoreApplication::applicationDirPath() + QStringLiteral("/DPX703");
     QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.setInputChannelMode(QProcess::ForwardedInputChannel);
-    // A batch run reads its relative file names against the caller's folder; the program goes to
-    // its own folder by itself.
-    if (passedOn.isEmpty())
-        child.setWorkingDirectory(QFileInfo(target).absolutePath());
-    child.start(target, parser.positionalArguments() + passedOn);
-    if (!child.waitForStarted(-1)) {
-        fail(QStringLiteral("cannot start ") + target + QStringLiteral(": ") + child.errorString());
-        return 1;
+    try {
+        // One hand-over at a time: the next menu run writes only after this program has taken
+        // the one written for it, so jobs started together never take or clear each other's.
+        QLockFile slot(settings::folder() + QStringLiteral("/handover.lock"));
+        slot.setStaleLockTime(0);
+        if (!slot.tryLock(SlotWaitMs)) {
+            fail(QStringLiteral("另一個程式仍未取走主選單交付的登入資料, 請稍後再試"));
+            return Failed;
+        }
+        handover::give({appId, menuConn, group, userId, mainConn, Encrypt(dbPassword, PasswordKey())});
+
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.setInputChannelMode(QProcess::ForwardedInputChannel);
+        // A batch run reads its relative file names against the caller's folder; the program goes
+        // to its own folder by itself.
+        if (passedOn.isEmpty())
+            child.setWorkingDirectory(QFileInfo(target).absolutePath());
+        child.start(target, parser.positionalArguments() + passedOn);
+        if (!child.waitForStarted(-1)) {
+            handover::take();
+            fail(QStringLiteral("cannot start ") + target + QStringLiteral(": ") + child.errorString());
+            return Failed;
+        }
+        while (handover::pending() && !child.waitForFinished(PollMs)) {
+        }
+        // A program that ended without taking its hand-over must not leave it to the next start.
+        if (child.state() == QProcess::NotRunning && handover::pending())
+            handover::take();
+    } catch (const Failure& f) {
+        fail(QStringLiteral("主選單交付登入資料失敗: ") + f.message());
+        if (child.state() == QProcess::NotRunning)
+            return Failed;
     }
     child.waitForFinished(-1);
-    return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : 1;
+    // A program that crashed failed, whatever it had said before.
+    return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : Failed;
 }

@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "platform/Codepage.h"
 #include "platform/Failure.h"
+#include "platform/IniDocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,13 +14,6 @@
 namespace {
 constexpr int IniValueLimit = 255;
 constexpr int SystemUserIdLimit = 20;
-
-QString unquoted(const QString& value)
-{
-    if (value.size() >= 2 && value.front() == value.back() && (value.front() == u'"' || value.front() == u'\''))
-        return value.mid(1, value.size() - 2);
-    return value;
-}
 } // namespace
 
 QString app::datFolder()
@@ -37,31 +31,11 @@ QString ReadIniKey(const QString& file, const QString& section, const QString& k
     QFile ini(file);
     if (!ini.open(QIODevice::ReadOnly))
         return QString();
-    const QString text = cp950::decode(ini.readAll());
-    // Section and key names match without regard to case, as the system's INI reader does.
-    bool inSection = false;
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
-            continue;
-        if (line.startsWith(QLatin1Char('['))) {
-            const qsizetype close = line.indexOf(QLatin1Char(']'));
-            const QString name = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
-            inSection = name.compare(section, Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        if (!inSection)
-            continue;
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0 || line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) != 0)
-            continue;
-        QString value = unquoted(line.mid(eq + 1).trimmed());
-        const qsizetype nul = value.indexOf(QChar(0));
-        if (nul >= 0)
-            value.truncate(nul);
-        return value.left(IniValueLimit);
-    }
-    return QString();
+    QString value = IniDocument(cp950::decode(ini.readAll())).value(section, key).value_or(QString());
+    const qsizetype nul = value.indexOf(QChar(0));
+    if (nul >= 0)
+        value.truncate(nul);
+    return value.left(IniValueLimit);
 }
 
 QString GetWinUserName()

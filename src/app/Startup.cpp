@@ -10,16 +10,41 @@
 #include <QDir>
 #include <QWidget>
 
+namespace
+{
+void spendHandOver(const StartupStages& stages)
+{
+    try {
+        if (stages.spendHandOver)
+            stages.spendHandOver();
+    } catch (...) {
+        ErrLogSilent(QStringLiteral("sub_Main"));
+    }
+}
+} // namespace
+
 StartupResult Main(const StartupStages& stages, SingleInstance& instance)
 {
-    if (!instance.acquire())
+    if (!instance.acquire()) {
+        spendHandOver(stages);
         return StartupResult::SecondInstance;
+    }
     return MainBeside(stages);
 }
 
 StartupResult MainBeside(const StartupStages& stages)
 {
     bool shown = false;
+    bool rightsChecked = false;
+    struct Spend {
+        const StartupStages& stages;
+        const bool& reached;
+        ~Spend()
+        {
+            if (!reached)
+                spendHandOver(stages);
+        }
+    } spend{stages, rightsChecked};
     try {
         QDir::setCurrent(app::programFolder());
         InitGlobal(QStringLiteral("IDPARAM.INI"));
@@ -30,6 +55,7 @@ StartupResult MainBeside(const StartupStages& stages)
         if (stages.initDPX)
             stages.initDPX();
         MainForm = stages.createMainWindow ? stages.createMainWindow() : nullptr;
+        rightsChecked = true;
         if (stages.setRight && !stages.setRight(app::programName(), LastMsg, MainForm)) {
             LastMsg = LastMsg + QStringLiteral("\r\n")
                       + (stages.localMsg ? stages.localMsg(QStringLiteral("ProgStopRun")) : QString());

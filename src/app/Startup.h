@@ -21,6 +21,11 @@ struct StartupStages {
     std::function<bool(const QString& programName, QString& reason, QWidget* mainForm)> setRight;
     std::function<QString(const QString& messageId)> localMsg;
     std::function<void(QWidget* mainForm)> showMainWindow;
+    /**
+     * A start that ends before the rights check (another copy runs, no connection, a failure)
+     * still spends the menu program's hand-over, so that no later start signs in on it.
+     */
+    std::function<void()> spendHandOver;
 };
 
 enum class StartupResult {

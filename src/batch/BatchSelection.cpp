@@ -1,6 +1,7 @@
 #include "batch/BatchSelection.h"
 
 #include "app/Selection.h"
+#include "app/globals.h"
 #include "batch/BatchOptions.h"
 #include "db/Connection.h"
 #include "db/Literals.h"
@@ -77,7 +78,20 @@ bool BatchSelection::build(const BatchOptions& options, Selection& selection, QS
     if (options.layout == BatchOptions::NoteLayout::Hqm && options.command == BatchOptions::Command::Notes)
         selection.custApp = QStringLiteral("MORVA"); // the installation that prints its M1 notes this way
 
-    selection.orderDate = options.date ? *options.date : DBDateDisp(QDate::currentDate());
+    if (options.date && options.date->trimmed().isEmpty()) {
+        // An empty field: each command says that the date is missing, as in the window.
+        selection.orderDate = *options.date;
+    } else if (options.date) {
+        // Checked as the window's date field is; the commands then all read the same day.
+        const QString stored = DBDateSave(*options.date);
+        if (stored.isEmpty())
+            return refuse(refusal, QStringLiteral("--date ") + *options.date +
+                                       QStringLiteral(": 不是有效的日期 (日期格式 ") + Calendar +
+                                       QLatin1Char(')'));
+        selection.orderDate = DBDateDisp(stored);
+    } else {
+        selection.orderDate = DBDateDisp(QDate::currentDate());
+    }
 
     if (!options.shift.isEmpty()) {
         if (!selection.shiftMode())

@@ -85,9 +85,15 @@ bool basADODB_InitGCNT(bool* programEnds)
     if (programEnds)
         *programEnds = false;
     try {
-        APID = settings::get(handover::SysApp, handover::IdSection, handover::ApIdKey);
-        ConnStr = settings::get(handover::KitApp, handover::ConnSection, APID);
-        DBPwd = Encrypt(settings::get(handover::KitApp, handover::PasswordSection, APID), PasswordKey());
+        QString scrambled;
+        {
+            // The menu program writes these as one step; read them as one too.
+            settings::Lock lock;
+            APID = settings::get(handover::SysApp, handover::IdSection, handover::ApIdKey);
+            ConnStr = settings::get(handover::KitApp, handover::ConnSection, APID);
+            scrambled = settings::get(handover::KitApp, handover::PasswordSection, APID);
+        }
+        DBPwd = Encrypt(scrambled, PasswordKey());
         if (ConnStr.isEmpty()) {
             LastMsg =
                 QStringLiteral("未設定連線字串!") + CrLf + QStringLiteral("請系統管理人員檢查主選單系統設定");
@@ -98,10 +104,13 @@ bool basADODB_InitGCNT(bool* programEnds)
             return false;
         }
         if (!ConnStr.contains(QLatin1String("Password="), Qt::CaseInsensitive)) {
+            // Quoted as the connection-string syntax wants, so that a ";" or a quote in the
+            // password stays inside it.
+            const QString password = ConnectionString::quoted(DBPwd);
             if (ConnStr.indexOf(QLatin1String(".Jet."), 0, Qt::CaseInsensitive) > 0)
-                ConnStr += QStringLiteral(";Jet OLEDB:Database Password=") + DBPwd + QLatin1Char(';');
+                ConnStr += QStringLiteral(";Jet OLEDB:Database Password=") + password + QLatin1Char(';');
             else
-                ConnStr += QStringLiteral(";Password=") + DBPwd + QLatin1Char(';');
+                ConnStr += QStringLiteral(";Password=") + password + QLatin1Char(';');
         }
         if (ConnectADO(ConnStr, DBConnHolder(), 0)) {
             basADODB_SetDBType();

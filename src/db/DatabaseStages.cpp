@@ -1,6 +1,7 @@
 #include "db/DatabaseStages.h"
 
 #include "db/Connection.h"
+#include "db/HandOver.h"
 #include "db/MsgCatalogue.h"
 #include "db/Params.h"
 #include "db/Rights.h"
@@ -21,5 +22,6 @@ StartupStages databaseStartupStages()
         return SetRight(programName, reason, mainForm);
     };
     stages.localMsg = [](const QString& messageId) { return LocalMsg(messageId); };
+    stages.spendHandOver = [] { handover::take(); };
     return stages;
 }

@@ -50,11 +50,18 @@ DialectRow DialectFor(const QString& key)
             QStringLiteral("'"), QStringLiteral("%"),      MsIdentity};
 }
 
+DialectRow DialectOf(const DbConnection& connection)
+{
+    if (connection.driverName() == QLatin1String("QSQLITE"))
+        return DialectFor(QStringLiteral("SQLITE"));
+    return DialectFor(DialectKey(connection.provider(), connection.connectionString()));
+}
+
 void basADODB_SetDBType(DbConnection* connection)
 {
     try {
         DbConnection& c = connection ? *connection : DBConn();
-        const DialectRow row = DialectFor(DialectKey(c.provider(), c.connectionString()));
+        const DialectRow row = DialectOf(c);
         DBType = row.dbType;
         NowFunc = row.nowFunc;
         DateQuote = row.dateQuote;

@@ -22,5 +22,11 @@ QString DialectKey(const QString& provider, const QString& connectionString);
 /** The row of \a key; the "any other" row when none matches exactly. */
 DialectRow DialectFor(const QString& key);
 
+/**
+ * The row of the database \a connection actually reached: the SQLite row for any file opened
+ * as SQLite (whatever provider its string names, Jet included), else the row of DialectKey.
+ */
+DialectRow DialectOf(const DbConnection& connection);
+
 /** Sets DBType, NowFunc, DateQuote, LikeChar, IdentitySQL from \a connection (DBConn when null). */
 void basADODB_SetDBType(DbConnection* connection = nullptr);

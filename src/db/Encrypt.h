@@ -3,7 +3,8 @@
 #include <QString>
 
 /**
- * Repeating-key XOR of the characters of \a text with those of \a key; its own inverse.
+ * Repeating-key XOR of the code page (CP950) codes of the characters of \a text with those of
+ * \a key, one code per character (two bytes for a Chinese one); its own inverse.
  * "" with an error record and box (under "Encrypt") when the key is empty.
  */
 QString Encrypt(const QString& text, const QString& key);

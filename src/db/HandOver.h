@@ -27,4 +27,33 @@ inline const QString KeySection = QStringLiteral("Security");
 inline const QString KeyName = QStringLiteral("DBPwdKey");
 inline const QString DefaultKey = QStringLiteral("IDMENU");
 
+/** What the menu program leaves for the one start of a program it signs a user in for. */
+struct Grant {
+    QString apid;
+    QString menuConnStr;
+    QString group;
+    QString user;
+    QString mainConnStr;       // without its password
+    QString scrambledPassword; // the database password through Encrypt
+};
+
+/** The values a start reads once and clears. */
+struct Taken {
+    QString menuConnStr;
+    QString group;
+    QString user;
+};
+
+/** Writes \a grant into the store as one step under the store's lock. */
+void give(const Grant& grant);
+
+/**
+ * Reads IDMENUCNTSTR, GrpID and UserID and writes them back as "", in that order, as one step
+ * under the store's lock: a menu program writing meanwhile is seen whole or not at all.
+ */
+Taken take();
+
+/** True while a hand-over waits to be taken. */
+bool pending();
+
 } // namespace handover

@@ -74,11 +74,26 @@ bool ReadDate(const QVariant& value, QDateTime& result)
     return true;
 }
 
-QString QuotStr(const QString& value)
+QString QuotText(const QString& value)
 {
     QString text = value;
     text.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + text.trimmed() + QLatin1Char('\'');
+}
+
+QString QuotStr(const QString& value, const QString& dbType)
+{
+    if (dbType != QLatin1String("PG_SQL") || !value.contains(QLatin1Char('\\')))
+        return QuotText(value);
+    QString text = value.trimmed();
+    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    text.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QStringLiteral("E'") + text + QLatin1Char('\'');
+}
+
+QString QuotStr(const QString& value)
+{
+    return QuotStr(value, DBType);
 }
 
 QString QuotDate(const QVariant& value)

@@ -4,8 +4,19 @@
 #include <QString>
 #include <QVariant>
 
-/** 'text': blanks at both ends removed, every single quote doubled. */
+/**
+ * The SQL string literal of \a value in the current dialect (DBType): 'text' with blanks at both
+ * ends removed and every single quote doubled. PostgreSQL reads a backslash in such a literal
+ * as an escape when its session setting standard_conforming_strings is off, so in the PG_SQL
+ * dialect a text holding one is written E'text' with the backslash doubled, which reads the same
+ * on either setting.
+ */
 QString QuotStr(const QString& value);
+/** The same for a connection of the dialect \a dbType (a DBType value) rather than DBConn's. */
+QString QuotStr(const QString& value, const QString& dbType);
+
+/** 'text' with blanks at both ends removed and every single quote doubled, whatever the dialect. */
+QString QuotText(const QString& value);
 
 /**
  * The date-and-time literal of the current dialect ("NULL" when \a value is not a date):

@@ -3,13 +3,13 @@
 #include "app/ErrorLog.h"
 #include "app/globals.h"
 #include "db/Connection.h"
+#include "db/Dialect.h"
 #include "db/HandOver.h"
 #include "db/Literals.h"
 #include "db/MsgCatalogue.h"
 #include "platform/ConnectionString.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
-#include "platform/SettingsStore.h"
 #include "platform/UiServices.h"
 
 #include <QObject>
@@ -44,12 +44,10 @@ bool SetRight(const QString& programName, QString& reason, QObject* window)
 {
     try {
         reason = QString();
-        MenuConnStr = settings::get(handover::SysApp, handover::IdSection, handover::MenuConnKey);
-        GrpID = settings::get(handover::SysApp, handover::IdSection, handover::GroupKey);
-        UserID = settings::get(handover::SysApp, handover::IdSection, handover::UserKey);
-        settings::save(handover::SysApp, handover::IdSection, handover::MenuConnKey, QString());
-        settings::save(handover::SysApp, handover::IdSection, handover::GroupKey, QString());
-        settings::save(handover::SysApp, handover::IdSection, handover::UserKey, QString());
+        const handover::Taken taken = handover::take();
+        MenuConnStr = taken.menuConnStr;
+        GrpID = taken.group;
+        UserID = taken.user;
 
         std::unique_ptr<DbConnection> menu;
         if (!ConnectADO(MenuConnStr, menu)) {
@@ -59,8 +57,10 @@ bool SetRight(const QString& programName, QString& reason, QObject* window)
                             UiServices::OkOnly);
             return false;
         }
+        // The menu database may be of another kind than the main one.
+        const QString dbType = DialectOf(*menu).dbType;
         auto rs = menu->openRecordSet(QStringLiteral("Select * from ID_User ") +
-                                      QStringLiteral(" Where UserID = ") + QuotStr(UserID));
+                                      QStringLiteral(" Where UserID = ") + QuotStr(UserID, dbType));
         if (rs->eof()) {
             reason = LocalMsg(QStringLiteral("ErrorNoUserRec"));
             return false;
@@ -69,9 +69,9 @@ bool SetRight(const QString& programName, QString& reason, QObject* window)
         rs->close();
 
         rs = menu->openRecordSet(QStringLiteral("Select * from ID_Right ") +
-                                 QStringLiteral(" Where GrpID = ") + QuotStr(GrpID) +
-                                 QStringLiteral(" And APID = ") + QuotStr(APID) +
-                                 QStringLiteral(" And ProgID = ") + QuotStr(programName).toUpper());
+                                 QStringLiteral(" Where GrpID = ") + QuotStr(GrpID, dbType) +
+                                 QStringLiteral(" And APID = ") + QuotStr(APID, dbType) +
+                                 QStringLiteral(" And ProgID = ") + QuotStr(programName.toUpper(), dbType));
         if (rs->eof()) {
             reason = LocalMsg(QStringLiteral("ErrorNoRightRec"));
             return false;

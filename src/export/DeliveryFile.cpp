@@ -10,9 +10,11 @@
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
 #include "platform/Failure.h"
+#include "platform/FileReplace.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -36,7 +38,7 @@ QString valueText(const DbRecordSet& rs, int col)
     const int type = rs.fieldType(col);
     const QVariant value = rs.value(col);
     if (isText(type))
-        return QuotStr(value.isNull() ? QString() : value.toString());
+        return QuotText(value.isNull() ? QString() : value.toString());
     if (isDateTime(type)) {
         if (value.isNull() || value.toString().trimmed().isEmpty())
             return QStringLiteral("NULL");
@@ -59,7 +61,7 @@ QString DeliveryFileSql(const QString& date)
            + QStringLiteral(" group by StoreID , Orderdate , MatName , orderno");
 }
 
-bool SaveRST2CSV(DbRecordSet& result, const QString& path, bool append)
+bool SaveRST2CSV(DbRecordSet& result, const QString& path, bool append, QString* reason)
 {
     if (result.eof())
         return false;
@@ -85,26 +87,58 @@ bool SaveRST2CSV(DbRecordSet& result, const QString& path, bool append)
         }
         bytes += cp950::encode(text);
         // The stores' systems pick the file up on their own: it must never be seen half-written.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            throw Failure(failure::PathFileAccess, file.errorString());
-        if (file.write(bytes) != bytes.size() || !file.commit())
-            throw Failure(failure::PathFileAccess, file.errorString());
+        replaceFile(path, bytes);
         return true;
+    } catch (const Failure& failure) {
+        if (reason)
+            *reason = failure.message();
+        ErrLog(QStringLiteral("SaveRST2CSV"));
+        return false;
     } catch (...) {
         ErrLog(QStringLiteral("SaveRST2CSV"));
         return false;
     }
 }
 
+namespace {
+
+// The folder of the delivery file, offered to be made when it does not exist; false after
+// telling the clerk that it cannot be used.
+bool usableFolder(const QString& folder, Notifier& notifier)
+{
+    const QString refusal = QStringLiteral("配送檔目錄設定錯誤");
+    if (IsDir(folder))
+        return true;
+    if (folder.trimmed().isEmpty()) {
+        notifier.dispElaMsg(refusal);
+        return false;
+    }
+    if (QFileInfo::exists(folder)) {
+        notifier.dispElaMsg(refusal + QStringLiteral(": ") + folder + QStringLiteral(" 不是目錄"));
+        return false;
+    }
+    const int answer = notifier.messageBox(QStringLiteral("配送檔目錄不存在:\r\n") + folder +
+                                               QStringLiteral("\r\n要建立這個目錄嗎?"),
+                                           UiServices::Icon::Question, UiServices::YesNo);
+    if (answer != UiServices::Yes) {
+        notifier.dispElaMsg(refusal + QStringLiteral(": ") + folder + QStringLiteral(" 不存在"));
+        return false;
+    }
+    if (!QDir().mkpath(folder) || !IsDir(folder)) {
+        notifier.dispElaMsg(refusal + QStringLiteral(": ") + folder + QStringLiteral(" 無法建立"));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool fmDPX0509_cmdGenSendFile_Click(const Selection& selection, Notifier& notifier)
 {
     BusyScope busy(notifier);
     try {
-        if (!IsDir(selection.sendFileDir)) {
-            notifier.dispElaMsg(QStringLiteral("配送檔目錄設定錯誤"));
+        if (!usableFolder(selection.sendFileDir, notifier))
             return false;
-        }
         const QString date = DBDateSave(selection.orderDate);
         if (date.isEmpty()) {
             notifier.dispElaMsg(QStringLiteral("請輸入配送日期"));
@@ -116,11 +150,16 @@ bool fmDPX0509_cmdGenSendFile_Click(const Selection& selection, Notifier& notifi
             notifier.showMsg(QStringLiteral("沒有配送資料"));
             return false;
         }
-        if (!SaveRST2CSV(*result, path)) {
-            notifier.showMsg(QStringLiteral("配送檔轉出錯誤"));
+        QString reason;
+        if (!SaveRST2CSV(*result, path, false, &reason)) {
+            notifier.showMsg(QStringLiteral("配送檔轉出錯誤") +
+                             (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason));
             return false;
         }
-        notifier.showMsg(QStringLiteral("已產生") + selection.orderDate + QStringLiteral("的配送檔"));
+        // An earlier refusal in the status panel no longer holds.
+        notifier.setStatus(QString());
+        notifier.showMsg(QStringLiteral("已產生") + selection.orderDate + QStringLiteral("的配送檔\r\n") +
+                         path);
         return true;
     } catch (...) {
         ErrLog(QStringLiteral("fmDPX0509_cmdGenSendFile_Click"));

@@ -15,4 +15,16 @@ QString decode(const QByteArray& bytes);
 /** Number of bytes \a text takes in CP950 (a Chinese character counts two). */
 int byteWidth(const QString& text);
 
+/**
+ * Decodes \a bytes keeping every byte: a byte that starts no CP950 character becomes the lone
+ * surrogate U+DC00 + byte, so encodeBytes() gives back exactly the bytes that were read.
+ */
+QString decodeBytes(const QByteArray& bytes);
+
+/**
+ * The inverse of decodeBytes(): CP950 with the lone surrogates U+DC80..U+DCFF written back as
+ * their bytes. False in \a ok when a character has no CP950 form (it becomes "?").
+ */
+QByteArray encodeBytes(const QString& text, bool* ok = nullptr);
+
 } // namespace cp950

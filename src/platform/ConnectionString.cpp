@@ -1,44 +1,83 @@
 #include "platform/ConnectionString.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
-ConnectionString::ConnectionString(const QString& text)
+namespace
 {
-    int i = 0;
-    const int n = text.size();
+bool isQuote(QChar c)
+{
+    return c == QLatin1Char('"') || c == QLatin1Char('\'');
+}
+
+// The end of the closing \a close from \a from on, a doubled one standing for itself; n when none.
+qsizetype closingAt(const QString& text, qsizetype from, QChar close, QString* inner)
+{
+    const qsizetype n = text.size();
+    qsizetype k = from;
+    for (;;) {
+        const qsizetype q = text.indexOf(close, k);
+        if (q < 0) {
+            if (inner)
+                *inner += text.mid(k);
+            return n;
+        }
+        if (q + 1 < n && text.at(q + 1) == close) {
+            if (inner)
+                *inner += text.mid(k, q - k + 1);
+            k = q + 2;
+            continue;
+        }
+        if (inner)
+            *inner += text.mid(k, q - k);
+        return q + 1;
+    }
+}
+} // namespace
+
+QList<ConnectionString::Piece> ConnectionString::scan(const QString& text)
+{
+    QList<Piece> pieces;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
     while (i < n) {
-        const int eq = text.indexOf(QLatin1Char('='), i);
-        const int semi = text.indexOf(QLatin1Char(';'), i);
+        const qsizetype eq = text.indexOf(QLatin1Char('='), i);
+        const qsizetype semi = text.indexOf(QLatin1Char(';'), i);
         if (eq < 0 || (semi >= 0 && semi < eq)) {
             // A piece without "=" carries no setting.
             i = semi < 0 ? n : semi + 1;
             continue;
         }
-        const QString key = text.mid(i, eq - i).trimmed();
-        int j = eq + 1;
-        while (j < n && text.at(j) == QLatin1Char(' '))
+        Piece piece;
+        piece.key = text.mid(i, eq - i).trimmed();
+        qsizetype j = eq + 1;
+        while (j < n && text.at(j).isSpace())
             ++j;
-        QString value;
+        piece.valueStart = j;
         const QChar open = j < n ? text.at(j) : QChar();
-        const QChar close = open == QLatin1Char('{') ? QLatin1Char('}') : open;
-        if (open == QLatin1Char('{') || open == QLatin1Char('"') || open == QLatin1Char('\'')) {
-            const int end = text.indexOf(close, j + 1);
-            if (end >= 0) {
-                value = open == QLatin1Char('{') ? text.mid(j, end - j + 1) : text.mid(j + 1, end - j - 1);
-                j = text.indexOf(QLatin1Char(';'), end);
-                j = j < 0 ? n : j + 1;
-            } else {
-                value = text.mid(j).trimmed();
-                j = n;
-            }
+        if (isQuote(open)) {
+            piece.valueEnd = closingAt(text, j + 1, open, &piece.value);
+        } else if (open == QLatin1Char('{')) {
+            piece.valueEnd = closingAt(text, j + 1, QLatin1Char('}'), nullptr);
+            piece.value = text.mid(j, piece.valueEnd - j);
+            piece.braced = true;
         } else {
-            const int end = text.indexOf(QLatin1Char(';'), j);
-            value = text.mid(j, (end < 0 ? n : end) - j).trimmed();
-            j = end < 0 ? n : end + 1;
+            const qsizetype end = text.indexOf(QLatin1Char(';'), j);
+            piece.valueEnd = end < 0 ? n : end;
+            piece.value = text.mid(j, piece.valueEnd - j).trimmed();
         }
-        if (!key.isEmpty())
-            m_pairs.append({key, value});
-        i = j;
+        const qsizetype next = text.indexOf(QLatin1Char(';'), piece.valueEnd);
+        i = next < 0 ? n : next + 1;
+        if (!piece.key.isEmpty())
+            pieces.append(piece);
+    }
+    return pieces;
+}
+
+ConnectionString::ConnectionString(const QString& text)
+{
+    for (const Piece& piece : scan(text)) {
+        m_pairs.append({piece.key, piece.value});
+        m_braced.append(piece.braced);
     }
 }
 
@@ -66,12 +105,36 @@ bool ConnectionString::contains(const QString& key) const
     return false;
 }
 
+QString ConnectionString::quoted(const QString& value)
+{
+    if (value.isEmpty())
+        return value;
+    const bool plain = !value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('"')) &&
+                       !value.contains(QLatin1Char('\'')) && !value.startsWith(QLatin1Char('{')) &&
+                       !value.front().isSpace() && !value.back().isSpace();
+    if (plain)
+        return value;
+    const QChar quote = value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\''))
+                            ? QLatin1Char('\'')
+                            : QLatin1Char('"');
+    QString inner = value;
+    inner.replace(quote, QString(2, quote));
+    return quote + inner + quote;
+}
+
+bool ConnectionString::isSecretKey(const QString& key)
+{
+    return key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0 ||
+           key.endsWith(QLatin1String("Password"), Qt::CaseInsensitive);
+}
+
 QString ConnectionString::masked(const QString& text)
 {
-    static const QRegularExpression secret(
-        QStringLiteral(R"(((?:^|;)\s*(?:[^;=]*\bPassword|PWD)\s*=\s*)(\{[^}]*\}|"[^"]*"|'[^']*'|[^;]*))"),
-        QRegularExpression::CaseInsensitiveOption);
+    QList<Piece> pieces = scan(text);
+    std::reverse(pieces.begin(), pieces.end());
     QString result = text;
-    result.replace(secret, QStringLiteral("\\1****"));
+    for (const Piece& piece : pieces)
+        if (isSecretKey(piece.key))
+            result.replace(piece.valueStart, piece.valueEnd - piece.valueStart, QStringLiteral("****"));
     return result;
 }

@@ -6,8 +6,9 @@
 
 /**
  * An ADO-style connection string: "key=value" pairs separated by ";", keys compared without
- * regard to case, values optionally in {braces} or quotes. Also the masked form that may be
- * logged or shown: every password value replaced by "****".
+ * regard to case. A value may be enclosed in double or single quotes, the enclosing quote
+ * doubled inside it ("a;""b" reads a;"b), or in ODBC {braces}, kept with the value. Also the
+ * quoted form of a value and the masked form of a whole string, which may be logged or shown.
  */
 class ConnectionString
 {
@@ -20,10 +21,35 @@ public:
     bool contains(const QString& key) const;
     /** The pairs in their order, keys as written. */
     const QList<QPair<QString, QString>>& pairs() const { return m_pairs; }
+    /** True when the value of pair \a index was written in {braces}, which it keeps. */
+    bool braced(qsizetype index) const { return m_braced.value(index); }
 
-    /** \a text with the values of Password, PWD and "Jet OLEDB:Database Password" replaced by "****". */
+    /**
+     * \a value as it is written after "=": as it stands when it reads back so, else enclosed in
+     * double quotes (single quotes when it holds double quotes and no single quote) with the
+     * enclosing quote doubled inside.
+     */
+    static QString quoted(const QString& value);
+
+    /**
+     * \a text with the whole value of every password key (Password, PWD, "Jet OLEDB:Database
+     * Password" ...) replaced by "****", quotes and braces included; the rest as written.
+     */
     static QString masked(const QString& text);
 
+    /** True for the keys whose values are secrets. */
+    static bool isSecretKey(const QString& key);
+
 private:
+    struct Piece {
+        QString key;
+        QString value;
+        qsizetype valueStart = 0; // the value as written, quotes or braces included
+        qsizetype valueEnd = 0;
+        bool braced = false;
+    };
+    static QList<Piece> scan(const QString& text);
+
     QList<QPair<QString, QString>> m_pairs;
+    QList<bool> m_braced;
 };

@@ -8,12 +8,15 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
+#include <sql.h>
+#include <sqlext.h>
 #include <sqlite3.h>
 
 namespace
 {
 constexpr long FileNotFound = 3024;       // ADO: "Could not find file"
 constexpr long UnrecognizedFormat = 3343; // ADO: "Unrecognized database format"
+const QString StandardStringsOption = QStringLiteral("options=--standard_conforming_strings=on");
 
 QString nextConnectionName()
 {
@@ -86,9 +89,13 @@ void DbConnection::open()
     m_db.setUserName(m_target.user);
     m_db.setPassword(m_target.password);
     QStringList options;
-    if (m_target.qtDriver == QLatin1String("QPSQL") && m_connectionTimeout > 0)
-        options << QStringLiteral("connect_timeout=%1").arg(m_connectionTimeout);
-    else if (m_target.qtDriver == QLatin1String("QODBC") && m_connectionTimeout > 0)
+    if (m_target.qtDriver == QLatin1String("QPSQL")) {
+        if (m_connectionTimeout > 0)
+            options << QStringLiteral("connect_timeout=%1").arg(m_connectionTimeout);
+        // Asked for at connect time, over any server, database or role setting: the client
+        // library and the Qt driver see from the start how the session reads a backslash.
+        options << StandardStringsOption;
+    } else if (m_target.qtDriver == QLatin1String("QODBC") && m_connectionTimeout > 0)
         options << QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(m_connectionTimeout)
                 << QStringLiteral("SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(m_connectionTimeout);
     else if (m_target.qtDriver == QLatin1String("QSQLITE"))
@@ -99,7 +106,12 @@ void DbConnection::open()
         m_db.close();
         throw failure;
     }
-    afterOpen();
+    try {
+        afterOpen();
+    } catch (...) {
+        m_db.close();
+        throw;
+    }
 }
 
 void DbConnection::afterOpen()
@@ -112,9 +124,44 @@ void DbConnection::afterOpen()
                 sqlite3_create_function_v2(db, "left", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                            sqliteLeft, nullptr, nullptr, nullptr);
         }
-    } else if (m_target.qtDriver == QLatin1String("QPSQL") && m_commandTimeout > 0) {
-        execute(QStringLiteral("SET statement_timeout = %1").arg(m_commandTimeout * 1000));
+        return;
     }
+    if (reachesPostgres())
+        requireStandardStrings();
+    if (m_target.qtDriver == QLatin1String("QPSQL") && m_commandTimeout > 0)
+        execute(QStringLiteral("SET statement_timeout = %1").arg(m_commandTimeout * 1000));
+}
+
+bool DbConnection::reachesPostgres() const
+{
+    if (m_target.qtDriver == QLatin1String("QPSQL"))
+        return true;
+    if (m_target.qtDriver != QLatin1String("QODBC"))
+        return false;
+    const QVariant handle = m_db.driver()->handle();
+    if (!handle.isValid() || handle.metaType().sizeOf() != sizeof(SQLHANDLE))
+        return false;
+    SQLHANDLE dbc = *static_cast<const SQLHANDLE*>(handle.constData());
+    SQLCHAR name[64] = {};
+    SQLSMALLINT length = 0;
+    if (!dbc || !SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_NAME, name, sizeof name, &length)))
+        return false;
+    return qstrnicmp(reinterpret_cast<const char*>(name), "PostgreSQL", 10) == 0;
+}
+
+void DbConnection::requireStandardStrings()
+{
+    // Statements carry their values as literals: a backslash in one must stay a backslash, on any
+    // server or role setting, so the session reads quotes the standard way or is not used at all.
+    // It was asked for when connecting; a SET now would leave the drivers escaping bound values
+    // for the setting they saw then.
+    const auto setting = openRecordSet(QStringLiteral("SHOW standard_conforming_strings"));
+    const QString value = setting->eof() ? QString() : setting->text(0);
+    if (value.compare(QLatin1String("on"), Qt::CaseInsensitive) != 0)
+        throw Failure(UnspecifiedError,
+                      QStringLiteral("standard_conforming_strings stays '%1' on this PostgreSQL session: "
+                                     "the connection is not used")
+                          .arg(value));
 }
 
 void DbConnection::close()

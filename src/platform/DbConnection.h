@@ -71,6 +71,10 @@ private:
     QString prepared(const QString& sql) const;
     bool forwardOnly() const;
     void afterOpen();
+    /** True when the open connection leads to PostgreSQL (natively or through its ODBC driver). */
+    bool reachesPostgres() const;
+    /** Checks that the session reads strings the standard way; throws when it does not. */
+    void requireStandardStrings();
 
     QString m_name;
     QString m_connectionString;

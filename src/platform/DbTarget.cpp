@@ -24,10 +24,16 @@ bool isAnyOf(const QString& key, std::initializer_list<const char*> names)
     return false;
 }
 
-QString odbcPair(const QString& key, const QString& value)
+// An ODBC attribute: a value that the driver would cut or misread goes in braces, "}" doubled.
+QString odbcPair(const QString& key, const QString& value, bool braced = false)
 {
-    const bool needsBraces = value.contains(QLatin1Char(';')) && !value.startsWith(QLatin1Char('{'));
-    return key + QLatin1Char('=') + (needsBraces ? QLatin1Char('{') + value + QLatin1Char('}') : value);
+    const bool plain = braced || (!value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('{')) &&
+                                  !value.contains(QLatin1Char('}')) && value.trimmed() == value);
+    if (plain)
+        return key + QLatin1Char('=') + value;
+    QString inner = value;
+    inner.replace(QLatin1Char('}'), QStringLiteral("}}"));
+    return key + QStringLiteral("={") + inner + QLatin1Char('}');
 }
 
 DbTarget odbc(const ConnectionString& cs)
@@ -37,18 +43,39 @@ DbTarget odbc(const ConnectionString& cs)
     t.qtDriver = QStringLiteral("QODBC");
     QStringList parts;
     QString dsn;
-    for (const auto& [key, value] : cs.pairs()) {
+    QString user;
+    QString password;
+    bool logAsked = false;
+    bool libpqOptions = false;
+    for (qsizetype i = 0; i < cs.pairs().size(); ++i) {
+        const auto& [key, value] = cs.pairs().at(i);
         if (isAnyOf(key, {"Provider", "Persist Security Info"}))
             continue;
         if (isAnyOf(key, {"User ID", "UID", "User"}))
-            t.user = value;
+            user = odbcPair(QStringLiteral("UID"), value, cs.braced(i));
         else if (isAnyOf(key, {"Password", "PWD"}))
-            t.password = value;
+            password = odbcPair(QStringLiteral("PWD"), value, cs.braced(i));
         else if (isAnyOf(key, {"DSN", "Data Source"}))
             dsn = value;
         else
-            parts << odbcPair(key, value);
+            parts << odbcPair(key, value, cs.braced(i));
+        // psqlODBC's own names and short names of its two logs.
+        logAsked = logAsked || isAnyOf(key, {"CommLog", "B3", "Debug", "B2"});
+        libpqOptions = libpqOptions || isAnyOf(key, {"pqopt"});
     }
+    // The session reads strings the standard way from its start, whatever the server's, the
+    // database's or the role's setting, and the driver knows it when it escapes bound values.
+    if (!libpqOptions)
+        parts << QStringLiteral("pqopt={options=--standard_conforming_strings=on}");
+    // The driver's package turns its communication log on for every connection, one file each
+    // in the temporary folder; only a connection string that asks for a log gets one.
+    if (!logAsked)
+        parts << QStringLiteral("CommLog=0") << QStringLiteral("Debug=0");
+    // The credentials go in the text, braced where needed: the Qt driver would append them bare.
+    if (!user.isEmpty())
+        parts << user;
+    if (!password.isEmpty())
+        parts << password;
     if (!dsn.isEmpty()) {
         // The Qt driver takes a text holding DRIVER= or SERVER= whole, and puts "DSN=" in front of
         // any other.
@@ -74,14 +101,16 @@ DbTarget sqlServer(const ConnectionString& cs)
         port = server.mid(comma + 1).trimmed();
         server = server.left(comma).trimmed();
     }
-    t.user = cs.value({"User ID", "UID"});
-    t.password = cs.value({"Password", "PWD"});
     QStringList parts{QStringLiteral("DRIVER={FreeTDS}"),
                       odbcPair(QStringLiteral("SERVER"), server),
                       odbcPair(QStringLiteral("PORT"), port),
                       odbcPair(QStringLiteral("DATABASE"), cs.value({"Initial Catalog", "Database"})),
                       QStringLiteral("TDS_Version=7.3"),
                       QStringLiteral("ClientCharset=UTF-8")};
+    if (cs.contains(QStringLiteral("User ID")) || cs.contains(QStringLiteral("UID")))
+        parts << odbcPair(QStringLiteral("UID"), cs.value({"User ID", "UID"}));
+    if (cs.contains(QStringLiteral("Password")) || cs.contains(QStringLiteral("PWD")))
+        parts << odbcPair(QStringLiteral("PWD"), cs.value({"Password", "PWD"}));
     t.databaseName = parts.join(QLatin1Char(';'));
     t.dataSource = server;
     return t;

@@ -32,6 +32,7 @@ struct Trace {
         };
         s.localMsg = [](const QString& id) { return id == QStringLiteral("ProgStopRun") ? QStringLiteral("程式停止執行") : QString(); };
         s.showMainWindow = [this](QWidget*) { steps << QStringLiteral("show"); };
+        s.spendHandOver = [this] { steps << QStringLiteral("spend hand-over"); };
         return s;
     }
     QWidget window;
@@ -73,10 +74,11 @@ TEST(Startup, NoConnectionEndsBeforeProgramSettings)
     SingleInstance lock(QStringLiteral("DPX703"), inst.root());
     Trace t;
     EXPECT_EQ(Main(t.stages(false, true, {}), lock), StartupResult::NoConnection);
-    EXPECT_EQ(t.steps, (QStringList{"catalogue", "connection"}));
+    EXPECT_EQ(t.steps, (QStringList{"catalogue", "connection", "spend hand-over"}))
+        << "no later start signs in on a hand-over left behind";
 }
 
-TEST(Startup, SecondInstanceEndsSilentlyWithoutLogOrStage)
+TEST(Startup, SecondInstanceEndsSilentlyAndSpendsItsHandOver)
 {
     Installation inst;
     ScopedRecordingUi ui;
@@ -85,7 +87,7 @@ TEST(Startup, SecondInstanceEndsSilentlyWithoutLogOrStage)
     SingleInstance second(QStringLiteral("DPX703"), inst.root());
     Trace t;
     EXPECT_EQ(Main(t.stages(true, true, {}), second), StartupResult::SecondInstance);
-    EXPECT_TRUE(t.steps.isEmpty());
+    EXPECT_EQ(t.steps, QStringList{"spend hand-over"});
     EXPECT_TRUE(ui->boxes.isEmpty());
     EXPECT_EQ(ui->beeps, 0);
     EXPECT_FALSE(QFile::exists(inst.log() + QStringLiteral("/DPX703.ERR")));
@@ -100,6 +102,7 @@ TEST(Startup, AFailingStageIsLoggedAsSubMain)
     StartupStages s = t.stages(true, true, {});
     s.initDPX = [] { throw std::runtime_error("boom"); };
     EXPECT_EQ(Main(s, lock), StartupResult::Failed);
+    EXPECT_EQ(t.steps.last(), QStringLiteral("spend hand-over"));
     ASSERT_EQ(ui->boxes.size(), 1);
     EXPECT_TRUE(ui->boxes[0].text.startsWith(QStringLiteral("處理程序: (sub_Main)\r\n")));
     EXPECT_TRUE(readCp950(inst.log() + QStringLiteral("/DPX703.ERR")).contains(QStringLiteral("     boom\r\n")));

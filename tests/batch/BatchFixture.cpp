@@ -11,7 +11,6 @@
 #include "db/MsgCatalogue.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
-#include "platform/SettingsStore.h"
 
 #include <QDate>
 #include <QProcess>
@@ -66,14 +65,21 @@ void BatchTest::TearDown()
 
 void BatchTest::handOver()
 {
-    using namespace handover;
-    settings::save(SysApp, IdSection, ApIdKey, QStringLiteral("DPX"));
-    settings::save(SysApp, IdSection, MenuConnKey, m_menu->connectionString());
-    settings::save(SysApp, IdSection, GroupKey, QStringLiteral("G1"));
-    settings::save(SysApp, IdSection, UserKey, QStringLiteral("clerk"));
-    settings::save(KitApp, ConnSection, QStringLiteral("DPX"), m_main->connectionStringWithoutPassword());
-    settings::save(KitApp, PasswordSection, QStringLiteral("DPX"),
-                   Encrypt(m_main->password(), PasswordKey()));
+    handover::give({QStringLiteral("DPX"), m_menu->connectionString(), QStringLiteral("G1"),
+                    QStringLiteral("clerk"), m_main->connectionStringWithoutPassword(),
+                    Encrypt(m_main->password(), PasswordKey())});
+}
+
+void BatchTest::savedDelivery(const QString& store, const QString& matNo, const QString& matName, double qty,
+                              double price)
+{
+    m_main->insert(QStringLiteral("MATORDER"), {{"StoreID", store},
+                                                {"OrderDate", QDate(2024, 5, 17)},
+                                                {"OrderNo", "DPX"},
+                                                {"MatNo", matNo},
+                                                {"MatName", matName},
+                                                {"Qty", qty},
+                                                {"MatPrice", price}});
 }
 
 BatchResult BatchTest::run(const QStringList& arguments)

@@ -34,6 +34,9 @@ protected:
 
     /** The hand-over of the menu program for the clerk. */
     void handOver();
+    /** A headquarters delivery line saved on Day. */
+    void savedDelivery(const QString& store, const QString& matNo, const QString& matName, double qty,
+                       double price);
     /** runBatch with "--batch" and \a arguments, after the hand-over. */
     BatchResult run(const QStringList& arguments);
     /** The selection the window would hand over for \a stores on Day. */

@@ -58,13 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Backends, BatchTest, ::testing::ValuesIn(sqliteAndPostg
 TEST_P(BatchTest, SendFileIsTheWindowsDeliveryFile)
 {
     // A saved delivery order first, so the day has something to send.
-    m_main->insert(QStringLiteral("MATORDER"), {{"StoreID", "S01"},
-                                                {"OrderDate", QDate(2024, 5, 17)},
-                                                {"OrderNo", "DPX"},
-                                                {"MatNo", "M001"},
-                                                {"MatName", "鮮奶"},
-                                                {"Qty", 11},
-                                                {"MatPrice", 45.5}});
+    savedDelivery(QStringLiteral("S01"), QStringLiteral("M001"), QStringLiteral("鮮奶"), 11, 45.5);
     const QString batchDir = scratch(QStringLiteral("batch"));
     const QString windowDir = scratch(QStringLiteral("window"));
     QDir().mkpath(batchDir);
@@ -72,7 +66,7 @@ TEST_P(BatchTest, SendFileIsTheWindowsDeliveryFile)
 
     const BatchResult r = run({"sendfile", "--dir", batchDir, "--date", Day});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(r.err, QStringLiteral("已產生2024/05/17的配送檔\n"));
+    EXPECT_EQ(r.err, QStringLiteral("已產生2024/05/17的配送檔\n") + batchDir + QStringLiteral("/MATORDER.txt\n"));
 
     ScopedRecordingUi ui;
     RecordingNotifier notifier;
@@ -91,9 +85,18 @@ TEST_P(BatchTest, SendFileRefusalsAndTheirStatus)
         QString said;
     } cases[] = {
         {{"sendfile", "--dir", scratch("out"), "--date", Day}, 1, "沒有配送資料\n"},
-        {{"sendfile", "--dir", scratch("missing"), "--date", Day}, 1, "配送檔目錄設定錯誤\n"},
-        {{"sendfile", "--dir", scratch("out"), "--date", "2024/02/30"}, 1, "請輸入配送日期\n"},
+        {{"sendfile", "--dir", scratch("out/file.txt"), "--date", Day},
+         1,
+         "配送檔目錄設定錯誤: " + scratch("out/file.txt") + " 不是目錄\n"},
+        // Nobody answers a scheduled job's question: it takes the answer that lets it go on.
+        {{"sendfile", "--dir", scratch("missing"), "--date", Day},
+         1,
+         "配送檔目錄不存在:\n" + scratch("missing") + "\n要建立這個目錄嗎?\n沒有配送資料\n"},
+        {{"sendfile", "--dir", scratch("out"), "--date", "2024/02/30"},
+         1,
+         "DPX703: --date 2024/02/30: 不是有效的日期 (日期格式 YYYY/MM/DD)\n"},
     };
+    writeBytes(scratch("out/file.txt"), "x");
     for (const Case& c : cases) {
         const BatchResult r = run(c.arguments);
         EXPECT_EQ(r.status, c.status) << c.arguments.join(' ').toStdString();
@@ -101,6 +104,38 @@ TEST_P(BatchTest, SendFileRefusalsAndTheirStatus)
     }
     EXPECT_FALSE(QFile::exists(scratch("out/MATORDER.txt")));
     EXPECT_EQ(errorRecords(), 0);
+}
+
+TEST_P(BatchTest, DatesAreCheckedAsTheWindowChecksThemAndMeanOneDayEverywhere)
+{
+    savedDelivery(QStringLiteral("S01"), QStringLiteral("M001"), QStringLiteral("鮮奶"), 11, 45.5);
+    for (const QString& date : {QStringLiteral("2021/02/30"), QStringLiteral("2024/5/17"),
+                                QStringLiteral("17/05/2024"), QStringLiteral("abc")}) {
+        const BatchResult r =
+            run({"worksheet", "--stores", "S01", "--date", date, "--csv", scratch("w.csv")});
+        EXPECT_EQ(r.status, 1) << date.toStdString();
+        EXPECT_EQ(r.err, "DPX703: --date " + date + ": 不是有效的日期 (日期格式 YYYY/MM/DD)\n");
+    }
+    // The same day written with dashes: every command reads it as the day itself.
+    const QStringList forms{Day, QString(Day).replace('/', '-')};
+    QList<QByteArray> sendFiles;
+    QList<QByteArray> worksheets;
+    QList<QByteArray> summaries;
+    for (const QString& date : forms) {
+        QDir().mkpath(scratch(date));
+        ASSERT_EQ(run({"sendfile", "--dir", scratch(date), "--date", date}).status, 0) << date.toStdString();
+        ASSERT_EQ(
+            run({"worksheet", "--stores", "S01", "--date", date, "--csv", scratch(date + ".csv")}).status, 0);
+        ASSERT_EQ(
+            run({"summary", "--stores", "S01", "--date", date, "--csv", scratch(date + "-s.csv")}).status, 0);
+        sendFiles << bytesOf(scratch(date + "/MATORDER.txt"));
+        worksheets << bytesOf(scratch(date + ".csv"));
+        summaries << bytesOf(scratch(date + "-s.csv"));
+    }
+    EXPECT_TRUE(sendFiles[0].contains("'S01','2024/05/17 00:00:00'"));
+    EXPECT_EQ(sendFiles[1], sendFiles[0]);
+    EXPECT_EQ(worksheets[1], worksheets[0]);
+    EXPECT_EQ(summaries[1], summaries[0]);
 }
 
 TEST_P(BatchTest, SummaryCopiesAreTheWindowsReport)

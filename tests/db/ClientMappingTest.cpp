@@ -18,6 +18,35 @@ TEST(ConnectionString, ReadsPairsWithBracesAndQuotes)
     EXPECT_EQ(cs.value("Database"), "");
 }
 
+TEST(ConnectionString, QuotedValuesReadBackWholeAndMaskWhole)
+{
+    const QString passwords[] = {
+        ";",   "'",   "\"",   "{",    "}", "總部密碼", "a;Secret=Tail9", "p;w'd\"{x}}總",
+        " x ", "'a'", "\"\"", "plain"};
+    for (const QString& password : passwords) {
+        const QString quoted = ConnectionString::quoted(password);
+        const QString text = "Provider=PostgreSQL;Password=" + quoted + ";User ID=u";
+        const ConnectionString cs(text);
+        EXPECT_EQ(cs.value("Password"), password) << text.toStdString();
+        EXPECT_EQ(cs.value("User ID"), "u") << text.toStdString();
+        EXPECT_EQ(ConnectionString::masked(text), "Provider=PostgreSQL;Password=****;User ID=u");
+        EXPECT_EQ(ConnectionString::masked(text + ";PWD=" + quoted),
+                  "Provider=PostgreSQL;Password=****;User ID=u;PWD=****");
+
+        // Through ODBC the password travels braced; the driver's reading gives it back whole.
+        const DbTarget odbc = DbTarget::from("Provider=MSDASQL;DSN=x;UID=u;PWD=" + quoted);
+        const QString pwd = odbc.databaseName.mid(odbc.databaseName.indexOf(";PWD=") + 5);
+        const QString read = pwd.startsWith('{') ? pwd.mid(1, pwd.size() - 2).replace("}}", "}") : pwd;
+        EXPECT_EQ(read, password) << odbc.databaseName.toStdString();
+    }
+    EXPECT_EQ(ConnectionString::quoted("plain"), "plain");
+    EXPECT_EQ(ConnectionString::quoted("a;b"), "\"a;b\"");
+    EXPECT_EQ(ConnectionString::quoted("say \"hi\""), "'say \"hi\"'");
+    EXPECT_EQ(ConnectionString::quoted("it's \"x\""), "\"it's \"\"x\"\"\"");
+    // An unclosed quote runs to the end: all of it is masked.
+    EXPECT_EQ(ConnectionString::masked("Host=h;Password=\"a;Secret=Tail9"), "Host=h;Password=****");
+}
+
 TEST(ConnectionString, MasksEveryPasswordSpelling)
 {
     const struct {
@@ -38,6 +67,8 @@ TEST(ConnectionString, MasksEveryPasswordSpelling)
 
 TEST(DbTarget, MapsProvidersOntoQtDrivers)
 {
+    // Through psqlODBC the session starts with standard strings, whatever the server's setting.
+    const QString Standard = QStringLiteral("pqopt={options=--standard_conforming_strings=on}");
     const DbTarget sqlite = DbTarget::from(QStringLiteral("Provider=SQLite;Data Source=/x/main.db"));
     EXPECT_EQ(sqlite.qtDriver, "QSQLITE");
     EXPECT_EQ(sqlite.provider, "SQLite");
@@ -56,14 +87,17 @@ TEST(DbTarget, MapsProvidersOntoQtDrivers)
         "Provider=MSDASQL;Driver={PostgreSQL Unicode};Server=h;Port=5;Database=d;User ID=u;Password=p"));
     EXPECT_EQ(odbcDriver.qtDriver, "QODBC");
     EXPECT_EQ(odbcDriver.provider, "MSDASQL.1");
-    EXPECT_EQ(odbcDriver.databaseName, "Driver={PostgreSQL Unicode};Server=h;Port=5;Database=d");
-    EXPECT_EQ(odbcDriver.user, "u");
-    EXPECT_EQ(odbcDriver.password, "p");
+    EXPECT_EQ(odbcDriver.databaseName, "Driver={PostgreSQL Unicode};Server=h;Port=5;Database=d;" + Standard +
+                                           ";CommLog=0;Debug=0;UID=u;PWD=p");
 
     // A bare DSN: the Qt driver itself puts "DSN=" in front.
-    EXPECT_EQ(DbTarget::from(QStringLiteral("Provider=MSDASQL.1;DSN=shop;Password=p")).databaseName, "shop");
+    EXPECT_EQ(DbTarget::from(QStringLiteral("Provider=MSDASQL.1;DSN=shop;Password=p")).databaseName,
+              "shop;" + Standard + ";CommLog=0;Debug=0;PWD=p");
     EXPECT_EQ(DbTarget::from(QStringLiteral("Provider=MSDASQL.1;Data Source=shop;Database=x")).databaseName,
-              "shop;Database=x");
+              "shop;Database=x;" + Standard + ";CommLog=0;Debug=0");
+    // The driver's logs only where the string asks for them.
+    EXPECT_EQ(DbTarget::from(QStringLiteral("Provider=MSDASQL;DSN=shop;CommLog=1")).databaseName,
+              "shop;CommLog=1;" + Standard);
 
     const DbTarget mssql = DbTarget::from(QStringLiteral(
         "Provider=SQLOLEDB.1;Data Source=hq-sql,1444;Initial Catalog=POS;User ID=sa;Password=x"));
@@ -71,7 +105,7 @@ TEST(DbTarget, MapsProvidersOntoQtDrivers)
     EXPECT_EQ(mssql.provider, "SQLOLEDB.1");
     EXPECT_TRUE(mssql.databaseName.startsWith("DRIVER={FreeTDS};SERVER=hq-sql;PORT=1444;DATABASE=POS"))
         << mssql.databaseName.toStdString();
-    EXPECT_EQ(mssql.user, "sa");
+    EXPECT_TRUE(mssql.databaseName.endsWith(";UID=sa;PWD=x")) << mssql.databaseName.toStdString();
 
     const DbTarget jet =
         DbTarget::from(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;data source=/p/IDMSG.MDB;"));

@@ -1,10 +1,16 @@
 #include "BackendFixture.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
 #include "app/globals.h"
 #include "db/Connection.h"
 #include "db/Encrypt.h"
 #include "db/HandOver.h"
+#include "platform/ConnectionString.h"
 #include "platform/DbConnection.h"
+#include "platform/DbRecordSet.h"
 #include "platform/SettingsStore.h"
 
 namespace
@@ -84,7 +90,10 @@ TEST(Connection, PasswordIsAppendedOnlyWhenTheStringHasNone)
     handOver(jet, QString());
     EXPECT_TRUE(basADODB_InitGCNT());
     EXPECT_EQ(ConnStr, jet + ";Jet OLEDB:Database Password=;");
-    EXPECT_EQ(DBType, "ACCESS");
+    // The Jet provider's file opens as SQLite here: the dialect is the one SQLite reads.
+    EXPECT_EQ(DBType, "SQLITE");
+    EXPECT_EQ(DBConn().openRecordSet("SELECT count(*) FROM MATORDER WHERE FileDate < " + NowFunc)->text(0),
+              "0");
 
     const QString withPassword = db.connectionString() + ";PASSWORD=given";
     handOver(withPassword, QStringLiteral("other"));
@@ -128,4 +137,75 @@ TEST_P(HandOverTest, WrongPasswordIsRefused)
     EXPECT_FALSE(env->errorLog().contains("wrong-password"));
     ASSERT_EQ(env->ui().boxes.size(), 1);
     EXPECT_FALSE(env->ui().boxes[0].text.contains("wrong-password"));
+}
+
+TEST_P(HandOverTest, PasswordsWithQuotesSemicolonsBracesAndBig5OpenTheDatabaseAndStayMasked)
+{
+    if (!serverBackend())
+        GTEST_SKIP() << "the embedded database has no password";
+    HooksGuard guard;
+    connectionHooks().networkAlive = [] { return true; };
+    const QString role = QStringLiteral("dpx_pw_%1").arg(QCoreApplication::applicationPid());
+    const QString database = DBConn().openRecordSet("SELECT current_database()")->text(0);
+    db->exec("CREATE ROLE " + role + " LOGIN");
+    struct DropRole {
+        TestDatabase& db;
+        QString role;
+        ~DropRole()
+        {
+            DBConnHolder().reset();
+            try {
+                db.exec("DROP ROLE IF EXISTS " + role);
+            } catch (...) {
+            }
+        }
+    } dropRole{*db, role};
+    const QString withoutPassword = db->connectionStringWithoutPassword().replace(
+        "User ID=" + qEnvironmentVariable("DPX_PG_USER"), "User ID=" + role);
+    const QString passwords[] = {";",  "'", "\"", "{", "}", "總部密碼", "a;Secret=Tail9", "p;w'd\"{x}}總 ",
+                                 " x "};
+    for (const QString& password : passwords) {
+        db->exec("ALTER ROLE " + role + " PASSWORD '" + QString(password).replace("'", "''") + "'");
+        handOver(withoutPassword, password);
+        ASSERT_TRUE(basADODB_InitGCNT()) << password.toStdString() << "\n" << env->errorLog().toStdString();
+        EXPECT_EQ(DBPwd, password);
+        EXPECT_EQ(ConnectionString(ConnStr).value("Password"), password);
+        EXPECT_EQ(ConnectionString::masked(ConnStr), withoutPassword + ";Password=****;");
+        EXPECT_EQ(DBConn().openRecordSet("SELECT current_user")->text(0), role);
+        DBConnHolder().reset();
+        if (password.size() < 8)
+            continue;
+
+        // A database that is not there: the error record and the box show the string masked.
+        handOver(QString(withoutPassword).replace("Database=" + database, "Database=none_" + database),
+                 password);
+        EXPECT_FALSE(basADODB_InitGCNT());
+        const QString told = env->errorLog() + env->ui().boxes.last().text;
+        EXPECT_TRUE(told.contains(";Password=****;")) << told.toStdString();
+        EXPECT_FALSE(told.contains("Password=" + ConnectionString::quoted(password)))
+            << password.toStdString();
+        EXPECT_FALSE(told.contains(password.trimmed())) << password.toStdString();
+        EXPECT_FALSE(told.contains("Tail9"));
+    }
+}
+
+TEST_P(HandOverTest, TheOdbcDriverKeepsNoLogOfItsOwn)
+{
+    if (GetParam() != Backend::Odbc)
+        GTEST_SKIP() << "a log of the ODBC driver";
+    // The driver names its logs after the process: psqlodbc_<user><pid>.log, mylog_<user><pid>.log.
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const auto logs = [&pid] {
+        QStringList found;
+        for (const QString& name :
+             QDir(QDir::tempPath()).entryList({"psqlodbc_*.log", "mylog_*.log"}, QDir::Files))
+            if (name.endsWith(pid + ".log"))
+                found << name;
+        return found;
+    };
+    const QStringList before = logs();
+    for (const QString& file : before)
+        QFile::remove(QDir::tempPath() + '/' + file);
+    db->connect()->openRecordSet("SELECT 1")->text(0);
+    EXPECT_TRUE(logs().isEmpty()) << logs().join(' ').toStdString();
 }

@@ -5,10 +5,13 @@
 #include "db/Encrypt.h"
 #include "db/HandOver.h"
 #include "db/Literals.h"
+#include "platform/Codepage.h"
 #include "platform/DbConnection.h"
 #include "platform/SettingsStore.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace
@@ -194,4 +197,32 @@ TEST(Encrypt, IsItsOwnInverseAndTakesItsKeyFromTheSettings)
     EXPECT_EQ(Encrypt(QStringLiteral("abc"), QString()), "");
     ASSERT_EQ(env.ui().boxes.size(), 1);
     EXPECT_TRUE(env.ui().boxes[0].text.startsWith("處理程序: (Encrypt)"));
+}
+
+TEST(Encrypt, WorksOnTheCodePagesCodesAsTheSuitesOtherProgramsDo)
+{
+    DbTestEnvironment env;
+    // 許 is B3 5C in CP950: its code XOR "I" touches the second byte only; "a" XOR "D" is "%".
+    const QByteArray storedBySuite("\xB3\x15\x25", 3);
+    const QString scrambled = Encrypt(QStringLiteral("許a"), QStringLiteral("IDMENU"));
+    EXPECT_EQ(cp950::encodeBytes(scrambled), storedBySuite);
+
+    // Written by another program as a plain line of the store, read back and unscrambled.
+    const QString file = settings::folder() + QStringLiteral("/ID_KIT.ini");
+    QDir().mkpath(settings::folder());
+    QFile ini(file);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[DBPWD]\r\nDPX=" + storedBySuite + "\r\n");
+    ini.close();
+    EXPECT_EQ(Encrypt(settings::get(handover::KitApp, handover::PasswordSection, "DPX"), PasswordKey()),
+              QStringLiteral("許a"));
+
+    // Every password of the table survives scrambling, the store and unscrambling.
+    for (const QString& password : {QStringLiteral("p;w'd\"{x}總部密碼"), QStringLiteral("IDMENU"),
+                                    QStringLiteral("CDGOCX"), QStringLiteral("功蓋許 ")}) {
+        settings::save(handover::KitApp, handover::PasswordSection, "DPX", Encrypt(password, PasswordKey()));
+        EXPECT_EQ(Encrypt(settings::get(handover::KitApp, handover::PasswordSection, "DPX"), PasswordKey()),
+                  password);
+    }
+    EXPECT_TRUE(env.ui().boxes.isEmpty());
 }

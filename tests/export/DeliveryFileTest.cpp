@@ -6,8 +6,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class DeliveryFileTest : public MainDatabaseTest {
 protected:
@@ -36,8 +42,10 @@ TEST_P(DeliveryFileTest, OneLinePerStoreMaterialAndOrderNumberInBig5)
     line(QStringLiteral("S02"), QStringLiteral("A001"), QStringLiteral("鮮奶"), 99);       // a store order
     line(QStringLiteral("S02"), QStringLiteral("DPX"), QStringLiteral("鮮奶"), 7, QStringLiteral("2026/12/02"));
 
+    notifier.dispElaMsg(QStringLiteral("配送檔目錄設定錯誤"));
     fmDPX0509_cmdGenSendFile_Click(sel, notifier);
-    ASSERT_EQ(notifier.messages, QStringList{QStringLiteral("已產生2026/12/01的配送檔")});
+    ASSERT_EQ(notifier.messages, QStringList{QStringLiteral("已產生2026/12/01的配送檔\r\n") + path()});
+    EXPECT_EQ(notifier.status, QString()) << "an earlier refusal no longer stands";
     EXPECT_EQ(notifier.busyDepth, 0);
     const QByteArray raw = bytesOf(path());
     EXPECT_TRUE(raw.endsWith("\r\n"));
@@ -66,12 +74,22 @@ TEST_P(DeliveryFileTest, RefusalsLeaveAnEarlierFileAlone)
     fmDPX0509_cmdGenSendFile_Click(sel, notifier);
     EXPECT_EQ(notifier.messages, QStringList{QStringLiteral("沒有配送資料")});
 
+    // Each refusal names the folder; a missing one is offered to be made, and the clerk says no.
+    const QString missing = out.path() + QStringLiteral("/none");
+    const QList<QPair<QString, QString>> folders{
+        {QString(), QStringLiteral("配送檔目錄設定錯誤")},
+        {path(), QStringLiteral("配送檔目錄設定錯誤: ") + path() + QStringLiteral(" 不是目錄")},
+        {missing, QStringLiteral("配送檔目錄設定錯誤: ") + missing + QStringLiteral(" 不存在")}};
     Selection badDir = sel;
-    for (const QString& dir : {QString(), path(), out.path() + QStringLiteral("/none")}) {
+    notifier.boxAnswer = UiServices::No;
+    for (const auto& [dir, said] : folders) {
         badDir.sendFileDir = dir;
         fmDPX0509_cmdGenSendFile_Click(badDir, notifier);
-        EXPECT_EQ(notifier.statuses.last(), QStringLiteral("配送檔目錄設定錯誤"));
+        EXPECT_EQ(notifier.statuses.last(), said);
     }
+    EXPECT_EQ(notifier.boxes, QStringList{QStringLiteral("配送檔目錄不存在:\r\n") + missing +
+                                          QStringLiteral("\r\n要建立這個目錄嗎?")});
+    EXPECT_FALSE(QFileInfo::exists(missing));
     Selection badDate = sel;
     badDate.orderDate = QString();
     fmDPX0509_cmdGenSendFile_Click(badDate, notifier);
@@ -108,6 +126,120 @@ TEST_P(DeliveryFileTest, WriterLeavesOutRnoAndAppendsOnRequest)
     auto empty = DBConn().openRecordSet(QStringLiteral("select StoreID from MATORDER where 1 = 0"));
     EXPECT_FALSE(SaveRST2CSV(*empty, out.path() + QStringLiteral("/empty.txt")));
     EXPECT_FALSE(QFile::exists(out.path() + QStringLiteral("/empty.txt")));
+}
+
+TEST_P(DeliveryFileTest, AMissingFolderIsMadeWhenTheClerkSaysSo)
+{
+    line(QStringLiteral("S01"), QStringLiteral("DPX"), QStringLiteral("鮮奶"), 2);
+    sel.sendFileDir = out.path() + QStringLiteral("/FTPDIR/Update");
+    notifier.boxAnswer = UiServices::Yes;
+    ASSERT_TRUE(fmDPX0509_cmdGenSendFile_Click(sel, notifier));
+    EXPECT_EQ(notifier.boxes.size(), 1);
+    EXPECT_EQ(notifier.messages.last(), QStringLiteral("已產生2026/12/01的配送檔\r\n") + sel.sendFileDir +
+                                            QStringLiteral("/MATORDER.txt"));
+    EXPECT_TRUE(readCp950(sel.sendFileDir + QStringLiteral("/MATORDER.txt"))
+                    .contains(QStringLiteral("'鮮奶',2,'DPX'")));
+}
+
+namespace
+{
+/**
+ * A folder where writing fails as a real one does: a small file system mounted for the test and
+ * filled up, or mounted read-only. Without the right to mount, the same failures come from the
+ * process's file-size limit and from the folder's mode (the only failures an ordinary user can
+ * make happen).
+ */
+class FailingFolder
+{
+public:
+    enum Kind { Full, ReadOnly };
+
+    FailingFolder(Kind kind, const QString& path, const QByteArray& oldFile) : m_kind(kind), m_path(path)
+    {
+        QDir().mkpath(path);
+        const QByteArray where = QFile::encodeName(path);
+        m_mounted = ::geteuid() == 0 && ::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") == 0;
+        writeFile(path + QStringLiteral("/MATORDER.txt"), oldFile);
+        if (m_mounted && kind == Full) {
+            QFile filler(path + QStringLiteral("/filler"));
+            filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+            const QByteArray block(512, 'x');
+            while (filler.write(block) == block.size()) {
+            }
+        } else if (m_mounted) {
+            ::mount(nullptr, where.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr);
+        } else if (kind == Full) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            ::getrlimit(RLIMIT_FSIZE, &m_limit);
+            const rlimit small{16, m_limit.rlim_max};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        } else {
+            ::chmod(where.constData(), 0555);
+        }
+    }
+    ~FailingFolder()
+    {
+        const QByteArray where = QFile::encodeName(m_path);
+        if (m_mounted)
+            ::umount2(where.constData(), MNT_DETACH);
+        else if (m_kind == Full)
+            ::setrlimit(RLIMIT_FSIZE, &m_limit);
+        else
+            ::chmod(where.constData(), 0755);
+    }
+    /** What the failure is called. */
+    QString reason() const
+    {
+        if (m_kind == ReadOnly)
+            return m_mounted ? QStringLiteral("唯讀的檔案系統") : QStringLiteral("沒有寫入權限");
+        return m_mounted ? QStringLiteral("磁碟已滿") : QStringLiteral("檔案太大");
+    }
+    QStringList entries() const { return QDir(m_path).entryList(QDir::Files | QDir::Hidden); }
+
+private:
+    static void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+    }
+
+    Kind m_kind;
+    QString m_path;
+    bool m_mounted = false;
+    rlimit m_limit{};
+};
+} // namespace
+
+TEST_P(DeliveryFileTest, AFullOrReadOnlyFolderIsNamedWithItsReasonAndTheOldFileStays)
+{
+    for (int i = 0; i < 40; ++i)
+        line(QStringLiteral("S01"), QStringLiteral("DPX"), QStringLiteral("鮮奶%1").arg(i), i);
+    for (const auto kind : {FailingFolder::Full, FailingFolder::ReadOnly}) {
+        sel.sendFileDir =
+            out.path() + (kind == FailingFolder::Full ? QStringLiteral("/full") : QStringLiteral("/ro"));
+        const QString file = sel.sendFileDir + QStringLiteral("/MATORDER.txt");
+        const QByteArray old("old\r\n");
+        QStringList entries;
+        QString reason;
+        {
+            FailingFolder folder(kind, sel.sendFileDir, old);
+            reason = folder.reason();
+            const int records = ui->boxes.size();
+            EXPECT_FALSE(fmDPX0509_cmdGenSendFile_Click(sel, notifier));
+            entries = folder.entries();
+            EXPECT_EQ(bytesOf(file), old) << reason.toStdString();
+            ASSERT_EQ(ui->boxes.size(), records + 1);
+            EXPECT_TRUE(ui->boxes.last().text.startsWith(QStringLiteral("處理程序: (SaveRST2CSV)")));
+        }
+        const QString told = QStringLiteral("無法寫入 ") + file + QStringLiteral(": ") + reason;
+        EXPECT_TRUE(notifier.messages.last().startsWith(QStringLiteral("配送檔轉出錯誤\r\n") + told))
+            << notifier.messages.last().toStdString();
+        EXPECT_TRUE(ui->boxes.last().text.contains(told)) << ui->boxes.last().text.toStdString();
+        EXPECT_FALSE(notifier.messages.last().contains(QStringLiteral("Unknown error")));
+        entries.removeAll(QStringLiteral("filler"));
+        EXPECT_EQ(entries, QStringList{QStringLiteral("MATORDER.txt")}) << "no half-written file is left";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DeliveryFileTest, ::testing::ValuesIn(testdb::allBackends()), testdb::paramName);
