@@ -31,6 +31,8 @@ public:
     void setPdfName(std::function<QString()> name) { m_pdfName = std::move(name); }
     /** The page label and the view follow the canvas. */
     void refresh();
+    /** Tells the user that \a path was written (beside the page label) and emits fileWritten. */
+    void tellWritten(const QString& path);
 
     void cmdSetupPrinter_Click();
     void cmdFirst_Click();
@@ -49,6 +51,8 @@ signals:
     void exitRequested();
     void saveXlsRequested();
     void saveCsvRequested();
+    /** An export or the PDF copy wrote \a path. */
+    void fileWritten(const QString& path);
 
 private:
     QPushButton* addButton(const char* name, const QString& caption);
@@ -60,6 +64,7 @@ private:
     QScrollArea* m_scroll = nullptr;
     PrintPageView* m_view = nullptr;
     QLabel* m_pageLabel = nullptr;
+    QLabel* m_notice = nullptr;
     QPushButton* m_saveXls = nullptr;
     QPushButton* m_saveDoc = nullptr;
     QPushButton* m_print = nullptr;

@@ -6,6 +6,7 @@
 #include "reports/ReportExport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -40,13 +41,23 @@ frmPrint::frmPrint() : QDialog(nullptr, Qt::Window)
     connect(&m_report, &ReportPreview::layoutReset, this,
             [this] { m_frame->setExportVisible(m_report.exportOffered()); });
     m_frame->setPdfName([this] { return m_report.fvHeader; });
-    connect(m_frame, &PreviewFrame::saveCsvRequested, this, [this] { ReportExport::cmdSaveDoc(m_report, this); });
+    connect(m_frame, &PreviewFrame::saveCsvRequested, this, [this] {
+        const QString path = ReportExport::cmdSaveDoc(m_report, this);
+        if (!path.isEmpty())
+            m_frame->tellWritten(path);
+    });
     connect(m_frame, &PreviewFrame::saveXlsRequested, this, [this] {
         const auto sure = [this](const QString& text) {
             frmSure dialog(this);
             dialog.ShowMsg(text, QString(), QStringLiteral("N"));
         };
-        ReportExport::cmdSaveXLS(m_report, sure, this);
+        const QString path = ReportExport::cmdSaveXLS(m_report, sure, this);
+        if (!path.isEmpty())
+            m_frame->tellWritten(path);
+    });
+    connect(m_frame, &PreviewFrame::fileWritten, this, [this](const QString& path) {
+        if (m_writtenNotice)
+            m_writtenNotice(QStringLiteral("報表已存檔: ") + QDir::toNativeSeparators(path));
     });
     resize(1000, 760);
     Form_Load();

@@ -29,6 +29,7 @@ public:
     QStringList saveAnswers;
     QStringList folderAnswers;
     QStringList saveProposals;
+    QStringList saveSuffixes;
 
     int messageBox(const QString& text, const QString& title, Icon icon, Buttons buttons) override;
     void beep() override { ++beeps; }
@@ -38,7 +39,8 @@ public:
             ++pointerResets;
     }
     int showModal(QDialog& dialog) override;
-    QString saveFileName(QWidget*, const QString&, const QString& proposedPath, const QString&) override;
+    QString saveFileName(QWidget*, const QString&, const QString& proposedPath, const QString&,
+                         const QString& defaultSuffix) override;
     QString existingFolder(QWidget*, const QString&, const QString&) override;
 };
 
