@@ -93,16 +93,33 @@ QString NoteQuery::letterMaterials(const Selection& selection, const QString& ma
            typeCondition(selection, matTypes, QStringLiteral("MatType")) + QStringLiteral("  order by matno");
 }
 
-QString NoteQuery::letterQty(const Selection& selection, const QString& date, const QString& matName,
-                             const QString& store)
+QString NoteQuery::letterQtyBody(const Selection& selection, const QString& date, const QString& matName,
+                                 const QString& store)
 {
-    QString sql = QStringLiteral(" select qty from matorder ") + QStringLiteral("   Where OrderDate = ") +
+    QString sql = QStringLiteral(" qty from matorder ") + QStringLiteral("   Where OrderDate = ") +
                   QuotStr(date) + QStringLiteral("     and matname = ") + QuotStr(matName);
     if (selection.shiftMode())
         sql += QStringLiteral(" And OrderNO = ") + QuotStr(orderNo(selection));
     else
         sql += QStringLiteral(" And OrderNO = 'DPX' ");
     return sql + QStringLiteral("  And StoreID = ") + QuotStr(store);
+}
+
+QString NoteQuery::letterQty(const Selection& selection, const QString& date, const QString& matName,
+                             const QString& store)
+{
+    return QStringLiteral(" select") + letterQtyBody(selection, date, matName, store);
+}
+
+QString NoteQuery::letterQtyBatch(const Selection& selection, const QString& date,
+                                  const QStringList& matNames, int firstTag, const QString& store)
+{
+    QStringList queries;
+    queries.reserve(matNames.size());
+    for (qsizetype i = 0; i < matNames.size(); ++i)
+        queries << QStringLiteral(" select %1 as k,").arg(firstTag + i) +
+                       letterQtyBody(selection, date, matNames.at(i), store);
+    return queries.join(QStringLiteral(" union all"));
 }
 
 QString NoteQuery::letterQtyOfStore(const Selection& selection, const QString& date, const QString& store)

@@ -3,6 +3,7 @@
 #include "app/Selection.h"
 
 #include <QString>
+#include <QStringList>
 
 /**
  * The SQL of the delivery notes, assembled as the notes have always sent it. The delivery orders
@@ -45,9 +46,18 @@ public:
     /** The delivered quantity of one material for one store, as the Letter note asks it row by row. */
     static QString letterQty(const Selection& selection, const QString& date, const QString& matName,
                              const QString& store);
+    /**
+     * The per-row quantity queries of \a matNames joined by UNION ALL, each selecting its tag
+     * (\a firstTag, \a firstTag + 1, ...) before the qty: k and qty.
+     */
+    static QString letterQtyBatch(const Selection& selection, const QString& date,
+                                  const QStringList& matNames, int firstTag, const QString& store);
     /** Every delivered quantity of one store at once, MatName and Qty, oldest row first. */
     static QString letterQtyOfStore(const Selection& selection, const QString& date, const QString& store);
 
 private:
+    /** What follows "select" in the per-row quantity query: " qty from matorder ... ". */
+    static QString letterQtyBody(const Selection& selection, const QString& date, const QString& matName,
+                                 const QString& store);
     static QString typeCondition(const Selection& selection, const QString& matTypes, const QString& column);
 };

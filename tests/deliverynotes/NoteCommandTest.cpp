@@ -136,18 +136,27 @@ TEST_F(NoteCommandTest, EachRunShowsItsOwnBlankPreviewWindow)
     EXPECT_EQ(pages, (QList<int>{1, 2}));
 }
 
-// The Letter note's quantities read once per store equal those asked row by row, on every backend.
+// The Letter note's quantities read once per store, and those of the per-row queries sent in
+// batches, equal those asked row by row, on every backend.
 class LetterQuantityModes : public ::testing::TestWithParam<Backend>
 {
 };
 
-TEST_P(LetterQuantityModes, PerStoreLookupGivesTheSameDocumentAsPerRowQueries)
+TEST_P(LetterQuantityModes, PerStoreAndBatchedLookupsGiveTheSameDocumentAsPerRowQueries)
 {
     DPX_REQUIRE_BACKEND(GetParam());
     NotesFixture f(GetParam());
     const QStringList names{"鮮奶", "O'Neil 餅乾", "空白 ", "Case", "case", "無訂單", "空值"};
     for (int i = 0; i < names.size(); ++i)
         f.material(QStringLiteral("P%1").arg(i), names[i], QStringLiteral("01"), QStringLiteral("個"), 1);
+    // Enough further materials for the batched queries to take more than one statement.
+    for (int i = 0; i < 60; ++i) {
+        const QString name = QStringLiteral("填充%1").arg(i);
+        f.material(QStringLiteral("Q%1").arg(i, 2, 10, QLatin1Char('0')), name, QStringLiteral("01"),
+                   QStringLiteral("個"), 1);
+        if (i % 3 == 0)
+            f.order(QStringLiteral("S01"), name, i + 1);
+    }
     f.order(QStringLiteral("S01"), QStringLiteral("鮮奶"), 2.5);
     f.order(QStringLiteral("S01"), QStringLiteral("O'Neil 餅乾"), 4);
     f.order(QStringLiteral("S01"), QStringLiteral("空白"), 6); // the master's name has a trailing blank
@@ -169,21 +178,25 @@ TEST_P(LetterQuantityModes, PerStoreLookupGivesTheSameDocumentAsPerRowQueries)
             }
             PrintCanvas perRow;
             PrintCanvas perStore;
+            PrintCanvas batched;
             for (auto [canvas, mode] : {std::pair{&perRow, LetterQuantities::Mode::PerRow},
-                                        std::pair{&perStore, LetterQuantities::Mode::PerStore}}) {
+                                        std::pair{&perStore, LetterQuantities::Mode::PerStore},
+                                        std::pair{&batched, LetterQuantities::Mode::Batched}}) {
                 canvas->StartDocument();
                 PrintSOrderLetter(*canvas, s, QStringLiteral("2024/05/17"), QString(), QStringLiteral("S01"),
                                   mode);
                 canvas->EndDocument();
             }
-            ASSERT_EQ(perRow.pageCount(), perStore.pageCount());
             ASSERT_GT(perRow.pageCount(), 0);
-            for (int p = 0; p < perRow.pageCount(); ++p)
-                EXPECT_EQ(rowTexts(perRow.document().page(p)), rowTexts(perStore.document().page(p)))
-                    << shift << qty0;
+            for (const PrintCanvas* other : {&perStore, &batched}) {
+                ASSERT_EQ(perRow.pageCount(), other->pageCount());
+                for (int p = 0; p < perRow.pageCount(); ++p)
+                    EXPECT_EQ(rowTexts(perRow.document().page(p)), rowTexts(other->document().page(p)))
+                        << shift << qty0;
+            }
             if (!shift && !qty0)
                 EXPECT_EQ(
-                    rowTexts(perRow.document().page(0)).mid(2),
+                    rowTexts(perRow.document().page(0)).mid(2, 4),
                     (QStringList{"1|鮮奶|個|2.5|", "2|O'Neil 餅乾|個|4|", "3|空白 |個|6|", "5|case|個|8|"}));
         }
     }
