@@ -14,6 +14,8 @@
 
 double bench::median(const std::function<void()>& work, int runs)
 {
+    // One run first, untimed: caches, fonts and the server's plans as a working day has them.
+    work();
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;

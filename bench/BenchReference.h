@@ -13,7 +13,7 @@ class DbConnection;
 namespace bench
 {
 
-/** The median of \a runs timings of \a work, in milliseconds. */
+/** The median of \a runs timings of \a work after one untimed run, in milliseconds. */
 double median(const std::function<void()>& work, int runs = 3);
 
 /** Milliseconds to run \a sql and read every field of every row; \a rows gets the row count. */

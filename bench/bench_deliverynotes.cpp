@@ -150,29 +150,35 @@ int main(int argc, char** argv)
         const double letterRef = bench::median([&] { letterReference(date, selection.stores); }, runs);
         bench::reportAgainst(name, "Letter (cmdPrintLetter)", letterMs, letterRef, letterDescribed);
 
-        // The same notes with the quantities looked up as the other dialects look them up.
-        PrintCanvas other;
-        const double otherMs = bench::median(
-            [&] {
-                other.setPrinterName(selection.m1Printer);
-                other.setMarginTop(700);
-                other.setMarginBottom(600);
-                other.setFontName(QStringLiteral("細明體"));
-                other.StartDocument();
-                bool first = true;
-                for (const QString& store : selection.stores) {
-                    if (!first)
-                        other.BreakPage();
-                    first = false;
-                    PrintSOrderLetter(other, selection, date, selection.matTypes, store,
-                                      LetterQuantities::Mode::PerRow);
-                }
-                other.EndDocument();
-            },
-            1);
-        bench::reportAgainst(name, "Letter, other dialects' quantity path", otherMs, letterRef,
-                             pageRows(other.document()) == letterPages ? QStringLiteral("same pages")
-                                                                       : QStringLiteral("DIFFERENT pages"));
+        // The same notes with the quantities looked up as the other dialects look them up, and
+        // (up to twelve stores) one query per material and store, as all of them once did.
+        const auto letterWith = [&](LetterQuantities::Mode mode, const char* what, int times) {
+            PrintCanvas other;
+            const double ms = bench::median(
+                [&] {
+                    other.setPrinterName(selection.m1Printer);
+                    other.setMarginTop(700);
+                    other.setMarginBottom(600);
+                    other.setFontName(QStringLiteral("細明體"));
+                    other.StartDocument();
+                    bool first = true;
+                    for (const QString& store : selection.stores) {
+                        if (!first)
+                            other.BreakPage();
+                        first = false;
+                        PrintSOrderLetter(other, selection, date, selection.matTypes, store, mode);
+                    }
+                    other.EndDocument();
+                },
+                times);
+            bench::reportAgainst(name, what, ms, letterRef,
+                                 pageRows(other.document()) == letterPages
+                                     ? QStringLiteral("same pages")
+                                     : QStringLiteral("DIFFERENT pages"));
+        };
+        letterWith(LetterQuantities::Mode::Batched, "Letter, other dialects (batched queries)", runs);
+        if (selection.stores.size() <= 12)
+            letterWith(LetterQuantities::Mode::PerRow, "Letter, a query per material and store", 1);
 
         timed(
             "M1 (cmdPrintA)", [&] { fmDPX703_cmdPrintA_Click(selection, notifier); },
