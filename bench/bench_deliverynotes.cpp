@@ -150,8 +150,9 @@ int main(int argc, char** argv)
         const double letterRef = bench::median([&] { letterReference(date, selection.stores); }, runs);
         bench::reportAgainst(name, "Letter (cmdPrintLetter)", letterMs, letterRef, letterDescribed);
 
-        // The same notes with the quantities looked up as the other dialects look them up, and
-        // (up to twelve stores) one query per material and store, as all of them once did.
+        // The same notes with the quantities looked up as the other dialects look them up, as they
+        // look up names the join cannot take, and (up to twelve stores) with one query per
+        // material and store, as all of them once did.
         const auto letterWith = [&](LetterQuantities::Mode mode, const char* what, int times) {
             PrintCanvas other;
             const double ms = bench::median(
@@ -176,7 +177,8 @@ int main(int argc, char** argv)
                                      ? QStringLiteral("same pages")
                                      : QStringLiteral("DIFFERENT pages"));
         };
-        letterWith(LetterQuantities::Mode::Batched, "Letter, other dialects (batched queries)", runs);
+        letterWith(LetterQuantities::Mode::Joined, "Letter, other dialects (joined)", runs);
+        letterWith(LetterQuantities::Mode::Batched, "Letter, other dialects' fallback (batched)", runs);
         if (selection.stores.size() <= 12)
             letterWith(LetterQuantities::Mode::PerRow, "Letter, a query per material and store", 1);
 

@@ -122,6 +122,18 @@ QString NoteQuery::letterQtyBatch(const Selection& selection, const QString& dat
     return queries.join(QStringLiteral(" union all"));
 }
 
+QString NoteQuery::letterQtyJoined(const Selection& selection, const QString& date, const QString& store)
+{
+    QString sql = QStringLiteral(" select m.matname, o.qty, o.matname from matorder o ") +
+                  QStringLiteral(" Inner Join matlist m On o.matname = m.matname ") +
+                  QStringLiteral("   Where o.OrderDate = ") + QuotStr(date);
+    if (selection.shiftMode())
+        sql += QStringLiteral(" And o.OrderNO = ") + QuotStr(orderNo(selection));
+    else
+        sql += QStringLiteral(" And o.OrderNO = 'DPX' ");
+    return sql + QStringLiteral("  And o.StoreID = ") + QuotStr(store) + QStringLiteral(" Order By o.RNo");
+}
+
 QString NoteQuery::letterQtyOfStore(const Selection& selection, const QString& date, const QString& store)
 {
     QString sql = QStringLiteral(" select matname, qty from matorder ") +

@@ -52,6 +52,11 @@ public:
      */
     static QString letterQtyBatch(const Selection& selection, const QString& date,
                                   const QStringList& matNames, int firstTag, const QString& store);
+    /**
+     * Every delivered quantity of one store joined to the material master on equal names, the
+     * server comparing them: the master's MatName, Qty and the order's MatName, oldest row first.
+     */
+    static QString letterQtyJoined(const Selection& selection, const QString& date, const QString& store);
     /** Every delivered quantity of one store at once, MatName and Qty, oldest row first. */
     static QString letterQtyOfStore(const Selection& selection, const QString& date, const QString& store);
 

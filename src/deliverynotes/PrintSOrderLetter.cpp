@@ -93,9 +93,12 @@ void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QStri
             QString unit;
         };
         std::vector<Material> materials;
+        bool fixedLengthNames = false;
         SqlText = NoteQuery::letterMaterials(selection, matTypes);
         {
             auto rs = DBConn().openRecordSet(SqlText);
+            fixedLengthNames =
+                LetterQuantities::fixedLength(rs->fieldType(rs->fieldIndex(QStringLiteral("matname"))));
             for (; !rs->eof(); rs->moveNext())
                 materials.push_back(
                     {rs->text(QStringLiteral("matname")), rs->text(QStringLiteral("matunit"))});
@@ -106,7 +109,7 @@ void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QStri
         names.reserve(static_cast<qsizetype>(materials.size()));
         for (const Material& material : materials)
             names << material.name;
-        quantities.readAhead(names);
+        quantities.readAhead(names, fixedLengthNames);
         int item = 0;
         int page = 1;
         bool leftColumn = true;
