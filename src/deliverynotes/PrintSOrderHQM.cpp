@@ -99,7 +99,7 @@ QString hqmCustomerName()
 }
 
 void PrintSOrder_HQM(PrintCanvas& vsp, const Selection& selection, const QString& date,
-                     const QString& matTypes, const QString& store)
+                     const QString& matTypes, const QString& store, long rowCount)
 {
     try {
         vsp.setTableBorder(TableBorder::All);
@@ -112,7 +112,7 @@ void PrintSOrder_HQM(PrintCanvas& vsp, const Selection& selection, const QString
         const TableFormat items = TableFormat::parse(ItemFormat);
         const TableFormat totals = TableFormat::parse(TotalsFormat);
 
-        const long count = NoteRowCount(selection, date, matTypes, store, false);
+        const long count = rowCount >= 0 ? rowCount : NoteRowCount(selection, date, matTypes, store, false);
         const long pages = (count + RowsPerPage - 1) / RowsPerPage;
         const HeadTexts texts{hqmCompanyTitle(), hqmCustomerName(), store + date + QStringLiteral("01")};
 

@@ -61,7 +61,7 @@ long NoteRowCount(const Selection& selection, const QString& date, const QString
 }
 
 void PrintSOrderM1(PrintCanvas& vsp, const Selection& selection, const QString& date, const QString& matTypes,
-                   const QString& store, bool returns)
+                   const QString& store, bool returns, long rowCount)
 {
     try {
         vsp.setTableBorder(TableBorder::All);
@@ -73,7 +73,7 @@ void PrintSOrderM1(PrintCanvas& vsp, const Selection& selection, const QString& 
         vsp.setCellOverflow(CellOverflow::Cut);
         const TableFormat body = TableFormat::parse(BodyFormat);
 
-        const long count = NoteRowCount(selection, date, matTypes, store, returns);
+        const long count = rowCount >= 0 ? rowCount : NoteRowCount(selection, date, matTypes, store, returns);
         const long pages = (count + RowsPerPage - 1) / RowsPerPage;
 
         SqlText = NoteQuery::m1Rows(selection, date, matTypes, store, returns);
