@@ -16,6 +16,13 @@ QString NoteQuery::typeList(const QString& matTypes)
     return matTypes;
 }
 
+QString NoteQuery::orderNoCondition(const Selection& selection, const QString& column)
+{
+    if (selection.shiftMode())
+        return QStringLiteral(" And ") + column + QStringLiteral(" = ") + QuotStr(orderNo(selection));
+    return QStringLiteral(" And ") + column + QStringLiteral(" = 'DPX' ");
+}
+
 QString NoteQuery::typeHeading(const QString& matTypes)
 {
     QString heading = matTypes;
@@ -35,10 +42,7 @@ QString NoteQuery::conditions(const Selection& selection, const QString& date, c
                               const QString& store)
 {
     QString sql = QStringLiteral("  WHERE OrderDate = ") + QuotStr(date);
-    if (selection.shiftMode())
-        sql += QStringLiteral(" And o.OrderNO = ") + QuotStr(orderNo(selection));
-    else
-        sql += QStringLiteral(" And o.OrderNO = 'DPX' ");
+    sql += orderNoCondition(selection, QStringLiteral("o.OrderNO"));
     sql += QStringLiteral("  And o.StoreID = ") + QuotStr(store);
     sql += typeCondition(selection, matTypes, QStringLiteral("m.MatType"));
     return sql;
@@ -98,10 +102,7 @@ QString NoteQuery::letterQtyBody(const Selection& selection, const QString& date
 {
     QString sql = QStringLiteral(" qty from matorder ") + QStringLiteral("   Where OrderDate = ") +
                   QuotStr(date) + QStringLiteral("     and matname = ") + QuotStr(matName);
-    if (selection.shiftMode())
-        sql += QStringLiteral(" And OrderNO = ") + QuotStr(orderNo(selection));
-    else
-        sql += QStringLiteral(" And OrderNO = 'DPX' ");
+    sql += orderNoCondition(selection, QStringLiteral("OrderNO"));
     return sql + QStringLiteral("  And StoreID = ") + QuotStr(store);
 }
 
@@ -127,10 +128,7 @@ QString NoteQuery::letterQtyJoined(const Selection& selection, const QString& da
     QString sql = QStringLiteral(" select m.matname, o.qty, o.matname from matorder o ") +
                   QStringLiteral(" Inner Join matlist m On o.matname = m.matname ") +
                   QStringLiteral("   Where o.OrderDate = ") + QuotStr(date);
-    if (selection.shiftMode())
-        sql += QStringLiteral(" And o.OrderNO = ") + QuotStr(orderNo(selection));
-    else
-        sql += QStringLiteral(" And o.OrderNO = 'DPX' ");
+    sql += orderNoCondition(selection, QStringLiteral("o.OrderNO"));
     return sql + QStringLiteral("  And o.StoreID = ") + QuotStr(store) + QStringLiteral(" Order By o.RNo");
 }
 
@@ -138,9 +136,6 @@ QString NoteQuery::letterQtyOfStore(const Selection& selection, const QString& d
 {
     QString sql = QStringLiteral(" select matname, qty from matorder ") +
                   QStringLiteral("   Where OrderDate = ") + QuotStr(date);
-    if (selection.shiftMode())
-        sql += QStringLiteral(" And OrderNO = ") + QuotStr(orderNo(selection));
-    else
-        sql += QStringLiteral(" And OrderNO = 'DPX' ");
+    sql += orderNoCondition(selection, QStringLiteral("OrderNO"));
     return sql + QStringLiteral("  And StoreID = ") + QuotStr(store) + QStringLiteral(" Order By RNo");
 }

@@ -61,6 +61,8 @@ public:
     static QString letterQtyOfStore(const Selection& selection, const QString& date, const QString& store);
 
 private:
+    /** " And \a column = 'DPX' ", or the shift's order number in shift mode. */
+    static QString orderNoCondition(const Selection& selection, const QString& column);
     /** What follows "select" in the per-row quantity query: " qty from matorder ... ". */
     static QString letterQtyBody(const Selection& selection, const QString& date, const QString& matName,
                                  const QString& store);

@@ -41,21 +41,6 @@ protected:
         }
         return lines;
     }
-    /** The body rows of the report's tables (not repeated headers), each as its cells. */
-    QList<QStringList> laidOutRows()
-    {
-        QList<QStringList> rows;
-        for (const PrintPage& page : doc().pages())
-            for (const PrintRow& row : page.rows) {
-                if (row.header || row.overlay)
-                    continue;
-                QStringList cells;
-                for (const PrintCell& cell : row.cells)
-                    cells << cell.text;
-                rows << cells;
-            }
-        return rows;
-    }
 };
 
 // Names and units holding the canvas's separators, quotes, line breaks, long texts and characters
@@ -67,7 +52,7 @@ TEST_P(OddTextSummary, EveryTextIsOneWholeCellInTheLayoutTheGridAndBothExports)
     Selection s = selection({"S01"});
     s.matTypes = QStringLiteral("'X'");
     ASSERT_TRUE(printB(s));
-    EXPECT_EQ(laidOutRows().mid(1), lines);
+    EXPECT_EQ(tableCells().mid(1), lines);
     ASSERT_EQ(grid().size(), 4 + lines.size() + 1);
     EXPECT_EQ(grid().mid(4, lines.size()), lines);
     EXPECT_EQ(grid().last().first(), QStringLiteral("總金額:56")); // 2 × (1 + 2 + ... + 7)
@@ -90,7 +75,7 @@ TEST_P(OddTextSummary, EveryTextIsOneWholeCellInTheLayoutTheGridAndBothExports)
     QList<QStringList> category;
     for (const QStringList& line : lines)
         category << line.mid(0, 5);
-    EXPECT_EQ(laidOutRows().mid(1), category);
+    EXPECT_EQ(tableCells().mid(1), category);
     EXPECT_EQ(grid(), category);
 
     // What the PDF shows: the texts on one line each, separators and all.
