@@ -62,11 +62,15 @@ void LetterQuantities::readAhead(const QStringList& matNames, bool paddedNames)
         readBatches(matNames);
 }
 
-void LetterQuantities::keep(const QString& key, double qty)
+void LetterQuantities::keep(const QString& key, double qty, double rno)
 {
-    // The first row of a material's query answers for it, as it always did.
-    if (!m_byName.contains(key))
-        m_byName.insert(key, qty);
+    // The first row of a material's query answers for it, as it always did: the oldest where
+    // the rows tell their RNo.
+    auto it = m_byName.find(key);
+    if (it == m_byName.end())
+        m_byName.insert(key, {qty, rno});
+    else if (rno >= 0 && it->rno >= 0 && rno < it->rno)
+        *it = {qty, rno};
 }
 
 void LetterQuantities::readJoined(const QStringList& matNames, bool paddedNames)
@@ -86,7 +90,7 @@ void LetterQuantities::readJoined(const QStringList& matNames, bool paddedNames)
             for (; !rs->eof(); rs->moveNext()) {
                 const QString name = rs->text(0);
                 if (joinable(name, masterFixed))
-                    keep(unpadded(name, masterFixed), NumVal(rs->value(1)));
+                    keep(unpadded(name, masterFixed), NumVal(rs->value(1)), NumVal(rs->value(3)));
             }
             joined = true;
         }
@@ -108,7 +112,7 @@ void LetterQuantities::readStore()
     for (; !rs->eof(); rs->moveNext()) {
         if (rs->isNull(0))
             continue; // "matname = '...'" never matches a null name
-        keep(unpadded(rs->text(0), padded), NumVal(rs->value(1)));
+        keep(unpadded(rs->text(0), padded), NumVal(rs->value(1)), NumVal(rs->value(2)));
     }
     m_read = true;
 }
@@ -146,5 +150,5 @@ double LetterQuantities::qty(const QString& matName)
         return rs->eof() ? 0 : NumVal(rs->value(QStringLiteral("qty")));
     }
     // QuotStr trims the name the per-row query compares with.
-    return m_byName.value(matName.trimmed(), 0);
+    return m_byName.value(matName.trimmed()).qty;
 }

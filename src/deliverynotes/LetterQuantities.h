@@ -47,13 +47,18 @@ private:
     void readStore();
     void readJoined(const QStringList& matNames, bool paddedNames);
     void readBatches(const QStringList& matNames);
-    void keep(const QString& key, double qty);
+    /** Keeps \a qty for \a key unless an older row (lower \a rno; rows without one: the first) answered. */
+    void keep(const QString& key, double qty, double rno = -1);
 
     const Selection& m_selection;
     QString m_date;
     QString m_store;
     Mode m_mode;
     bool m_read = false;
+    struct Found {
+        double qty = 0;
+        double rno = -1;
+    };
     // Quantities by the name as the per-row query sends it: trimmed.
-    QHash<QString, double> m_byName;
+    QHash<QString, Found> m_byName;
 };

@@ -125,17 +125,17 @@ QString NoteQuery::letterQtyBatch(const Selection& selection, const QString& dat
 
 QString NoteQuery::letterQtyJoined(const Selection& selection, const QString& date, const QString& store)
 {
-    QString sql = QStringLiteral(" select m.matname, o.qty, o.matname from matorder o ") +
+    QString sql = QStringLiteral(" select m.matname, o.qty, o.matname, o.RNo from matorder o ") +
                   QStringLiteral(" Inner Join matlist m On o.matname = m.matname ") +
                   QStringLiteral("   Where o.OrderDate = ") + QuotStr(date);
     sql += orderNoCondition(selection, QStringLiteral("o.OrderNO"));
-    return sql + QStringLiteral("  And o.StoreID = ") + QuotStr(store) + QStringLiteral(" Order By o.RNo");
+    return sql + QStringLiteral("  And o.StoreID = ") + QuotStr(store);
 }
 
 QString NoteQuery::letterQtyOfStore(const Selection& selection, const QString& date, const QString& store)
 {
-    QString sql = QStringLiteral(" select matname, qty from matorder ") +
+    QString sql = QStringLiteral(" select matname, qty, RNo from matorder ") +
                   QStringLiteral("   Where OrderDate = ") + QuotStr(date);
     sql += orderNoCondition(selection, QStringLiteral("OrderNO"));
-    return sql + QStringLiteral("  And StoreID = ") + QuotStr(store) + QStringLiteral(" Order By RNo");
+    return sql + QStringLiteral("  And StoreID = ") + QuotStr(store);
 }

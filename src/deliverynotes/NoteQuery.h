@@ -54,10 +54,11 @@ public:
                                   const QStringList& matNames, int firstTag, const QString& store);
     /**
      * Every delivered quantity of one store joined to the material master on equal names, the
-     * server comparing them: the master's MatName, Qty and the order's MatName, oldest row first.
+     * server comparing them: the master's MatName, Qty, the order's MatName and RNo. Unordered:
+     * sorting by RNo would turn SQLite from the store's index to the whole day's rows.
      */
     static QString letterQtyJoined(const Selection& selection, const QString& date, const QString& store);
-    /** Every delivered quantity of one store at once, MatName and Qty, oldest row first. */
+    /** Every delivered quantity of one store at once: MatName, Qty and RNo, unordered as above. */
     static QString letterQtyOfStore(const Selection& selection, const QString& date, const QString& store);
 
 private:

@@ -158,6 +158,7 @@ TEST_P(LetterQuantityModes, EveryLookupGivesTheSameDocumentAsPerRowQueries)
             f.order(QStringLiteral("S01"), name, i + 1);
     }
     f.order(QStringLiteral("S01"), QStringLiteral("鮮奶"), 2.5);
+    f.order(QStringLiteral("S01"), QStringLiteral("鮮奶"), 7); // a second row: the first one answers
     f.order(QStringLiteral("S01"), QStringLiteral("O'Neil 餅乾"), 4);
     f.order(QStringLiteral("S01"), QStringLiteral("空白"), 6); // the master's name has a trailing blank
     f.order(QStringLiteral("S01"), QStringLiteral("case"), 8);
