@@ -1,6 +1,10 @@
-// The two delivery summaries for 12 stores x 2,000 materials over a year of orders, to the
-// finished document. Run by hand: build/bench/bench_reports (PostgreSQL too when DPX_PG_* are set).
+// The two delivery summaries for the bench size's first twelve stores (the most a summary takes)
+// on the timed day, to the finished document, each beside the raw SQL that reads the same
+// figures in one statement, with the order table's indexes as the project's schema has them, as
+// an installation with only an index on OrderDate has them, and as the earlier schema had them.
+// Run by hand: build/bench/bench_reports [--dense | --large] (PostgreSQL too when DPX_PG_* are set).
 #include "BenchData.h"
+#include "BenchReference.h"
 
 #include "app/Notifier.h"
 #include "app/ReportPreview.h"
@@ -14,6 +18,26 @@
 #include <QApplication>
 #include <cstdio>
 
+namespace
+{
+constexpr int MostStores = 12;
+
+// The summaries' figures in one statement: each delivered material with its master data and each
+// store's sum. SQLite is told to enter by the date; the other servers plan for themselves.
+QString referenceSql(const QString& date, const QStringList& stores, bool byType)
+{
+    const bool sqlite = DBConn().driverName() == QLatin1String("QSQLITE");
+    return QStringLiteral(
+               "SELECT m.MatType, m.MatNo, m.MatName, m.MatUnit, m.MatPrice, o.StoreID, sum(o.Qty) "
+               "FROM MATORDER o CROSS JOIN MatList m WHERE m.MatName = o.MatName AND o.OrderDate = ") +
+           QuotStr(date) +
+           (sqlite ? QStringLiteral(" AND +o.OrderNo = 'DPX'") : QStringLiteral(" AND o.OrderNo = 'DPX'")) +
+           QStringLiteral(" AND o.Qty <> 0 AND o.StoreID") + bench::storeInList(stores) +
+           QStringLiteral(
+               " GROUP BY m.MatType, m.MatNo, m.MatName, m.MatUnit, m.MatPrice, o.StoreID ORDER BY ") +
+           (byType ? QStringLiteral("m.MatType, ") : QString()) + QStringLiteral("m.MatNo, o.StoreID");
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -26,6 +50,7 @@ int main(int argc, char** argv)
         bench::open(target);
         const QByteArray name = target.name.toUtf8();
         Selection selection = bench::daySelection();
+        selection.stores = selection.stores.mid(0, MostStores);
         selection.landscape = true;
         const QString date = DBDateSave(selection.orderDate);
         const QString cleanup =
@@ -43,14 +68,35 @@ int main(int argc, char** argv)
 
         ReportPreview preview;
         SummaryPreview onScreen{[&]() -> ReportPreview& { return preview; }, [] {}};
-        bench::report(name, "store summary (分店配送統計表)",
-               bench::millis([&] { fmDPX0509_PrintB(selection, notifier, onScreen, DBConn()); }));
-        std::printf("%-10s   %d pages, %d export rows\n", name.constData(), preview.vsp().pageCount(),
-                    preview.fgList().rowCount());
-        bench::report(name, "category summary (分店配送分類統計表)",
-               bench::millis([&] { fmDPX703_PrintC(selection, notifier, onScreen, DBConn()); }));
-        std::printf("%-10s   %d pages, %d export rows\n", name.constData(), preview.vsp().pageCount(),
-                    preview.fgList().rowCount());
+        for (const bench::OrderIndexes& indexes : bench::orderIndexVariants(DBConn())) {
+            bench::useOrderIndexes(DBConn(), indexes);
+            std::printf("%-10s -- MATORDER with the %s\n", name.constData(),
+                        indexes.name.toUtf8().constData());
+            const struct {
+                const char* what;
+                bool byType;
+                std::function<bool()> run;
+            } reports[] = {
+                {"store summary (分店配送統計表)", false,
+                 [&] { return fmDPX0509_PrintB(selection, notifier, onScreen, DBConn()); }},
+                {"category summary (分店配送分類統計表)", true,
+                 [&] { return fmDPX703_PrintC(selection, notifier, onScreen, DBConn()); }},
+            };
+            for (const auto& report : reports) {
+                bool shown = true;
+                const double ms = bench::median([&] { shown = report.run() && shown; });
+                long rows = 0;
+                const QString sql = referenceSql(date, selection.stores, report.byType);
+                const double reference = bench::median([&] { bench::readAll(DBConn(), sql, &rows); });
+                bench::reportAgainst(name, report.what, ms, reference,
+                                     QStringLiteral("%1 pages, %2 export rows, %3 rows of raw SQL%4")
+                                         .arg(preview.vsp().pageCount())
+                                         .arg(preview.fgList().rowCount())
+                                         .arg(rows)
+                                         .arg(shown ? QString() : QStringLiteral(", NOT SHOWN")));
+            }
+        }
+        bench::useOrderIndexes(DBConn(), bench::orderIndexVariants(DBConn()).front());
         DBConn().execute(cleanup);
         DBConnHolder().reset();
     }

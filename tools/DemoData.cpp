@@ -58,14 +58,21 @@ std::unique_ptr<DbConnection> openFresh(const QString& target, bool fresh, const
     return connection;
 }
 
+// A print logo of one inch by a third of an inch (300 x 100 dots at 300 dpi), on a transparent
+// ground so that it sits on the page as printed matter does.
 void writeLogo(const QString& path)
 {
-    QImage logo(360, 120, QImage::Format_RGB32);
-    logo.fill(QColor(0xFF, 0xFF, 0xFF));
+    constexpr int DotsPerMeter = 11811; // 300 dpi
+    QImage logo(300, 100, QImage::Format_ARGB32);
+    logo.setDotsPerMeterX(DotsPerMeter);
+    logo.setDotsPerMeterY(DotsPerMeter);
+    logo.fill(Qt::transparent);
     QPainter painter(&logo);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(QColor(0x20, 0x80, 0x30));
     QFont font = painter.font();
-    font.setPixelSize(44);
+    font.setPixelSize(40);
     font.setBold(true);
     painter.setFont(font);
     painter.drawText(logo.rect(), Qt::AlignCenter, DemoChain::chainName());

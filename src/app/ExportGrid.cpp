@@ -71,9 +71,13 @@ void ExportGrid::addLine(const QString& line)
     QString text = line;
     if (!text.isEmpty() && text.back() == m_rowSep)
         text.chop(1);
-    QStringList cells = text.isEmpty() ? QStringList() : text.split(m_columnSep);
-    while (cells.size() > m_columns)
-        cells.removeLast();
+    addCells(text.isEmpty() ? QStringList() : text.split(m_columnSep));
+}
+
+void ExportGrid::addCells(QStringList cells)
+{
+    if (cells.size() > m_columns)
+        cells.resize(m_columns);
     const int at = static_cast<int>(m_rows.size());
     beginInsertRows(QModelIndex(), at, at);
     m_rows.append(cells);

@@ -32,6 +32,8 @@ public:
     void clearRows();
     /** Adds \a line as the last row: one closing row separator dropped, cells past the grid dropped. */
     void addLine(const QString& line);
+    /** Adds \a cells as the last row, each whole whatever it holds; cells past the grid dropped. */
+    void addCells(QStringList cells);
 
     /**
      * What a row is to the .xlsx copy, which keeps numbers as numbers and sets titles in bold.

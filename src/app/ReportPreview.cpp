@@ -11,6 +11,23 @@ namespace
 {
 const QString ReportFont = QStringLiteral("標楷體");
 constexpr int ExportColumnsWithoutCount = 100;
+// The logo's place on every page, and the space it keeps from the heading texts and the body.
+constexpr double LogoX = 800;
+constexpr double LogoY = 500;
+constexpr double LogoGap = 60;
+// A logo is printed from at most this many dots per inch: a photo-sized picture would only
+// weigh down every page of the printout and the PDF.
+constexpr double LogoDpi = 300;
+
+/** \a logo ready to be drawn into \a rect: made smaller when it has far more dots than print needs. */
+QImage printable(const QImage& logo, const QRectF& rect)
+{
+    const QSize most(qMax(1, qRound(rect.width() / 1440 * LogoDpi)),
+                     qMax(1, qRound(rect.height() / 1440 * LogoDpi)));
+    if (logo.width() <= most.width() && logo.height() <= most.height())
+        return logo;
+    return logo.scaled(most, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
 } // namespace
 
 ReportPreview::ReportPreview(QObject* parent)
@@ -74,16 +91,28 @@ void ReportPreview::AddFGLine(const QString& line)
     }
 }
 
+void ReportPreview::AddFGLine(const QStringList& cells)
+{
+    try {
+        m_fgList.addCells(cells);
+    } catch (...) {
+        ErrLog(QStringLiteral("frmPrint_AddFGLine"));
+    }
+}
+
 void ReportPreview::decoratePages()
 {
     bool open = false;
     try {
         const int n = m_vsp.pageCount();
         const QString printed = m_clock().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-        const QSizeF logo = pictureTwips(m_logo);
+        QRectF logoAt;
+        QImage logo;
         for (int i = 1; i <= n; ++i) {
             m_vsp.OpenPageOverlay(i);
             open = true;
+            const PrintPage& page = m_vsp.document().page(i - 1);
+            const size_t headingFrom = page.texts.size();
             m_vsp.setFontName(ReportFont);
             m_vsp.setFontSize(12);
             m_vsp.setFontBold(false);
@@ -101,6 +130,17 @@ void ReportPreview::decoratePages()
             m_vsp.setTextAlign(PrintAlign::Right);
             m_vsp.AddParagraph(QStringLiteral("列印時間: ") + printed);
 
+            // The logo keeps to the heading band: left of the heading texts, above the body.
+            if (i == 1) {
+                double right = m_vsp.pageWidth() - m_vsp.marginRight();
+                for (size_t t = headingFrom; t < page.texts.size(); ++t)
+                    if (page.texts[t].rect.bottom() > LogoY)
+                        right = qMin(right, page.texts[t].rect.left() - LogoGap);
+                logoAt = logoRect(pictureTwips(m_logo), right, m_vsp.marginTop() - LogoGap);
+                if (!logoAt.isEmpty())
+                    logo = printable(m_logo, logoAt);
+            }
+
             m_vsp.setCurrentX(m_vsp.marginLeft());
             m_vsp.setCurrentY(m_vsp.pageHeight() - m_vsp.marginBottom() + 150);
             m_vsp.setFontBold(true);
@@ -111,7 +151,8 @@ void ReportPreview::decoratePages()
             m_vsp.setTextAlign(PrintAlign::Right);
             m_vsp.PlaceText(QStringLiteral("頁次:%1/%2").arg(i).arg(n));
 
-            m_vsp.DrawPicture(m_logo, 800, 500, 800 + logo.width(), 500 + logo.height());
+            if (!logoAt.isEmpty())
+                m_vsp.DrawPicture(logo, logoAt.left(), logoAt.top(), logoAt.right(), logoAt.bottom());
             m_vsp.ClosePageOverlay();
             open = false;
         }
@@ -151,6 +192,16 @@ QImage ReportPreview::builtInLogo()
     p.drawText(QRectF(0, 0, 96, 40), Qt::AlignCenter, QStringLiteral("DPX"));
     p.end();
     return logo;
+}
+
+QRectF ReportPreview::logoRect(const QSizeF& size, double right, double bottom)
+{
+    const double width = right - LogoX;
+    const double height = bottom - LogoY;
+    if (size.isEmpty() || width <= 0 || height <= 0)
+        return QRectF();
+    const double scale = qMin(1.0, qMin(width / size.width(), height / size.height()));
+    return QRectF(LogoX, LogoY, size.width() * scale, size.height() * scale);
 }
 
 QSizeF ReportPreview::pictureTwips(const QImage& picture)

@@ -37,6 +37,8 @@ public:
     void ResetPage(std::optional<int> columns = std::nullopt);
     /** Appends one report line to the export grid. */
     void AddFGLine(const QString& line);
+    /** Appends one report line given as its cells, each kept whole whatever it holds. */
+    void AddFGLine(const QStringList& cells);
     /** Whether the spreadsheet and CSV export buttons are offered (ResetPage received a count). */
     bool exportOffered() const { return m_exportOffered; }
 
@@ -45,6 +47,12 @@ public:
     static QImage builtInLogo();
     /** A picture's own size in twips, from its resolution (96 dpi when it has none). */
     static QSizeF pictureTwips(const QImage& picture);
+    /**
+     * Where the logo of \a size (twips) goes on a page: at its place (800, 500), scaled down,
+     * never up, with its aspect kept, to end left of \a right and above \a bottom. Empty when
+     * no room is left.
+     */
+    static QRectF logoRect(const QSizeF& size, double right, double bottom);
     /** The print time text; tests fix the clock. */
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 

@@ -48,7 +48,7 @@ int BatchUi::showModal(QDialog&)
     return QDialog::Rejected;
 }
 
-QString BatchUi::saveFileName(QWidget*, const QString&, const QString&, const QString&)
+QString BatchUi::saveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&)
 {
     return m_saveAnswers.isEmpty() ? QString() : m_saveAnswers.takeFirst();
 }

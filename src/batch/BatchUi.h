@@ -30,7 +30,7 @@ public:
     void setBusyPointer(bool) override {}
     int showModal(QDialog& dialog) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& proposedPath,
-                         const QString& filter) override;
+                         const QString& filter, const QString& defaultSuffix) override;
     QString existingFolder(QWidget* parent, const QString& caption, const QString& startFolder) override;
 
 private:

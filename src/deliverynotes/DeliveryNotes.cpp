@@ -78,8 +78,11 @@ void runNoteCommand(const NoteCommand& command, const Selection& selection, Noti
             bool first = true;
             for (qsizetype i = 0; i < stores.size(); ++i) {
                 const QString& store = stores[i];
-                // M1 and HQM notes give a store without rows no page at all.
-                if (!m1 || NoteRowCount(selection, date, selection.matTypes, store, returns) > 0) {
+                // M1 and HQM notes give a store without rows no page at all; the count just made
+                // is the one their page numbers need.
+                const long count =
+                    m1 ? NoteRowCount(selection, date, selection.matTypes, store, returns) : -1;
+                if (!m1 || count > 0) {
                     if (!first)
                         vsp.BreakPage();
                     first = false;
@@ -93,9 +96,9 @@ void runNoteCommand(const NoteCommand& command, const Selection& selection, Noti
                     case NoteLayout::M1Delivery:
                     case NoteLayout::M1Return:
                         if (hqm)
-                            PrintSOrder_HQM(vsp, selection, date, selection.matTypes, store);
+                            PrintSOrder_HQM(vsp, selection, date, selection.matTypes, store, count);
                         else
-                            PrintSOrderM1(vsp, selection, date, selection.matTypes, store, returns);
+                            PrintSOrderM1(vsp, selection, date, selection.matTypes, store, returns, count);
                         break;
                     }
                 }

@@ -4,37 +4,61 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 /**
  * The delivered quantity of each material for one store on a Letter note: the Qty of the first
- * delivery-order row of the date, store and material, 0 when there is none.
+ * delivery-order row of the date, store and material, 0 when there is none. Every way of reading
+ * them gives what the per-row query gives: the order rows whose name the server finds equal to
+ * the material's name, trimmed.
  *
- * PerRow asks one query per material, as the note always did. PerStore reads the store's rows
- * once and looks the names up the way the per-row query compares them (the name trimmed, then
- * compared exactly): the same quantities at a fraction of the round trips. Exact comparison is
- * what SQLite and PostgreSQL do; other servers may ignore case or trailing blanks, so they keep
- * the per-row queries.
+ * - PerRow asks one query per material, as the note always did: the reference for the others.
+ * - PerStore reads the store's rows once and looks the names up as SQLite and PostgreSQL compare
+ *   them (exactly).
+ * - Joined reads the store's rows joined to the material master, so that the server compares the
+ *   names itself (case, trailing blanks, its collation) as it compares them with a literal. It
+ *   holds for names that need no trimming (trailing padding of fixed-length columns aside) and
+ *   both name columns of one kind, fixed or varying length; other names, and everything when the
+ *   columns differ or the join fails, are read the Batched way.
+ * - Batched sends the per-row queries themselves, tagged with their material and joined by UNION
+ *   ALL, a few dozen to a statement.
  */
 class LetterQuantities
 {
 public:
-    enum class Mode { PerRow, PerStore };
+    enum class Mode { PerRow, PerStore, Joined, Batched };
 
-    /** PerStore on SQLite and PostgreSQL (DBType), PerRow elsewhere. */
+    /** PerStore on SQLite and PostgreSQL (DBType), Joined elsewhere. */
     static Mode modeForDialect();
+    /** Whether a name field of the client's type \a fieldType is of fixed length (blank-padded). */
+    static bool fixedLength(int fieldType);
 
     LetterQuantities(const Selection& selection, const QString& date, const QString& store, Mode mode);
 
-    /** The quantity of \a matName; the first call in PerStore mode reads the store's rows. */
+    /**
+     * Reads the quantities of \a matNames, the note's whole list, where the mode reads ahead;
+     * \a paddedNames: the names come from a fixed-length column, their trailing blanks padding.
+     */
+    void readAhead(const QStringList& matNames, bool paddedNames = false);
+    /** The quantity of \a matName. */
     double qty(const QString& matName);
 
 private:
-    void load();
+    void readStore();
+    void readJoined(const QStringList& matNames, bool paddedNames);
+    void readBatches(const QStringList& matNames);
+    /** Keeps \a qty for \a key unless an older row (lower \a rno; rows without one: the first) answered. */
+    void keep(const QString& key, double qty, double rno = -1);
 
     const Selection& m_selection;
     QString m_date;
     QString m_store;
     Mode m_mode;
-    bool m_loaded = false;
-    QHash<QString, double> m_byName;
+    bool m_read = false;
+    struct Found {
+        double qty = 0;
+        double rno = -1;
+    };
+    // Quantities by the name as the per-row query sends it: trimmed.
+    QHash<QString, Found> m_byName;
 };

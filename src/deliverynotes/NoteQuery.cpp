@@ -16,6 +16,13 @@ QString NoteQuery::typeList(const QString& matTypes)
     return matTypes;
 }
 
+QString NoteQuery::orderNoCondition(const Selection& selection, const QString& column)
+{
+    if (selection.shiftMode())
+        return QStringLiteral(" And ") + column + QStringLiteral(" = ") + QuotStr(orderNo(selection));
+    return QStringLiteral(" And ") + column + QStringLiteral(" = 'DPX' ");
+}
+
 QString NoteQuery::typeHeading(const QString& matTypes)
 {
     QString heading = matTypes;
@@ -35,10 +42,7 @@ QString NoteQuery::conditions(const Selection& selection, const QString& date, c
                               const QString& store)
 {
     QString sql = QStringLiteral("  WHERE OrderDate = ") + QuotStr(date);
-    if (selection.shiftMode())
-        sql += QStringLiteral(" And o.OrderNO = ") + QuotStr(orderNo(selection));
-    else
-        sql += QStringLiteral(" And o.OrderNO = 'DPX' ");
+    sql += orderNoCondition(selection, QStringLiteral("o.OrderNO"));
     sql += QStringLiteral("  And o.StoreID = ") + QuotStr(store);
     sql += typeCondition(selection, matTypes, QStringLiteral("m.MatType"));
     return sql;
@@ -93,25 +97,45 @@ QString NoteQuery::letterMaterials(const Selection& selection, const QString& ma
            typeCondition(selection, matTypes, QStringLiteral("MatType")) + QStringLiteral("  order by matno");
 }
 
+QString NoteQuery::letterQtyBody(const Selection& selection, const QString& date, const QString& matName,
+                                 const QString& store)
+{
+    QString sql = QStringLiteral(" qty from matorder ") + QStringLiteral("   Where OrderDate = ") +
+                  QuotStr(date) + QStringLiteral("     and matname = ") + QuotStr(matName);
+    sql += orderNoCondition(selection, QStringLiteral("OrderNO"));
+    return sql + QStringLiteral("  And StoreID = ") + QuotStr(store);
+}
+
 QString NoteQuery::letterQty(const Selection& selection, const QString& date, const QString& matName,
                              const QString& store)
 {
-    QString sql = QStringLiteral(" select qty from matorder ") + QStringLiteral("   Where OrderDate = ") +
-                  QuotStr(date) + QStringLiteral("     and matname = ") + QuotStr(matName);
-    if (selection.shiftMode())
-        sql += QStringLiteral(" And OrderNO = ") + QuotStr(orderNo(selection));
-    else
-        sql += QStringLiteral(" And OrderNO = 'DPX' ");
-    return sql + QStringLiteral("  And StoreID = ") + QuotStr(store);
+    return QStringLiteral(" select") + letterQtyBody(selection, date, matName, store);
+}
+
+QString NoteQuery::letterQtyBatch(const Selection& selection, const QString& date,
+                                  const QStringList& matNames, int firstTag, const QString& store)
+{
+    QStringList queries;
+    queries.reserve(matNames.size());
+    for (qsizetype i = 0; i < matNames.size(); ++i)
+        queries << QStringLiteral(" select %1 as k,").arg(firstTag + i) +
+                       letterQtyBody(selection, date, matNames.at(i), store);
+    return queries.join(QStringLiteral(" union all"));
+}
+
+QString NoteQuery::letterQtyJoined(const Selection& selection, const QString& date, const QString& store)
+{
+    QString sql = QStringLiteral(" select m.matname, o.qty, o.matname, o.RNo from matorder o ") +
+                  QStringLiteral(" Inner Join matlist m On o.matname = m.matname ") +
+                  QStringLiteral("   Where o.OrderDate = ") + QuotStr(date);
+    sql += orderNoCondition(selection, QStringLiteral("o.OrderNO"));
+    return sql + QStringLiteral("  And o.StoreID = ") + QuotStr(store);
 }
 
 QString NoteQuery::letterQtyOfStore(const Selection& selection, const QString& date, const QString& store)
 {
-    QString sql = QStringLiteral(" select matname, qty from matorder ") +
+    QString sql = QStringLiteral(" select matname, qty, RNo from matorder ") +
                   QStringLiteral("   Where OrderDate = ") + QuotStr(date);
-    if (selection.shiftMode())
-        sql += QStringLiteral(" And OrderNO = ") + QuotStr(orderNo(selection));
-    else
-        sql += QStringLiteral(" And OrderNO = 'DPX' ");
-    return sql + QStringLiteral("  And StoreID = ") + QuotStr(store) + QStringLiteral(" Order By RNo");
+    sql += orderNoCondition(selection, QStringLiteral("OrderNO"));
+    return sql + QStringLiteral("  And StoreID = ") + QuotStr(store);
 }

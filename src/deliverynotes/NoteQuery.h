@@ -3,6 +3,7 @@
 #include "app/Selection.h"
 
 #include <QString>
+#include <QStringList>
 
 /**
  * The SQL of the delivery notes, assembled as the notes have always sent it. The delivery orders
@@ -45,9 +46,26 @@ public:
     /** The delivered quantity of one material for one store, as the Letter note asks it row by row. */
     static QString letterQty(const Selection& selection, const QString& date, const QString& matName,
                              const QString& store);
-    /** Every delivered quantity of one store at once, MatName and Qty, oldest row first. */
+    /**
+     * The per-row quantity queries of \a matNames joined by UNION ALL, each selecting its tag
+     * (\a firstTag, \a firstTag + 1, ...) before the qty: k and qty.
+     */
+    static QString letterQtyBatch(const Selection& selection, const QString& date,
+                                  const QStringList& matNames, int firstTag, const QString& store);
+    /**
+     * Every delivered quantity of one store joined to the material master on equal names, the
+     * server comparing them: the master's MatName, Qty, the order's MatName and RNo. Unordered:
+     * sorting by RNo would turn SQLite from the store's index to the whole day's rows.
+     */
+    static QString letterQtyJoined(const Selection& selection, const QString& date, const QString& store);
+    /** Every delivered quantity of one store at once: MatName, Qty and RNo, unordered as above. */
     static QString letterQtyOfStore(const Selection& selection, const QString& date, const QString& store);
 
 private:
+    /** " And \a column = 'DPX' ", or the shift's order number in shift mode. */
+    static QString orderNoCondition(const Selection& selection, const QString& column);
+    /** What follows "select" in the per-row quantity query: " qty from matorder ... ". */
+    static QString letterQtyBody(const Selection& selection, const QString& date, const QString& matName,
+                                 const QString& store);
     static QString typeCondition(const Selection& selection, const QString& matTypes, const QString& column);
 };

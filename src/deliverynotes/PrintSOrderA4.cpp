@@ -33,11 +33,9 @@ void printTitleBlock(PrintCanvas& vsp, const Selection& selection, const QString
         vsp.setTextAlign(PrintAlign::Center);
     }
     vsp.setTableBorder(TableBorder::None);
-    vsp.PrintTable(HeadingFormat, QString(),
-                   QStringList{QStringLiteral("配送日期:"), date, QString(), QStringLiteral("店別:"), store,
-                               QString(), QStringLiteral("類別:"), NoteQuery::typeHeading(matTypes)}
-                           .join(QLatin1Char('|')) +
-                       QLatin1Char(';'));
+    vsp.PrintTable(TableFormat::parse(HeadingFormat), {},
+                   {{QStringLiteral("配送日期:"), date, QString(), QStringLiteral("店別:"), store, QString(),
+                     QStringLiteral("類別:"), NoteQuery::typeHeading(matTypes)}});
     vsp.setTableBorder(TableBorder::All);
     vsp.setFontSize(12);
     vsp.setFontBold(false);
@@ -52,41 +50,39 @@ void PrintSOrderA4(PrintCanvas& vsp, const Selection& selection, const QString& 
         vsp.setLineSpacing(125);
         vsp.setTextAlign(PrintAlign::Center);
         vsp.setTableSeparators(QStringLiteral("|;"));
-        const QString& format = selection.printOrderNoAmt ? ItemFormatNoAmount : ItemFormat;
+        // The A4 note has no fixed rows: a long name or remark wraps and its row grows.
+        vsp.setCellOverflow(CellOverflow::Wrap);
+        const TableFormat format =
+            TableFormat::parse(selection.printOrderNoAmt ? ItemFormatNoAmount : ItemFormat);
+        const TableRows titles = TableFormat::splitRows(ItemTitles, QLatin1Char('|'), QLatin1Char(';'));
 
         SqlText = NoteQuery::a4Rows(selection, date, matTypes, store);
         auto rs = DBConn().openRecordSet(SqlText);
         int item = 0;
         double total = 0;
         vsp.setTextAlign(PrintAlign::Left);
+        // The fields by their place in the query (NoteQuery::a4Rows).
+        enum { matName, qtyField, matNo, matType, matUnit, matPrice, remark };
         for (; !rs->eof(); rs->moveNext()) {
             if (item == 0)
                 printTitleBlock(vsp, selection, date, matTypes, store);
             ++item;
-            const double price = NumVal(rs->value(QStringLiteral("matprice")));
-            const double qty = NumVal(rs->value(QStringLiteral("Qty")));
+            const double price = NumVal(rs->value(matPrice));
+            const double qty = NumVal(rs->value(qtyField));
             const double amount = price * qty;
             total += amount;
-            const QString row = QStringList{QString::number(item),
-                                            rs->text(QStringLiteral("matno")),
-                                            rs->text(QStringLiteral("MatName")),
-                                            rs->text(QStringLiteral("matunit")),
-                                            NumText(price),
-                                            NumText(qty),
-                                            NumText(amount),
-                                            rs->text(QStringLiteral("remark"))}
-                                    .join(QLatin1Char('|')) +
-                                QLatin1Char(';');
+            const TableRows row{{QString::number(item), rs->text(matNo), rs->text(matName), rs->text(matUnit),
+                                 NumText(price), NumText(qty), NumText(amount), rs->text(remark)}};
             if (item == 1)
-                vsp.PrintTable(format, ItemTitles, row);
+                vsp.PrintTable(format, titles, row);
             else
-                vsp.PrintTable(format, QString(), row, QColor(), QColor(), true);
+                vsp.PrintTable(format, {}, row, QColor(), QColor(), true);
         }
         rs.reset();
 
-        vsp.PrintTable(format, QString(),
-                       QStringLiteral("|||||") + QStringLiteral("合 計|") + NumText(total) +
-                           QStringLiteral("|;"),
+        vsp.PrintTable(format, {},
+                       {{QString(), QString(), QString(), QString(), QString(), QStringLiteral("合 計"),
+                         NumText(total), QString()}},
                        QColor(), QColor(), true);
         vsp.setCurrentY(vsp.currentY() + 300);
         vsp.setTextAlign(PrintAlign::Right);

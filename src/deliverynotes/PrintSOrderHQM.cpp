@@ -30,6 +30,11 @@ void append(PrintCanvas& vsp, const QString& format, const QString& rows)
     vsp.PrintTable(format, QString(), rows, QColor(), QColor(), true);
 }
 
+void append(PrintCanvas& vsp, const TableFormat& format, const TableRows& rows)
+{
+    vsp.PrintTable(format, {}, rows, QColor(), QColor(), true);
+}
+
 struct HeadTexts {
     QString companyTitle;
     QString customerName;
@@ -54,17 +59,22 @@ void printPageHead(PrintCanvas& vsp, const Selection& selection, const QString& 
     vsp.setFontSize(10);
     vsp.setFontBold(false);
     vsp.setTableBorder(TableBorder::None);
-    const QStringList heading{
-        QStringLiteral("客戶代號:||單據日期:|") + date + QStringLiteral("|送貨電話:|;"),
-        QStringLiteral("客戶名稱:|") + texts.customerName + QStringLiteral("|單據號碼:|") + texts.docNo +
-            QStringLiteral("|傳真:|;"),
-        QStringLiteral("聯絡人:||對方單號:||行動電話:|;"),
-        QStringLiteral("統一編號:||發票號碼:||聯絡電話:|;"),
-        QStringLiteral("送貨地址:||||頁次:|") + QString::number(page) + QLatin1Char('/') +
-            QString::number(pages) + QLatin1Char(';'),
+    const TableRows heading{
+        {QStringLiteral("客戶代號:"), QString(), QStringLiteral("單據日期:"), date,
+         QStringLiteral("送貨電話:"), QString()},
+        {QStringLiteral("客戶名稱:"), texts.customerName, QStringLiteral("單據號碼:"), texts.docNo,
+         QStringLiteral("傳真:"), QString()},
+        {QStringLiteral("聯絡人:"), QString(), QStringLiteral("對方單號:"), QString(),
+         QStringLiteral("行動電話:"), QString()},
+        {QStringLiteral("統一編號:"), QString(), QStringLiteral("發票號碼:"), QString(),
+         QStringLiteral("聯絡電話:"), QString()},
+        {QStringLiteral("送貨地址:"), QString(), QString(), QString(), QStringLiteral("頁次:"),
+         QString::number(page) + QLatin1Char('/') + QString::number(pages)},
     };
-    for (const QString& row : heading)
-        vsp.PrintTable(HeadingFormat, QString(), row);
+    // Each heading row is a table of its own.
+    const TableFormat format = TableFormat::parse(HeadingFormat);
+    for (const QStringList& row : heading)
+        vsp.PrintTable(format, {}, {row});
 }
 } // namespace
 
@@ -89,15 +99,20 @@ QString hqmCustomerName()
 }
 
 void PrintSOrder_HQM(PrintCanvas& vsp, const Selection& selection, const QString& date,
-                     const QString& matTypes, const QString& store)
+                     const QString& matTypes, const QString& store, long rowCount)
 {
     try {
         vsp.setTableBorder(TableBorder::All);
         vsp.setLineSpacing(125);
         vsp.setTextAlign(PrintAlign::Center);
         vsp.setTableSeparators(QStringLiteral("|;"));
+        // Seven rows of one line each per page: a name too long for its cell is set smaller and
+        // cut rather than wrapped, as the material number is cut to its sixteen bytes.
+        vsp.setCellOverflow(CellOverflow::Cut);
+        const TableFormat items = TableFormat::parse(ItemFormat);
+        const TableFormat totals = TableFormat::parse(TotalsFormat);
 
-        const long count = NoteRowCount(selection, date, matTypes, store, false);
+        const long count = rowCount >= 0 ? rowCount : NoteRowCount(selection, date, matTypes, store, false);
         const long pages = (count + RowsPerPage - 1) / RowsPerPage;
         const HeadTexts texts{hqmCompanyTitle(), hqmCustomerName(), store + date + QStringLiteral("01")};
 
@@ -115,20 +130,14 @@ void PrintSOrder_HQM(PrintCanvas& vsp, const Selection& selection, const QString
             if (rowOnPage == 1)
                 printPageHead(vsp, selection, date, store, texts, page, static_cast<int>(pages));
             ++item;
-            const double qty = NumVal(rs->value(2));
-            const double price = NumVal(rs->value(QStringLiteral("matprice")));
+            const double qty = NumVal(rs->value(M1Qty));
+            const double price = NumVal(rs->value(M1Price));
             const double amount = price * qty;
             amountTotal += amount;
             qtyTotal += qty;
-            const QString row = QStringList{QStringLiteral("%1").arg(item, 4, 10, QLatin1Char('0')),
-                                            PadByteWidth(rs->text(1), MatNoBytes) + rs->text(0),
-                                            rs->text(QStringLiteral("matunit")),
-                                            NumText(qty),
-                                            NumText(price),
-                                            NumText(amount),
-                                            QString()}
-                                    .join(QLatin1Char('|')) +
-                                QLatin1Char(';');
+            const TableRows row{{QStringLiteral("%1").arg(item, 4, 10, QLatin1Char('0')),
+                                 PadByteWidth(rs->text(M1OrderMatNo), MatNoBytes) + rs->text(M1MatName),
+                                 rs->text(M1Unit), NumText(qty), NumText(price), NumText(amount), QString()}};
             if (rowOnPage == 1) {
                 vsp.setTableBorder(TableBorder::TopBottom);
                 append(vsp, TitleFormat, TitleRow);
@@ -139,7 +148,7 @@ void PrintSOrder_HQM(PrintCanvas& vsp, const Selection& selection, const QString
             // The last item closes the item block with a rule when it fills the page's seventh
             // slot, as an empty seventh row would; the other item rows stay unruled.
             vsp.setTableBorder(last && rowOnPage == RowsPerPage ? TableBorder::Bottom : TableBorder::None);
-            append(vsp, ItemFormat, row);
+            append(vsp, items, row);
             vsp.setTableBorder(TableBorder::None);
             ++rowOnPage;
             if (!last && rowOnPage == RowsPerPage + 1) {
@@ -159,12 +168,12 @@ void PrintSOrder_HQM(PrintCanvas& vsp, const Selection& selection, const QString
         vsp.setTableBorder(TableBorder::None);
 
         const HqmTaxSplit split = hqmTaxSplit(amountTotal);
-        append(vsp, TotalsFormat,
-               QStringLiteral("|數量合計|") + NumText(qtyTotal) + QStringLiteral(";") +
-                   QStringLiteral("|金額合計|") + NumText(split.net) + QStringLiteral(";") +
-                   QStringLiteral("|稅    額|") + NumText(split.tax) + QStringLiteral(";"));
+        append(vsp, totals,
+               {{QString(), QStringLiteral("數量合計"), NumText(qtyTotal)},
+                {QString(), QStringLiteral("金額合計"), NumText(split.net)},
+                {QString(), QStringLiteral("稅    額"), NumText(split.tax)}});
         vsp.setTableBorder(TableBorder::Bottom);
-        append(vsp, TotalsFormat, QStringLiteral("|總    計|") + NumText(amountTotal) + QStringLiteral(";"));
+        append(vsp, totals, {{QString(), QStringLiteral("總    計"), NumText(amountTotal)}});
         vsp.setTableBorder(TableBorder::None);
 
         vsp.setTextAlign(PrintAlign::Left);

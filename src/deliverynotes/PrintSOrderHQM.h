@@ -10,7 +10,8 @@ class PrintCanvas;
  * The HQM note (CustApp "MORVA"): a sales note of the company to its stores, seven item rows
  * per page, "0000" item numbers, the material number fitted to 16 CP950 bytes before the name,
  * quantity and amount totals with the 5 % tax split and the signature row. Prints nothing for a
- * store without rows. Failures are logged as "fmDPX703_PrintSOrder_HQM".
+ * store without rows; \a rowCount as for PrintSOrderM1. Failures are logged as
+ * "fmDPX703_PrintSOrder_HQM".
  *
  * The company title line (followed by the store code) and the customer name of heading row 2
  * come from the parameter table:
@@ -18,7 +19,7 @@ class PrintCanvas;
  *   DPX703_HQMCustName  customer name; default: "" (the field stays empty)
  */
 void PrintSOrder_HQM(PrintCanvas& vsp, const Selection& selection, const QString& date,
-                     const QString& matTypes, const QString& store);
+                     const QString& matTypes, const QString& store, long rowCount = -1);
 
 /** The amount total split into the net amount (total / 1.05 rounded down) and the tax (the rest, rounded
  * down). */

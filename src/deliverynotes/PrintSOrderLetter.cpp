@@ -42,12 +42,10 @@ void printPageHead(PrintCanvas& vsp, const Selection& selection, const QString& 
     vsp.setFontSize(11);
     vsp.setFontBold(true);
     vsp.setTableBorder(TableBorder::None);
-    vsp.PrintTable(HeadingFormat, QString(),
-                   QStringList{QStringLiteral("配送日期:"), date, QStringLiteral("店別:"), store,
-                               QStringLiteral("班別:"), selection.shiftName, QStringLiteral("類別:"),
-                               NoteQuery::typeHeading(matTypes)}
-                           .join(QLatin1Char('|')) +
-                       QLatin1Char(';'));
+    vsp.PrintTable(
+        TableFormat::parse(HeadingFormat), {},
+        {{QStringLiteral("配送日期:"), date, QStringLiteral("店別:"), store, QStringLiteral("班別:"),
+          selection.shiftName, QStringLiteral("類別:"), NoteQuery::typeHeading(matTypes)}});
     // Both columns start level: the right one is placed at RightColumnTop, so the left one
     // starts there too when the head ends above it.
     if (vsp.currentY() < RightColumnTop)
@@ -73,6 +71,11 @@ void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QStri
         vsp.setLineSpacing(105);
         vsp.setTextAlign(PrintAlign::Center);
         vsp.setTableSeparators(QStringLiteral("|;"));
+        // Each column holds 37 rows of one line: a name too long for its cell is set smaller and
+        // cut rather than wrapped, so that the columns and pages hold.
+        vsp.setCellOverflow(CellOverflow::Cut);
+        const TableFormat items = TableFormat::parse(ItemFormat);
+        const TableRows titles = TableFormat::splitRows(ItemTitles, QLatin1Char('|'), QLatin1Char(';'));
 
         SqlText = NoteQuery::letterCount(selection, matTypes);
         long count = 0;
@@ -90,15 +93,23 @@ void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QStri
             QString unit;
         };
         std::vector<Material> materials;
+        bool fixedLengthNames = false;
         SqlText = NoteQuery::letterMaterials(selection, matTypes);
         {
             auto rs = DBConn().openRecordSet(SqlText);
+            fixedLengthNames =
+                LetterQuantities::fixedLength(rs->fieldType(rs->fieldIndex(QStringLiteral("matname"))));
             for (; !rs->eof(); rs->moveNext())
                 materials.push_back(
                     {rs->text(QStringLiteral("matname")), rs->text(QStringLiteral("matunit"))});
         }
 
         LetterQuantities quantities(selection, date, store, mode);
+        QStringList names;
+        names.reserve(static_cast<qsizetype>(materials.size()));
+        for (const Material& material : materials)
+            names << material.name;
+        quantities.readAhead(names, fixedLengthNames);
         int item = 0;
         int page = 1;
         bool leftColumn = true;
@@ -121,14 +132,12 @@ void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QStri
             vsp.setTableBorder(TableBorder::All);
             vsp.setFontSize(11);
             vsp.setFontBold(false);
-            const QString row = QStringList{QString::number(item), material.name, material.unit,
-                                            qty == 0 ? QString() : NumText(qty), QString()}
-                                    .join(QLatin1Char('|')) +
-                                QLatin1Char(';');
+            const TableRows row{{QString::number(item), material.name, material.unit,
+                                 qty == 0 ? QString() : NumText(qty), QString()}};
             if (rowInColumn == 1)
-                vsp.PrintTable(ItemFormat, ItemTitles, row);
+                vsp.PrintTable(items, titles, row);
             else
-                vsp.PrintTable(ItemFormat, QString(), row, QColor(), QColor(), true);
+                vsp.PrintTable(items, {}, row, QColor(), QColor(), true);
             ++rowInColumn;
             if (rowInColumn == RowsPerColumn + 1 && m + 1 < materials.size()) {
                 rowInColumn = 1;

@@ -41,12 +41,10 @@ void printPageHead(PrintCanvas& vsp, const Selection& selection, const QString& 
     vsp.setFontSize(12);
     vsp.setFontBold(true);
     vsp.setTableBorder(TableBorder::None);
-    vsp.PrintTable(HeadingFormat, QString(),
-                   QStringList{returns ? QStringLiteral("退貨日期:") : QStringLiteral("配送日期:"), date,
-                               QString(), QStringLiteral("店別:"), store, QString(), QStringLiteral("類別:"),
-                               NoteQuery::typeHeading(matTypes)}
-                           .join(QLatin1Char('|')) +
-                       QLatin1Char(';'));
+    vsp.PrintTable(TableFormat::parse(HeadingFormat), {},
+                   {{returns ? QStringLiteral("退貨日期:") : QStringLiteral("配送日期:"), date, QString(),
+                     QStringLiteral("店別:"), store, QString(), QStringLiteral("類別:"),
+                     NoteQuery::typeHeading(matTypes)}});
     vsp.setTableBorder(TableBorder::All);
     vsp.setFontSize(12);
     vsp.setFontBold(false);
@@ -63,15 +61,19 @@ long NoteRowCount(const Selection& selection, const QString& date, const QString
 }
 
 void PrintSOrderM1(PrintCanvas& vsp, const Selection& selection, const QString& date, const QString& matTypes,
-                   const QString& store, bool returns)
+                   const QString& store, bool returns, long rowCount)
 {
     try {
         vsp.setTableBorder(TableBorder::All);
         vsp.setLineSpacing(125);
         vsp.setTextAlign(PrintAlign::Center);
         vsp.setTableSeparators(QStringLiteral("|;"));
+        // Every page holds ten rows of one line each: a name too long for its cell is set
+        // smaller and cut rather than wrapped, so that the form's rows and pages hold.
+        vsp.setCellOverflow(CellOverflow::Cut);
+        const TableFormat body = TableFormat::parse(BodyFormat);
 
-        const long count = NoteRowCount(selection, date, matTypes, store, returns);
+        const long count = rowCount >= 0 ? rowCount : NoteRowCount(selection, date, matTypes, store, returns);
         const long pages = (count + RowsPerPage - 1) / RowsPerPage;
 
         SqlText = NoteQuery::m1Rows(selection, date, matTypes, store, returns);
@@ -87,19 +89,16 @@ void PrintSOrderM1(PrintCanvas& vsp, const Selection& selection, const QString& 
             if (rowOnPage == 1)
                 printPageHead(vsp, selection, date, matTypes, store, returns, page, static_cast<int>(pages));
             ++item;
-            double qty = NumVal(rs->value(2));
+            double qty = NumVal(rs->value(M1Qty));
             if (returns)
                 qty *= -1;
-            const double price = NumVal(rs->value(QStringLiteral("matprice")));
+            const double price = NumVal(rs->value(M1Price));
             const double amount = price * qty;
             total += amount;
             // The order row's own material number: the first of the two matno fields.
-            vsp.PrintTable(BodyFormat, QString(),
-                           QStringList{QString::number(item), rs->text(1), rs->text(0),
-                                       rs->text(QStringLiteral("matunit")), NumText(price), NumText(qty),
-                                       NumText(amount), QString()}
-                                   .join(QLatin1Char('|')) +
-                               QLatin1Char(';'),
+            vsp.PrintTable(body, {},
+                           {{QString::number(item), rs->text(M1OrderMatNo), rs->text(M1MatName),
+                             rs->text(M1Unit), NumText(price), NumText(qty), NumText(amount), QString()}},
                            QColor(), QColor(), true);
             rs->moveNext();
             ++rowOnPage;
@@ -114,9 +113,9 @@ void PrintSOrderM1(PrintCanvas& vsp, const Selection& selection, const QString& 
 
         for (; rowOnPage <= RowsPerPage; ++rowOnPage)
             vsp.PrintTable(BodyFormat, QString(), QStringLiteral("||||;"), QColor(), QColor(), true);
-        vsp.PrintTable(BodyFormat, QString(),
-                       QStringLiteral("|||||") + QStringLiteral("合 計|") + NumText(total) +
-                           QStringLiteral("|;"),
+        vsp.PrintTable(body, {},
+                       {{QString(), QString(), QString(), QString(), QString(), QStringLiteral("合 計"),
+                         NumText(total), QString()}},
                        QColor(), QColor(), true);
 
         vsp.setCurrentY(vsp.currentY() + 300);

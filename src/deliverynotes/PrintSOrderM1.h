@@ -11,10 +11,14 @@ class PrintCanvas;
  * of ten item rows under a repeated head with "頁次:n/m", " 過次頁" where the note goes on, empty
  * rows filling the last page, the total, the DPX703_M1Foot text and the signature line. With
  * \a returns it is the return note of the negative rows, quantities shown positive. Prints
- * nothing for a store without rows. Failures are logged as "PrintSOrderM1".
+ * nothing for a store without rows. \a rowCount, when the caller has just counted the rows
+ * (NoteRowCount), spares the note counting them again. Failures are logged as "PrintSOrderM1".
  */
 void PrintSOrderM1(PrintCanvas& vsp, const Selection& selection, const QString& date, const QString& matTypes,
-                   const QString& store, bool returns = false);
+                   const QString& store, bool returns = false, long rowCount = -1);
+
+/** The fields of NoteQuery::m1Rows by their place: the M1 and HQM notes read them so. */
+enum M1Field { M1MatName, M1OrderMatNo, M1Qty, M1MasterMatNo, M1Type, M1Unit, M1Price };
 
 /** The rows of the M1 (and HQM) note of \a store: CountItem of the note's conditions. */
 long NoteRowCount(const Selection& selection, const QString& date, const QString& matTypes,

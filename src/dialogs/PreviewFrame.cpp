@@ -4,9 +4,11 @@
 #include "app/globals.h"
 #include "dialogs/PreviewToolbar.h"
 #include "dialogs/PrintPageView.h"
-#include "print/PrintCanvas.h"
 #include "platform/UiServices.h"
+#include "print/PrintCanvas.h"
+#include "reports/ReportExport.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -78,6 +80,10 @@ PreviewFrame::PreviewFrame(PrintCanvas& canvas, QWidget* parent) : QWidget(paren
             [this] { setZoom(PreviewZoom::fitWidth()); });
     connect(add("cmdZoom100", QStringLiteral("100%")), &QPushButton::clicked, this,
             [this] { setZoom(PreviewZoom::percent(100)); });
+    m_notice = new QLabel(m_toolbar);
+    m_notice->setObjectName(QStringLiteral("lblNotice"));
+    bar->addSpacing(12);
+    bar->addWidget(m_notice);
     bar->addStretch(1);
     connect(m_toolbar, &PreviewToolbar::freeAreaClicked, this, &PreviewFrame::vsFrame_Click);
 
@@ -233,6 +239,12 @@ void PreviewFrame::refresh()
     m_view->update();
 }
 
+void PreviewFrame::tellWritten(const QString& path)
+{
+    m_notice->setText(QStringLiteral("已存檔: ") + QDir::toNativeSeparators(path));
+    emit fileWritten(path);
+}
+
 void PreviewFrame::reportPrint(PrintCanvas::PrintResult result)
 {
     if (result == PrintCanvas::PrintResult::NoPrinter)
@@ -249,8 +261,10 @@ void PreviewFrame::cmdSetupPrinter_Click()
             reportPrint(PrintCanvas::PrintResult::NoPrinter);
             return;
         }
+        // The setup chosen stays the canvas's for "列印" and "列印本頁"; the range is this print's.
         if (m_canvas.ShowPrinterDialog())
-            reportPrint(m_canvas.PrintDocument());
+            reportPrint(
+                m_canvas.PrintDocument(false, m_canvas.dialogPages().first, m_canvas.dialogPages().second));
     } catch (...) {
         ErrLog(QStringLiteral("cmdSetupPrinter_Click"));
     }
@@ -323,16 +337,16 @@ void PreviewFrame::cmdPrint_Click()
 void PreviewFrame::cmdSavePdf_Click()
 {
     try {
-        const QString proposed = pdfFileName(m_pdfName ? m_pdfName() : QString());
-        QString path =
-            ui().saveFileName(window(), QStringLiteral("存檔PDF"), proposed, QStringLiteral("PDF (*.pdf)"));
+        const QString path = ReportExport::askFile(window(), QStringLiteral("存檔PDF"),
+                                                   pdfFileName(m_pdfName ? m_pdfName() : QString()),
+                                                   QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
         if (path.isEmpty())
             return;
-        if (QFileInfo(path).suffix().isEmpty())
-            path += QStringLiteral(".pdf");
         ui().setBusyPointer(true);
         m_canvas.SavePdf(path);
         ui().setBusyPointer(false);
+        ReportExport::written(path);
+        tellWritten(path);
     } catch (...) {
         ui().setBusyPointer(false);
         ErrLog(QStringLiteral("cmdSavePdf_Click"));

@@ -33,6 +33,8 @@ public:
     void setPdfName(std::function<QString()> name) { m_pdfName = std::move(name); }
     /** The page label and the view follow the canvas. */
     void refresh();
+    /** Tells the user that \a path was written (beside the page label) and emits fileWritten. */
+    void tellWritten(const QString& path);
 
     /** The page view's zoom; a fitted page or a percentage is also the canvas's zoom. */
     PreviewZoom zoom() const;
@@ -59,6 +61,8 @@ signals:
     void saveXlsRequested();
     void saveXlsxRequested();
     void saveCsvRequested();
+    /** An export or the PDF copy wrote \a path. */
+    void fileWritten(const QString& path);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -80,6 +84,7 @@ private:
     // The canvas's zoom when the view last took it over: a report that resets it wins.
     int m_canvasZoom = PrintCanvas::PageView;
     int m_shownPage = 0;
+    QLabel* m_notice = nullptr;
     QPushButton* m_saveXls = nullptr;
     QPushButton* m_saveXlsx = nullptr;
     QPushButton* m_saveDoc = nullptr;

@@ -3,8 +3,12 @@
 #include "dialogs/frmPrint.h"
 #include "reports/SummaryReports.h"
 
-void installSummaryPreviewWindow()
+void installSummaryPreviewWindow(std::function<void(const QString&)> writtenNotice)
 {
-    summaryPreview().load = []() -> ReportPreview& { return frmPrint::instance().report(); };
+    summaryPreview().load = [writtenNotice]() -> ReportPreview& {
+        frmPrint& window = frmPrint::instance();
+        window.setWrittenNotice(writtenNotice);
+        return window.report();
+    };
     summaryPreview().show = [] { frmPrint::instance().showPreview(); };
 }

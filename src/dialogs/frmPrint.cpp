@@ -6,6 +6,7 @@
 #include "reports/ReportExport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -40,16 +41,24 @@ frmPrint::frmPrint() : QDialog(nullptr, Qt::Window)
     connect(&m_report, &ReportPreview::layoutReset, this,
             [this] { m_frame->setExportVisible(m_report.exportOffered()); });
     m_frame->setPdfName([this] { return m_report.fvHeader; });
-    connect(m_frame, &PreviewFrame::saveCsvRequested, this, [this] { ReportExport::cmdSaveDoc(m_report, this); });
     // The confirmation dialog that tells of a workbook that cannot be opened.
     const ReportExport::SureDialog sure = [this](const QString& text) {
         frmSure dialog(this);
         dialog.ShowMsg(text, QString(), QStringLiteral("N"));
     };
+    const auto tell = [this](const QString& path) {
+        if (!path.isEmpty())
+            m_frame->tellWritten(path);
+    };
+    connect(m_frame, &PreviewFrame::saveCsvRequested, this, [this, tell] { tell(ReportExport::cmdSaveDoc(m_report, this)); });
     connect(m_frame, &PreviewFrame::saveXlsRequested, this,
-            [this, sure] { ReportExport::cmdSaveXLS(m_report, sure, this); });
+            [this, sure, tell] { tell(ReportExport::cmdSaveXLS(m_report, sure, this)); });
     connect(m_frame, &PreviewFrame::saveXlsxRequested, this,
-            [this, sure] { ReportExport::cmdSaveXLSX(m_report, sure, this); });
+            [this, sure, tell] { tell(ReportExport::cmdSaveXLSX(m_report, sure, this)); });
+    connect(m_frame, &PreviewFrame::fileWritten, this, [this](const QString& path) {
+        if (m_writtenNotice)
+            m_writtenNotice(QStringLiteral("報表已存檔: ") + QDir::toNativeSeparators(path));
+    });
     resize(1000, 760);
     Form_Load();
 }

@@ -3,6 +3,7 @@
 #include "app/ReportPreview.h"
 
 #include <QDialog>
+#include <functional>
 
 class PreviewFrame;
 
@@ -24,6 +25,8 @@ public:
     /** Shows the window maximised, not modal, on page 1 of the current document. */
     void showPreview();
     void cmdExit_Click();
+    /** Where the window also tells of a file an export wrote (the main window's status panel). */
+    void setWrittenNotice(std::function<void(const QString&)> notice) { m_writtenNotice = std::move(notice); }
 
 private:
     frmPrint();
@@ -31,4 +34,5 @@ private:
 
     ReportPreview m_report;
     PreviewFrame* m_frame = nullptr;
+    std::function<void(const QString&)> m_writtenNotice;
 };

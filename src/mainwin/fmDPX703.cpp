@@ -96,7 +96,7 @@ fmDPX703::fmDPX703(QWidget* parent)
 
     m_notifier = std::make_unique<WindowNotifier>(*this, *m_elaMsg);
     // The summaries show on the report preview window, each note run on a new blank preview.
-    installSummaryPreviewWindow();
+    installSummaryPreviewWindow([this](const QString& text) { m_notifier->setStatus(text); });
     notePreviewFactory() = windowNotePreview<frmVSPBlank>();
     connect(this, &fmDPX703::exitConfirmed, qApp, [] { QCoreApplication::exit(0); });
     // The tabs turn from anywhere, the worksheet too, which keeps Tab for its cells.

@@ -97,9 +97,15 @@ int QtUiServices::showModal(QDialog& dialog)
 }
 
 QString QtUiServices::saveFileName(QWidget* parent, const QString& caption, const QString& proposedPath,
-                                   const QString& filter)
+                                   const QString& filter, const QString& defaultSuffix)
 {
-    return QFileDialog::getSaveFileName(parent, caption, proposedPath, filter);
+    QFileDialog dialog(parent, caption, proposedPath, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 QString QtUiServices::existingFolder(QWidget* parent, const QString& caption, const QString& startFolder)

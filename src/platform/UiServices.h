@@ -26,9 +26,13 @@ public:
     virtual void setBusyPointer(bool busy) = 0;
     /** Shows \a dialog modally and returns its result code when it closes. */
     virtual int showModal(QDialog& dialog) = 0;
-    /** Save-mode file dialog; "" when cancelled. */
+    /**
+     * Save-mode file dialog; "" when cancelled. A name typed without suffix gets \a defaultSuffix
+     * (when not empty) before the dialog asks whether to replace an existing file: the name it
+     * returns is the name to write.
+     */
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& proposedPath,
-                                 const QString& filter) = 0;
+                                 const QString& filter, const QString& defaultSuffix) = 0;
     /** The system folder browser; "" when cancelled. */
     virtual QString existingFolder(QWidget* parent, const QString& caption, const QString& startFolder) = 0;
 };
@@ -47,6 +51,6 @@ public:
     void setBusyPointer(bool busy) override;
     int showModal(QDialog& dialog) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& proposedPath,
-                         const QString& filter) override;
+                         const QString& filter, const QString& defaultSuffix) override;
     QString existingFolder(QWidget* parent, const QString& caption, const QString& startFolder) override;
 };

@@ -10,17 +10,37 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
+
+#include <cmath>
 
 namespace
 {
 // Space between the two page columns.
 constexpr double ColumnGap = 360;
-// Inner space of a table cell: left and right, top and bottom.
-constexpr double CellPadX = 25; // narrow number columns (a 500-twip item number) must hold four digits
+// Inner space of a table cell, left and right: text set against a side keeps clear of the rule
+// and the next cell's text (figures have no side bearing of their own); centred text needs less,
+// and narrow centred number columns (a 500-twip item number) must hold four digits.
+constexpr double CellPadSide = 50;
+constexpr double CellPadCentred = 25;
+// Top and bottom.
 constexpr double CellPadY = 20;
+// A cell kept to one line sets text too wide for it smaller, but not below this share of the
+// font size (in half points); what still does not fit is cut at the cell's edge.
+constexpr double LeastShrink = 0.6;
+
+/** A figure (quantity, price, amount): set as small as it takes, never cut, for a cut figure reads as another
+ * one. */
+bool isFigure(const QString& text)
+{
+    static const QRegularExpression figure(QStringLiteral("^\\s*[-+]?[0-9][0-9,]*(\\.[0-9]*)?\\s*$"));
+    return figure.match(text).hasMatch();
+}
 } // namespace
 
 PrintCanvas::PrintCanvas(QObject* parent) : QObject(parent) {}
+
+PrintCanvas::~PrintCanvas() = default;
 
 // ---- Pages and areas ---------------------------------------------------------------------------
 
@@ -65,8 +85,12 @@ void PrintCanvas::setOrientation(Orientation orientation)
 
 void PrintCanvas::setPrinterName(const QString& name)
 {
+    if (name == m_printerName)
+        return;
     m_printerName = name;
     m_paper = QSizeF();
+    // Another printer's setup does not carry over: copies, duplex and tray belong to the one chosen.
+    m_printer.reset();
 }
 
 void PrintCanvas::setTableSeparators(const QString& separators)
@@ -183,6 +207,7 @@ void PrintCanvas::StartDocument()
     m_y = m_marginTop;
     m_x = areaLeft();
     m_previewPage = 1;
+    m_metrics.clearWidths();
     emit previewChanged();
 }
 
@@ -267,7 +292,6 @@ PrintRow PrintCanvas::layoutRow(const TableFormat& format, const QStringList& ce
     row.border = m_border;
     row.overlay = inOverlay();
     row.lineHeight = lineHeight(m_font);
-    row.padX = CellPadX;
     row.padY = CellPadY;
 
     const double total = format.totalWidth();
@@ -278,17 +302,19 @@ PrintRow PrintCanvas::layoutRow(const TableFormat& format, const QStringList& ce
         x = areaRight() - total;
 
     int lines = 1;
-    for (int c = 0; c < format.columnCount(); ++c) {
-        PrintCell cell;
+    const int columns = format.columnCount();
+    row.cells.resize(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c) {
+        PrintCell& cell = row.cells[static_cast<size_t>(c)];
         // Cells beyond the format are dropped; missing cells are empty.
         cell.text = c < cells.size() ? cells[c] : QString();
         cell.align = format.alignment(c, PrintAlign::Left);
+        cell.padX = cell.align == PrintAlign::Center ? CellPadCentred : CellPadSide;
         const double width = format.columns()[c].width;
-        cell.lines = m_metrics.wrap(m_font, cell.text, width - 2 * CellPadX);
+        fitCell(cell, width - 2 * cell.padX);
         lines = qMax(lines, static_cast<int>(cell.lines.size()));
         cell.rect = QRectF(x, 0, width, 0);
         x += width;
-        row.cells.push_back(std::move(cell));
     }
     double height = lines * row.lineHeight + 2 * CellPadY;
     // A row taller than the space of a page is cut at the page's foot rather than never placed.
@@ -297,6 +323,29 @@ PrintRow PrintCanvas::layoutRow(const TableFormat& format, const QStringList& ce
         height = room;
     row.rect = QRectF(x - total, 0, total, height);
     return row;
+}
+
+void PrintCanvas::fitCell(PrintCell& cell, double width)
+{
+    if (m_overflow == CellOverflow::Wrap || width <= 0) {
+        cell.lines = m_metrics.wrap(m_font, cell.text, width);
+        return;
+    }
+    const QString line = PrintFontMetrics::oneLine(cell.text);
+    const double natural = m_metrics.advance(m_font, line);
+    if (natural <= width) {
+        cell.lines = QStringList{line};
+        return;
+    }
+    // Set smaller in half points, as far as the floor allows; cut what still does not fit.
+    const bool figure = isFigure(line);
+    const double floor = figure ? 1.0 : std::ceil(m_font.size * LeastShrink * 2) / 2;
+    PrintFont smaller = m_font;
+    smaller.size = qBound(floor, std::floor(m_font.size * width / natural * 2) / 2, m_font.size);
+    while (figure && smaller.size > floor && m_metrics.advance(smaller, line) > width)
+        smaller.size -= 0.5;
+    cell.fontSize = smaller.size;
+    cell.lines = QStringList{figure ? line : m_metrics.cut(smaller, line, width)};
 }
 
 void PrintCanvas::placeRow(PrintRow row)
@@ -316,14 +365,31 @@ void PrintCanvas::printHeader(const TableState& table)
         placeRow(layoutRow(table.headerFormat, cells, true, table.headerShade, table.id));
 }
 
+const TableFormat& PrintCanvas::parsedFormat(const QString& format)
+{
+    // Layouts print one format row after row: parse it once.
+    const QString separators = tableSeparators();
+    if (format != m_formatText || separators != m_formatSeparators) {
+        m_format = TableFormat::parse(format, m_columnSep, m_rowSep);
+        m_formatText = format;
+        m_formatSeparators = separators;
+    }
+    return m_format;
+}
+
 void PrintCanvas::PrintTable(const QString& format, const QString& header, const QString& body,
                              const QColor& headerShade, const QColor& bodyShade, bool append)
 {
-    const TableFormat fmt = TableFormat::parse(format, m_columnSep, m_rowSep);
+    const TableFormat fmt = parsedFormat(format);
+    PrintTable(fmt, TableFormat::splitRows(header, m_columnSep, m_rowSep),
+               TableFormat::splitRows(body, m_columnSep, m_rowSep), headerShade, bodyShade, append);
+}
+
+void PrintCanvas::PrintTable(const TableFormat& fmt, const TableRows& headerRows, const TableRows& bodyRows,
+                             const QColor& headerShade, const QColor& bodyShade, bool append)
+{
     if (fmt.columnCount() == 0)
         return;
-    const QList<QStringList> headerRows = TableFormat::splitRows(header, m_columnSep, m_rowSep);
-    const QList<QStringList> bodyRows = TableFormat::splitRows(body, m_columnSep, m_rowSep);
 
     if (!append || !m_hasTable) {
         m_table = TableState{++m_tables, fmt, headerRows, headerShade};
@@ -397,17 +463,31 @@ QStringList PrintCanvas::installedPrinters()
     return QPrinterInfo::availablePrinterNames();
 }
 
+QPrinter& PrintCanvas::printerSetup()
+{
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        if (!m_printerName.isEmpty())
+            m_printer->setPrinterName(m_printerName);
+    }
+    return *m_printer;
+}
+
 bool PrintCanvas::ShowPrinterDialog()
 {
-    if (installedPrinters().isEmpty())
-        return false;
-    QPrinter printer(QPrinter::HighResolution);
-    if (!m_printerName.isEmpty())
-        printer.setPrinterName(m_printerName);
+    QPrinter& printer = printerSetup();
     QPrintDialog dialog(&printer);
+    dialog.setMinMax(1, qMax(1, pageCount()));
     if (ui().showModal(dialog) != QDialog::Accepted)
         return false;
-    setPrinterName(printer.printerName());
+    m_dialogPages = printer.printRange() == QPrinter::PageRange
+                        ? QPair<int, int>(printer.fromPage(), printer.toPage())
+                        : QPair<int, int>(0, 0);
+    // The range is this print's; the rest of the setup stays for the prints that follow.
+    printer.setPrintRange(QPrinter::AllPages);
+    // The printer chosen is the canvas's printer from now on, setup and all.
+    m_printerName = printer.printerName();
+    m_paper = QSizeF();
     return true;
 }
 
@@ -415,16 +495,15 @@ PrintCanvas::PrintResult PrintCanvas::PrintDocument(bool showDialog, int firstPa
 {
     if (pageCount() == 0)
         return PrintResult::Empty;
-    if (installedPrinters().isEmpty())
+    QPrinter& printer = printerSetup();
+    // Printing to a file needs no printer; the setup says so when a dialog chose it.
+    if (installedPrinters().isEmpty() && printer.outputFileName().isEmpty())
         return PrintResult::NoPrinter;
     int first = firstPage > 0 ? firstPage : 1;
     int last = lastPage > 0 ? lastPage : pageCount();
     first = qBound(1, first, pageCount());
     last = qBound(first, last, pageCount());
 
-    QPrinter printer(QPrinter::HighResolution);
-    if (!m_printerName.isEmpty())
-        printer.setPrinterName(m_printerName);
     printer.setFullPage(true);
     if (showDialog) {
         QPrintDialog dialog(&printer);
@@ -436,6 +515,8 @@ PrintCanvas::PrintResult PrintCanvas::PrintDocument(bool showDialog, int firstPa
             first = qBound(1, printer.fromPage(), pageCount());
             last = qBound(first, printer.toPage(), pageCount());
         }
+        printer.setPrintRange(QPrinter::AllPages);
+        m_printerName = printer.printerName();
     }
     auto layoutOf = [&](const PrintPage& page) {
         const QSizeF points(page.width / 20, page.height / 20);

@@ -11,6 +11,9 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class QPrinter;
 
 /**
  * The print canvas: the settings and operations that reports and delivery notes draw with, and
@@ -28,6 +31,7 @@ public:
     static constexpr int PageView = 0;
 
     explicit PrintCanvas(QObject* parent = nullptr);
+    ~PrintCanvas() override;
 
     // ---- Document operations --------------------------------------------------------------
     /** Discards every page; the next drawing starts page 1 at the left and top margins. */
@@ -52,6 +56,13 @@ public:
     void PrintTable(const QString& format, const QString& header, const QString& body,
                     const QColor& headerShade = QColor(), const QColor& bodyShade = QColor(),
                     bool append = false);
+    /**
+     * The same with the format parsed once by the caller and the rows given as cells: a cell's
+     * text is printed whole whatever it holds, separators included. Data reaches tables this way.
+     */
+    void PrintTable(const TableFormat& format, const TableRows& header, const TableRows& body,
+                    const QColor& headerShade = QColor(), const QColor& bodyShade = QColor(),
+                    bool append = false);
     /** Until ClosePageOverlay, drawing goes onto finished page \a page (1-based), over its content. */
     void OpenPageOverlay(int page);
     void ClosePageOverlay();
@@ -62,8 +73,17 @@ public:
      * documents and machines without a printer print nothing and say so in the result.
      */
     PrintResult PrintDocument(bool showDialog = false, int firstPage = 0, int lastPage = 0);
-    /** The printer dialog; true when the user confirmed it (the chosen printer is kept). */
+    /**
+     * The printer dialog on the canvas's printer setup; true when the user confirmed it. All that
+     * was chosen there (printer, copies, duplex, paper source, ...) stays the setup of every later
+     * print of this canvas; the page range chosen holds for the print that follows the dialog,
+     * as dialogPages() gives it.
+     */
     bool ShowPrinterDialog();
+    /** The first and last page the last confirmed printer dialog chose; 0 and 0 for all pages. */
+    QPair<int, int> dialogPages() const { return m_dialogPages; }
+    /** The printer setup that every print of this canvas uses. */
+    QPrinter& printerSetup();
     /** Writes the whole document to a PDF file; throws Failure when it cannot be written. */
     void SavePdf(const QString& path) const;
 
@@ -106,6 +126,9 @@ public:
     QChar rowSeparator() const { return m_rowSep; }
     TableBorder tableBorder() const { return m_border; }
     void setTableBorder(TableBorder border) { m_border = border; }
+    /** What table cells do with text wider than their column: wrap (the default) or keep to one line. */
+    CellOverflow cellOverflow() const { return m_overflow; }
+    void setCellOverflow(CellOverflow overflow) { m_overflow = overflow; }
     /** 1: the space between the margins; 2: that space split into two columns side by side. */
     int pageColumns() const { return m_pageColumns; }
     void setPageColumns(int columns);
@@ -154,6 +177,8 @@ private:
     QSizeF paperSize() const;
     PrintRow layoutRow(const TableFormat& format, const QStringList& cells, bool header, const QColor& shade,
                        int table);
+    void fitCell(PrintCell& cell, double width);
+    const TableFormat& parsedFormat(const QString& format);
     void placeRow(PrintRow row);
     void printHeader(const TableState& table);
 
@@ -173,9 +198,16 @@ private:
     QChar m_columnSep = QLatin1Char('|');
     QChar m_rowSep = QLatin1Char(';');
     TableBorder m_border = TableBorder::All;
+    CellOverflow m_overflow = CellOverflow::Wrap;
     int m_pageColumns = 1;
     QString m_printerName;
     mutable QSizeF m_paper; // portrait, twips; empty until asked
+    std::unique_ptr<QPrinter> m_printer; // made when first asked for
+    QPair<int, int> m_dialogPages{0, 0};
+    // The format string parsed last, with the separators it was parsed with.
+    QString m_formatText;
+    QString m_formatSeparators;
+    TableFormat m_format;
 
     int m_page = -1; // index of the page drawn on; -1 while page 1 is still blank
     int m_column = 0;

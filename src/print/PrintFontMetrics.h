@@ -6,25 +6,44 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QStringList>
+#include <memory>
 
 /**
  * Measures text in twips. Fonts are set up with a pixel size of twenty pixels per point, so one
- * pixel is one twip on any device and the layout does not depend on the screen it runs on.
+ * pixel is one twip on any device and the layout does not depend on the screen it runs on. Each
+ * text is measured once per font: documents repeat the same names, units and numbers for every
+ * store.
  */
 class PrintFontMetrics
 {
 public:
     static QFont qfont(const PrintFont& font);
 
-    const QFontMetricsF& metrics(const PrintFont& font);
-    double height(const PrintFont& font) { return metrics(font).height(); }
-    double ascent(const PrintFont& font) { return metrics(font).ascent(); }
+    const QFontMetricsF& metrics(const PrintFont& font) { return face(font).metrics; }
+    double height(const PrintFont& font) { return face(font).metrics.height(); }
+    double ascent(const PrintFont& font) { return face(font).metrics.ascent(); }
     double advance(const PrintFont& font, const QString& text);
     /** \a text broken into lines no wider than \a width (at words where it can, else anywhere). */
     QStringList wrap(const PrintFont& font, const QString& text, double width);
+    /** The longest start of one line of \a text no wider than \a width, never half a character. */
+    QString cut(const PrintFont& font, const QString& text, double width);
     /** Splits at CR LF, CR or LF. */
     static QStringList splitLines(const QString& text);
+    /** \a text on one line: its line breaks become spaces. */
+    static QString oneLine(const QString& text);
+    /** Forgets the measured texts (the fonts stay). */
+    void clearWidths();
 
 private:
-    QHash<QString, QFontMetricsF> m_cache;
+    struct Face {
+        explicit Face(const PrintFont& font) : qfont(PrintFontMetrics::qfont(font)), metrics(qfont) {}
+        QFont qfont;
+        QFontMetricsF metrics;
+        QHash<QString, double> widths;
+    };
+    Face& face(const PrintFont& font);
+
+    QHash<QString, std::shared_ptr<Face>> m_faces;
+    PrintFont m_lastFont;
+    Face* m_last = nullptr;
 };

@@ -21,6 +21,12 @@ enum class TableBorder {
     TopBottom ///< a horizontal line above and one under each row
 };
 
+/** What a table cell does with text wider than its column. */
+enum class CellOverflow {
+    Wrap, ///< broken into lines: the row grows
+    Cut   ///< one line, set smaller down to a floor and cut at the cell's edge: rows keep their height
+};
+
 struct PrintFont {
     QString name;
     double size = 10; ///< points
@@ -39,7 +45,9 @@ struct PrintText {
 
 struct PrintCell {
     QString text;      ///< the cell text as given
-    QStringList lines; ///< the text as wrapped into the column
+    QStringList lines; ///< the text as it is printed in the column: wrapped, or on one line cut to fit
+    double fontSize = 0; ///< points the text was set smaller to; 0: the row's font size
+    double padX = 0;     ///< inner space left and right
     QRectF rect;       ///< the cell, rules included
     PrintAlign align = PrintAlign::Left;
 };
@@ -55,7 +63,6 @@ struct PrintRow {
     TableBorder border = TableBorder::All;
     bool overlay = false;
     double lineHeight = 0; ///< height of one wrapped text line in a cell
-    double padX = 0;       ///< inner space of a cell, left and right
     double padY = 0;       ///< inner space of a cell, top and bottom
 };
 

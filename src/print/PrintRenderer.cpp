@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPen>
 
+#include <optional>
+
 namespace
 {
 constexpr double RuleWidth = 12; // twips
@@ -21,12 +23,23 @@ void drawLine(QPainter& painter, const PrintText& text)
 
 void drawRowText(QPainter& painter, const PrintRow& row)
 {
-    const QFont font = PrintFontMetrics::qfont(row.font);
-    const QFontMetricsF fm(font);
-    painter.setFont(font);
+    const QFont rowFont = PrintFontMetrics::qfont(row.font);
+    const QFontMetricsF rowMetrics(rowFont);
+    painter.setFont(rowFont);
     for (const PrintCell& cell : row.cells) {
-        const double left = cell.rect.left() + row.padX;
-        const double right = cell.rect.right() - row.padX;
+        // A cell kept to one line may have been set smaller than its row.
+        const bool smaller = cell.fontSize > 0 && cell.fontSize != row.font.size;
+        std::optional<QFontMetricsF> ownMetrics;
+        if (smaller) {
+            PrintFont font = row.font;
+            font.size = cell.fontSize;
+            const QFont f = PrintFontMetrics::qfont(font);
+            ownMetrics.emplace(f);
+            painter.setFont(f);
+        }
+        const QFontMetricsF& fm = ownMetrics ? *ownMetrics : rowMetrics;
+        const double left = cell.rect.left() + cell.padX;
+        const double right = cell.rect.right() - cell.padX;
         bool clipped = false;
         double y = cell.rect.top() + row.padY;
         for (const QString& line : cell.lines) {
@@ -57,6 +70,8 @@ void drawRowText(QPainter& painter, const PrintRow& row)
         }
         if (clipped)
             painter.restore();
+        if (smaller)
+            painter.setFont(rowFont);
     }
 }
 

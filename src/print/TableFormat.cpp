@@ -40,9 +40,9 @@ TableFormat TableFormat::parse(const QString& format, QChar columnSep, QChar row
     return result;
 }
 
-QList<QStringList> TableFormat::splitRows(const QString& text, QChar columnSep, QChar rowSep)
+TableRows TableFormat::splitRows(const QString& text, QChar columnSep, QChar rowSep)
 {
-    QList<QStringList> rows;
+    TableRows rows;
     if (text.isEmpty())
         return rows;
     QStringList pieces = text.split(rowSep);

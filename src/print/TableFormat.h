@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <optional>
 
+/** The rows of a table, each its cells' texts from left to right. */
+using TableRows = QList<QStringList>;
+
 /**
  * The table format string and the cell strings of the print canvas. A format lists the columns
  * left to right, each an optional mark ("<" left, "^" centred, ">" right) and a width in twips,
@@ -25,7 +28,7 @@ public:
                              QChar rowSep = QLatin1Char(';'));
 
     /** The rows of a header or body string: rows end at \a rowSep, cells split at \a columnSep. */
-    static QList<QStringList> splitRows(const QString& text, QChar columnSep, QChar rowSep);
+    static TableRows splitRows(const QString& text, QChar columnSep, QChar rowSep);
 
     const QList<Column>& columns() const { return m_columns; }
     int columnCount() const { return static_cast<int>(m_columns.size()); }

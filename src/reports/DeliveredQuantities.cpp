@@ -13,9 +13,15 @@ DeliveredQuantities::DeliveredQuantities(const Selection& selection, const QStri
     // Without a date nothing can match; NULL says so on every server, where an empty text
     // would be refused as a date by some of them.
     const QString dateLiteral = date.isEmpty() ? QStringLiteral("NULL") : QuotStr(date);
-    const QString orderNo = selection.shiftMode() ? QStringLiteral(" And OrderNO = ") +
-                                                        QuotStr(QStringLiteral("DPX") + selection.shiftId)
-                                                  : QStringLiteral(" And OrderNO = 'DPX' ");
+    // SQLite plans without statistics: where an installation has an index on OrderNo it would
+    // walk every 'DPX' row of the years through it. The unary plus leaves it no way in but the
+    // date; the other servers weigh their indexes themselves.
+    const QString orderNoColumn =
+        DBType == QLatin1String("SQLITE") ? QStringLiteral("+OrderNO") : QStringLiteral("OrderNO");
+    const QString orderNo =
+        QStringLiteral(" And ") + orderNoColumn +
+        (selection.shiftMode() ? QStringLiteral(" = ") + QuotStr(QStringLiteral("DPX") + selection.shiftId)
+                               : QStringLiteral(" = 'DPX' "));
     QStringList stores;
     for (const QString& store : selection.stores)
         stores << QuotStr(store);

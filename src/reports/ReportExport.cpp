@@ -27,26 +27,22 @@ QList<QStringList> rowsOf(const ExportGrid& grid)
     return rows;
 }
 
-/** The chosen name with \a suffix added when the clerk typed none; "" when the dialog was cancelled. */
-QString chosenFile(QWidget* parent, const QString& title, const QString& filter, const QString& suffix)
+QString& lastFolder()
 {
-    QString path = ui().saveFileName(parent, QString(), ReportExport::proposedFileName(title), filter);
-    if (path.isEmpty())
-        return path;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QLatin1Char('.') + suffix;
-    return path;
+    static QString folder;
+    return folder;
 }
 
-void writeWorkbook(const XlsWriter::Result& result, const QString& path, const ReportExport::SureDialog& sure)
+bool writeWorkbook(const XlsWriter::Result& result, const QString& path, const ReportExport::SureDialog& sure)
 {
     if (result.status == XlsWriter::Status::CannotOpen) {
         if (sure)
             sure(QStringLiteral("無法開啟輸出檔:") + path);
-        return;
+        return false;
     }
     if (!result.ok())
         throw Failure(failure::ApplicationDefined, result.detail);
+    return true;
 }
 
 } // namespace
@@ -70,85 +66,129 @@ QString ReportExport::proposedFileName(const QString& title)
 
 QString ReportExport::templatePath()
 {
-    return app::programFolder() + QStringLiteral("/Report.xls");
+    const QString folder = app::programFolder();
+    const QString name = QStringLiteral("Report.xls");
+    if (QFileInfo::exists(folder + QLatin1Char('/') + name))
+        return folder + QLatin1Char('/') + name;
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& file : files)
+        if (file.compare(name, Qt::CaseInsensitive) == 0)
+            return folder + QLatin1Char('/') + file;
+    return folder + QLatin1Char('/') + name;
 }
 
-void ReportExport::cmdSaveDoc(ReportPreview& report, QWidget* parent)
+QString ReportExport::exportFolder()
+{
+    const QString& last = lastFolder();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    return QDir::homePath();
+}
+
+void ReportExport::written(const QString& path)
+{
+    lastFolder() = path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
+}
+
+QString ReportExport::askFile(QWidget* parent, const QString& caption, const QString& fileName,
+                              const QString& filter, const QString& suffix)
+{
+    return ui().saveFileName(parent, caption, exportFolder() + QLatin1Char('/') + fileName, filter, suffix);
+}
+
+QString ReportExport::cmdSaveDoc(ReportPreview& report, QWidget* parent)
 {
     try {
-        const QString path = chosenFile(
-            parent, report.fvHeader, QStringLiteral("csv檔案(*.csv);;所有檔案 (*)"), QStringLiteral("csv"));
+        const QString path = askFile(parent, QStringLiteral("存檔CSV"),
+                                     proposedFileName(report.fvHeader) + QStringLiteral(".csv"),
+                                     QStringLiteral("csv檔案(*.csv);;所有檔案 (*)"), QStringLiteral("csv"));
         if (path.isEmpty())
-            return;
+            return QString();
         const ExportGrid& grid = report.fgList();
         QString error;
         if (!CsvWriter::write(path, rowsOf(grid), grid.columnCount(), &error))
             throw Failure(failure::PathFileAccess, error);
+        written(path);
+        return path;
     } catch (...) {
         ErrLog(QStringLiteral("frmPrint_cmdSaveDoc_Click"));
+        return QString();
     }
 }
 
-void ReportExport::cmdSaveXLS(ReportPreview& report, const SureDialog& sure, QWidget* parent)
+QString ReportExport::cmdSaveXLS(ReportPreview& report, const SureDialog& sure, QWidget* parent)
 {
     try {
-        const QString path = chosenFile(
-            parent, report.fvHeader, QStringLiteral("xls檔案(*.xls);;所有檔案 (*)"), QStringLiteral("xls"));
+        const QString path = askFile(parent, QStringLiteral("存檔XLS"),
+                                     proposedFileName(report.fvHeader) + QStringLiteral(".xls"),
+                                     QStringLiteral("xls檔案(*.xls);;所有檔案 (*)"), QStringLiteral("xls"));
         if (path.isEmpty())
-            return;
+            return QString();
         const ExportGrid& grid = report.fgList();
-        if (IsFile(templatePath()))
-            Save2SampleXLS(grid, path, sure);
-        else
-            Save2XLS(grid, path, sure);
+        const bool done =
+            IsFile(templatePath()) ? Save2SampleXLS(grid, path, sure) : Save2XLS(grid, path, sure);
         QDir::setCurrent(app::programFolder());
+        if (!done)
+            return QString();
+        written(path);
+        return path;
     } catch (...) {
         ErrLog(QStringLiteral("frmPrint_cmdSaveXLS_Click"));
+        return QString();
     }
 }
 
-void ReportExport::Save2XLS(const ExportGrid& grid, const QString& path, const SureDialog& sure)
+bool ReportExport::Save2XLS(const ExportGrid& grid, const QString& path, const SureDialog& sure)
 {
     try {
         // The closed file dialog is cleared from the screen before the work starts.
         QCoreApplication::processEvents();
-        writeWorkbook(XlsWriter::writeNew(path, rowsOf(grid), grid.columnCount()), path, sure);
+        return writeWorkbook(XlsWriter::writeNew(path, rowsOf(grid), grid.columnCount()), path, sure);
     } catch (...) {
         ErrLog(QStringLiteral("Save2XLS"));
+        return false;
     }
 }
 
-void ReportExport::Save2SampleXLS(const ExportGrid& grid, const QString& path, const SureDialog& sure)
+bool ReportExport::Save2SampleXLS(const ExportGrid& grid, const QString& path, const SureDialog& sure)
 {
     try {
         QCoreApplication::processEvents();
-        writeWorkbook(XlsWriter::writeFromTemplate(templatePath(), path, rowsOf(grid), grid.columnCount()),
-                      path, sure);
+        return writeWorkbook(
+            XlsWriter::writeFromTemplate(templatePath(), path, rowsOf(grid), grid.columnCount()), path, sure);
     } catch (...) {
         ErrLog(QStringLiteral("Save2SampleXLS"));
+        return false;
     }
 }
 
-void ReportExport::cmdSaveXLSX(ReportPreview& report, const SureDialog& sure, QWidget* parent)
+QString ReportExport::cmdSaveXLSX(ReportPreview& report, const SureDialog& sure, QWidget* parent)
 {
     try {
-        const QString path = chosenFile(parent, report.fvHeader, QStringLiteral("xlsx檔案(*.xlsx);;所有檔案 (*)"),
-                                        QStringLiteral("xlsx"));
+        const QString path = askFile(parent, QStringLiteral("存檔XLSX"),
+                                     proposedFileName(report.fvHeader) + QStringLiteral(".xlsx"),
+                                     QStringLiteral("xlsx檔案(*.xlsx);;所有檔案 (*)"), QStringLiteral("xlsx"));
         if (path.isEmpty())
-            return;
-        Save2XLSX(report.fgList(), path, sure);
+            return QString();
+        const bool done = Save2XLSX(report.fgList(), path, sure);
         QDir::setCurrent(app::programFolder());
+        if (!done)
+            return QString();
+        written(path);
+        return path;
     } catch (...) {
         ErrLog(QStringLiteral("frmPrint_cmdSaveXLSX_Click"));
+        return QString();
     }
 }
 
-void ReportExport::Save2XLSX(const ExportGrid& grid, const QString& path, const SureDialog& sure)
+bool ReportExport::Save2XLSX(const ExportGrid& grid, const QString& path, const SureDialog& sure)
 {
     try {
         QCoreApplication::processEvents();
-        writeWorkbook(XlsxWriter::write(path, XlsxReport::sheetOf(grid)), path, sure);
+        return writeWorkbook(XlsxWriter::write(path, XlsxReport::sheetOf(grid)), path, sure);
     } catch (...) {
         ErrLog(QStringLiteral("Save2XLSX"));
+        return false;
     }
 }

@@ -107,16 +107,17 @@ QList<Material> readMaterials(DbConnection& connection, bool withPrice)
     return materials;
 }
 
-/** The material's cells joined: number, name, total, unit, then each store's quantity in list order. */
-QString materialLine(const Material& m, const QStringList& stores, const QHash<QString, double>& quantities,
-                     double total, bool zeroAsEmpty)
+/** The material's cells: number, name, total, unit, then each store's quantity in list order. */
+QStringList materialCells(const Material& m, const QStringList& stores,
+                          const QHash<QString, double>& quantities, double total, bool zeroAsEmpty)
 {
     QStringList cells{m.no, m.name, NumText(total), m.unit};
+    cells.reserve(4 + stores.size() + 2);
     for (const QString& store : stores) {
         const double qty = quantities.value(store.trimmed(), 0);
         cells << (qty == 0 && zeroAsEmpty ? QString() : NumText(qty));
     }
-    return cells.join(QLatin1Char('|'));
+    return cells;
 }
 
 // What both summaries need before laying out: stores to report on, and the loaded preview with
@@ -180,26 +181,28 @@ bool fmDPX0509_PrintB(const Selection& selection, Notifier& notifier, const Summ
         vsp.setTextAlign(PrintAlign::Left);
         vsp.setFontSize(12);
 
-        report.AddFGLine(QStringLiteral("分店配送統計表"));
+        // Texts from the database reach the table and the export grid as whole cells: a name or
+        // shift holding a separator stays one cell.
+        report.AddFGLine(QStringList{QStringLiteral("分店配送統計表")});
         report.fgList().markLastRow(ExportGrid::RowKind::Title);
         vsp.AddParagraph(QStringLiteral("訂貨日期：") + date);
-        report.AddFGLine(QStringLiteral("訂貨日期：|") + date);
+        report.AddFGLine(QStringList{QStringLiteral("訂貨日期："), date});
         const QString storeList = stores.join(QLatin1Char(','));
         vsp.AddParagraph(QStringLiteral("分店：") + storeList);
-        report.AddFGLine(QStringLiteral("分店：|") + storeList);
+        report.AddFGLine(QStringList{QStringLiteral("分店："), storeList});
         if (selection.shiftMode()) {
             vsp.AddParagraph(QStringLiteral("班別：") + selection.shiftName);
-            report.AddFGLine(QStringLiteral("班別：|") + selection.shiftName);
+            report.AddFGLine(QStringList{QStringLiteral("班別："), selection.shiftName});
         }
 
         vsp.setCurrentY(vsp.currentY() + 200);
         vsp.setTextAlign(PrintAlign::Center);
         vsp.setFontSize(9);
         const bool withPrice = n == 1;
-        const QString format = SummaryTable::format(n, 1070, withPrice);
-        const QString title = SummaryTable::titleRow(stores, withPrice);
-        vsp.PrintTable(format, QString(), title, QColor(), Shade);
-        report.AddFGLine(title);
+        const TableFormat format = TableFormat::parse(SummaryTable::format(n, 1070, withPrice));
+        const TableRows title{SummaryTable::titleRow(stores, withPrice)};
+        vsp.PrintTable(format, {}, title, QColor(), Shade);
+        report.AddFGLine(title.front());
         report.fgList().markLastRow(ExportGrid::RowKind::ColumnTitles);
 
         const QString types = MatTypeLiterals::requoted(selection.matTypes);
@@ -226,13 +229,12 @@ bool fmDPX0509_PrintB(const Selection& selection, Notifier& notifier, const Summ
             double total = 0;
             if (!delivered.find(m.name, quantities, total))
                 continue;
-            QString line = materialLine(m, stores, quantities, total, true);
+            QStringList cells = materialCells(m, stores, quantities, total, true);
             if (withPrice)
-                line += QLatin1Char('|') + NumText(m.price) + QLatin1Char('|') + NumText(m.price * total);
-            line += QLatin1Char(';');
+                cells << NumText(m.price) << NumText(m.price * total);
             amount += m.price * total;
-            vsp.PrintTable(format, title, line, Shade, QColor(), true);
-            report.AddFGLine(line);
+            vsp.PrintTable(format, title, {cells}, Shade, QColor(), true);
+            report.AddFGLine(cells);
             report.fgList().markLastRow(ExportGrid::RowKind::Figures);
         }
         flood.show(1, 1);
@@ -242,7 +244,7 @@ bool fmDPX0509_PrintB(const Selection& selection, Notifier& notifier, const Summ
         vsp.setFontSize(12);
         const QString closing = QStringLiteral("總金額:") + SummaryTable::thousands(amount);
         vsp.AddParagraph(closing);
-        report.AddFGLine(closing);
+        report.AddFGLine(QStringList{closing});
 
         vsp.EndDocument();
         if (preview.show)
@@ -290,13 +292,13 @@ bool fmDPX703_PrintC(const Selection& selection, Notifier& notifier, const Summa
         vsp.setFontSize(12);
         if (selection.shiftMode()) {
             vsp.AddParagraph(QStringLiteral("班別：") + selection.shiftName);
-            report.AddFGLine(QStringLiteral("班別：|") + selection.shiftName);
+            report.AddFGLine(QStringList{QStringLiteral("班別："), selection.shiftName});
         }
 
         vsp.setTextAlign(PrintAlign::Center);
         vsp.setFontSize(9);
-        const QString format = SummaryTable::format(n, 1050, false);
-        const QString title = SummaryTable::titleRow(stores, false);
+        const TableFormat format = TableFormat::parse(SummaryTable::format(n, 1050, false));
+        const TableRows title{SummaryTable::titleRow(stores, false)};
 
         const QString types = MatTypeLiterals::requoted(selection.matTypes);
         SqlText = QStringLiteral(" SELECT Distinct MatType ") + QStringLiteral(" From MatList ");
@@ -320,7 +322,7 @@ bool fmDPX703_PrintC(const Selection& selection, Notifier& notifier, const Summa
                 vsp.BreakPage();
             vsp.AddParagraph(QStringLiteral("類別: ") + type + QStringLiteral("  訂貨日期：") + date);
             vsp.setCurrentY(vsp.currentY() + 100);
-            vsp.PrintTable(format, QString(), title, QColor(), Shade);
+            vsp.PrintTable(format, {}, title, QColor(), Shade);
 
             SqlText = QStringLiteral(" SELECT MatNo , MatName  ,MatUnit ") +
                       QStringLiteral(" From MatList ") + QStringLiteral(" Where MatType = ") + QuotStr(type) +
@@ -337,9 +339,9 @@ bool fmDPX703_PrintC(const Selection& selection, Notifier& notifier, const Summa
                 double total = 0;
                 if (!delivered.find(m.name, quantities, total))
                     continue;
-                const QString line = materialLine(m, stores, quantities, total, false) + QLatin1Char(';');
-                vsp.PrintTable(format, title, line, Shade, QColor(), true);
-                report.AddFGLine(line);
+                const QStringList cells = materialCells(m, stores, quantities, total, false);
+                vsp.PrintTable(format, title, {cells}, Shade, QColor(), true);
+                report.AddFGLine(cells);
                 report.fgList().markLastRow(ExportGrid::RowKind::Figures);
             }
         }

@@ -13,12 +13,14 @@ QString SummaryTable::format(int stores, int storeWidth, bool withPrice)
     return text + QLatin1Char(';');
 }
 
-QString SummaryTable::titleRow(const QStringList& stores, bool withPrice)
+QStringList SummaryTable::titleRow(const QStringList& stores, bool withPrice)
 {
-    QString text = QStringLiteral("料號|物料品稱|總計|單位|") + stores.join(QLatin1Char('|'));
+    QStringList cells{QStringLiteral("料號"), QStringLiteral("物料品稱"), QStringLiteral("總計"),
+                      QStringLiteral("單位")};
+    cells << stores;
     if (withPrice)
-        text += QStringLiteral("|單價|總價");
-    return text + QLatin1Char(';');
+        cells << QStringLiteral("單價") << QStringLiteral("總價");
+    return cells;
 }
 
 QString SummaryTable::thousands(double value)

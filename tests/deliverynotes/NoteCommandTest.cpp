@@ -136,19 +136,29 @@ TEST_F(NoteCommandTest, EachRunShowsItsOwnBlankPreviewWindow)
     EXPECT_EQ(pages, (QList<int>{1, 2}));
 }
 
-// The Letter note's quantities read once per store equal those asked row by row, on every backend.
+// The Letter note's quantities read once per store, joined to the master on the server, or with
+// the per-row queries sent in batches, equal those asked row by row, on every backend.
 class LetterQuantityModes : public ::testing::TestWithParam<Backend>
 {
 };
 
-TEST_P(LetterQuantityModes, PerStoreLookupGivesTheSameDocumentAsPerRowQueries)
+TEST_P(LetterQuantityModes, EveryLookupGivesTheSameDocumentAsPerRowQueries)
 {
     DPX_REQUIRE_BACKEND(GetParam());
     NotesFixture f(GetParam());
     const QStringList names{"鮮奶", "O'Neil 餅乾", "空白 ", "Case", "case", "無訂單", "空值"};
     for (int i = 0; i < names.size(); ++i)
         f.material(QStringLiteral("P%1").arg(i), names[i], QStringLiteral("01"), QStringLiteral("個"), 1);
+    // Enough further materials for the batched queries to take more than one statement.
+    for (int i = 0; i < 60; ++i) {
+        const QString name = QStringLiteral("填充%1").arg(i);
+        f.material(QStringLiteral("Q%1").arg(i, 2, 10, QLatin1Char('0')), name, QStringLiteral("01"),
+                   QStringLiteral("個"), 1);
+        if (i % 3 == 0)
+            f.order(QStringLiteral("S01"), name, i + 1);
+    }
     f.order(QStringLiteral("S01"), QStringLiteral("鮮奶"), 2.5);
+    f.order(QStringLiteral("S01"), QStringLiteral("鮮奶"), 7); // a second row: the first one answers
     f.order(QStringLiteral("S01"), QStringLiteral("O'Neil 餅乾"), 4);
     f.order(QStringLiteral("S01"), QStringLiteral("空白"), 6); // the master's name has a trailing blank
     f.order(QStringLiteral("S01"), QStringLiteral("case"), 8);
@@ -159,32 +169,48 @@ TEST_P(LetterQuantityModes, PerStoreLookupGivesTheSameDocumentAsPerRowQueries)
             QStringLiteral("2024/05/18"));
     f.order(QStringLiteral("S01"), QStringLiteral("鮮奶"), -1, QStringLiteral("DPX2"));
 
-    for (const bool shift : {false, true}) {
-        for (const bool qty0 : {false, true}) {
-            Selection s = NotesFixture::selection({"S01"});
-            s.printQty0 = qty0;
-            if (shift) {
-                s.shiftMatRpt = QStringLiteral("Y");
-                s.shiftId = QStringLiteral("2");
+    // The servers also as installations have them with blank-padded names: in the master only, then
+    // in both tables (SQLite does not pad).
+    QList<QStringList> columns{{}};
+    if (GetParam() != Backend::SQLite)
+        columns << QStringList{"ALTER TABLE MatList ALTER COLUMN MatName TYPE CHAR(40)"}
+                << QStringList{"ALTER TABLE MATORDER ALTER COLUMN MatName TYPE CHAR(40)"};
+    for (int variant = 0; variant < columns.size(); ++variant) {
+        for (const QString& alter : columns[variant])
+            f.db().exec(alter);
+        for (const bool shift : {false, true}) {
+            for (const bool qty0 : {false, true}) {
+                Selection s = NotesFixture::selection({"S01"});
+                s.printQty0 = qty0;
+                if (shift) {
+                    s.shiftMatRpt = QStringLiteral("Y");
+                    s.shiftId = QStringLiteral("2");
+                }
+                PrintCanvas perRow;
+                PrintCanvas perStore;
+                PrintCanvas joined;
+                PrintCanvas batched;
+                for (auto [canvas, mode] : {std::pair{&perRow, LetterQuantities::Mode::PerRow},
+                                            std::pair{&perStore, LetterQuantities::Mode::PerStore},
+                                            std::pair{&joined, LetterQuantities::Mode::Joined},
+                                            std::pair{&batched, LetterQuantities::Mode::Batched}}) {
+                    canvas->StartDocument();
+                    PrintSOrderLetter(*canvas, s, QStringLiteral("2024/05/17"), QString(),
+                                      QStringLiteral("S01"), mode);
+                    canvas->EndDocument();
+                }
+                ASSERT_GT(perRow.pageCount(), 0);
+                for (const PrintCanvas* other : {&perStore, &joined, &batched}) {
+                    ASSERT_EQ(perRow.pageCount(), other->pageCount());
+                    for (int p = 0; p < perRow.pageCount(); ++p)
+                        EXPECT_EQ(rowTexts(perRow.document().page(p)), rowTexts(other->document().page(p)))
+                            << variant << shift << qty0;
+                }
+                if (variant == 0 && !shift && !qty0)
+                    EXPECT_EQ(rowTexts(perRow.document().page(0)).mid(2, 4),
+                              (QStringList{"1|鮮奶|個|2.5|", "2|O'Neil 餅乾|個|4|", "3|空白 |個|6|",
+                                           "5|case|個|8|"}));
             }
-            PrintCanvas perRow;
-            PrintCanvas perStore;
-            for (auto [canvas, mode] : {std::pair{&perRow, LetterQuantities::Mode::PerRow},
-                                        std::pair{&perStore, LetterQuantities::Mode::PerStore}}) {
-                canvas->StartDocument();
-                PrintSOrderLetter(*canvas, s, QStringLiteral("2024/05/17"), QString(), QStringLiteral("S01"),
-                                  mode);
-                canvas->EndDocument();
-            }
-            ASSERT_EQ(perRow.pageCount(), perStore.pageCount());
-            ASSERT_GT(perRow.pageCount(), 0);
-            for (int p = 0; p < perRow.pageCount(); ++p)
-                EXPECT_EQ(rowTexts(perRow.document().page(p)), rowTexts(perStore.document().page(p)))
-                    << shift << qty0;
-            if (!shift && !qty0)
-                EXPECT_EQ(
-                    rowTexts(perRow.document().page(0)).mid(2),
-                    (QStringList{"1|鮮奶|個|2.5|", "2|O'Neil 餅乾|個|4|", "3|空白 |個|6|", "5|case|個|8|"}));
         }
     }
     EXPECT_TRUE(f.errorLog().isEmpty());

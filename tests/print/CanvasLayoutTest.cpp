@@ -1,4 +1,5 @@
 #include "print/PrintCanvas.h"
+#include "print/PrintFontMetrics.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,84 @@ TEST_F(CanvasLayout, LongCellTextWrapsAndTheRowGrows)
     EXPECT_EQ(row.cells[0].lines.join(QString()), row.cells[0].text);
     EXPECT_NEAR(row.rect.height(), one + (row.cells[0].lines.size() - 1) * row.lineHeight, 0.01);
     EXPECT_DOUBLE_EQ(row.cells[1].rect.height(), row.rect.height());
+}
+
+TEST_F(CanvasLayout, CellsGivenAsCellsStayWholeWhateverTheyHold)
+{
+    const TableFormat format = TableFormat::parse(QStringLiteral("<800|<3000|>900;"));
+    canvas.PrintTable(format, {{"項次", "品名", "數量"}},
+                      {{"1", "冷藏;勿壓|上層#下層", "3"}, {"2", "", "4|5"}});
+    const auto& rows = page(0).rows;
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].cells[1].text, QStringLiteral("冷藏;勿壓|上層#下層"));
+    EXPECT_EQ(rows[1].cells[2].text, QStringLiteral("3"));
+    EXPECT_EQ(rows[2].cells[2].text, QStringLiteral("4|5"));
+    EXPECT_TRUE(rows[0].header);
+}
+
+// Forms with fixed rows keep every cell to one line: text too wide is set smaller, down to 60 %
+// of the font size, and what still does not fit is cut at the cell's edge, never mid-character;
+// a figure is set as small as it takes and never cut.
+TEST_F(CanvasLayout, CellsKeptToOneLineAreSetSmallerThenCut)
+{
+    canvas.setCellOverflow(CellOverflow::Cut);
+    const TableFormat format = TableFormat::parse(QStringLiteral("<2400|>600;"));
+    canvas.PrintTable(format, {}, {{"短", "3"}});
+    const double one = page(0).rows[0].rect.height();
+    const QString sixty = QString(QStringLiteral("鮮奶油蛋糕捲")).repeated(10);
+    const struct {
+        const char* what;
+        QStringList cells;
+        int column;
+        bool whole;
+        bool smaller;
+    } cases[] = {{"a figure too wide", {"x", "-123456789.25"}, 1, true, true},
+                 {"sixty characters", {sixty, "1"}, 0, false, true},
+                 {"a line break", {"上層\n下層", "1"}, 0, true, false},
+                 {"characters beyond the basic plane at the cut",
+                  {QString(QStringLiteral("𠀋🍓")).repeated(20), "1"},
+                  0,
+                  false,
+                  true}};
+    PrintFontMetrics metrics;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        canvas.PrintTable(format, {}, {c.cells}, QColor(), QColor(), true);
+        const PrintRow& row = page(0).rows.back();
+        const PrintCell& cell = row.cells[static_cast<size_t>(c.column)];
+        EXPECT_DOUBLE_EQ(row.rect.height(), one);
+        ASSERT_EQ(cell.lines.size(), 1);
+        EXPECT_EQ(cell.text, c.cells[c.column]);
+        if (c.smaller && c.whole)
+            EXPECT_LT(cell.fontSize, 12 * 0.6); // a figure goes below the floor rather than lose a digit
+        else if (c.smaller)
+            EXPECT_DOUBLE_EQ(cell.fontSize, 12 * 0.6 + 0.3); // 7.2 points rounded up to the half point
+        else
+            EXPECT_EQ(cell.fontSize, 0);
+        const QString shown = cell.lines.front();
+        if (c.whole)
+            EXPECT_EQ(shown, PrintFontMetrics::oneLine(cell.text));
+        else
+            EXPECT_TRUE(cell.text.startsWith(shown) && shown.size() < cell.text.size());
+        EXPECT_FALSE(shown.back().isHighSurrogate());
+        PrintFont font = row.font;
+        if (cell.fontSize > 0)
+            font.size = cell.fontSize;
+        EXPECT_LE(metrics.advance(font, shown), cell.rect.width() - 2 * cell.padX);
+    }
+}
+
+// Figures set against the right side keep the inner space that text set against the left keeps.
+TEST_F(CanvasLayout, TextAgainstEitherSideKeepsTheSameInnerSpace)
+{
+    canvas.setFontSize(11);
+    canvas.PrintTable(QStringLiteral("<1200|>1200|^500;"), QString(), QStringLiteral("650|140|2000;"));
+    const PrintRow& row = page(0).rows[0];
+    EXPECT_GE(row.cells[0].padX, 50);
+    EXPECT_EQ(row.cells[1].padX, row.cells[0].padX);
+    // A narrow centred column still holds a four-digit item number on one line.
+    EXPECT_LE(row.cells[2].padX, 25);
+    EXPECT_EQ(row.cells[2].lines, QStringList{"2000"});
 }
 
 TEST_F(CanvasLayout, OneTwipColumnKeepsItsTextAndItsWidth)

@@ -8,6 +8,7 @@
 #include "support/RecordingUi.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -241,18 +242,26 @@ TEST_F(PreviewWindows, SavePdfWritesTheWholeReport)
 
     recording->saveAnswers << QString(); // cancelled: nothing written
     button(w, "cmdSavePdf")->click();
-    EXPECT_EQ(recording->saveProposals.value(0), QStringLiteral("分店配送表-2021-03-05.pdf"));
+    EXPECT_EQ(QFileInfo(recording->saveProposals.value(0)).fileName(),
+              QStringLiteral("分店配送表-2021-03-05.pdf"));
+    EXPECT_EQ(recording->saveSuffixes.value(0), QStringLiteral("pdf"));
 
-    const QString path = dir.filePath(QStringLiteral("report"));
+    // The dialog gave the name its suffix; the copy is written under the name it returned, and
+    // the window names the file.
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
     recording->saveAnswers << path;
     button(w, "cmdSavePdf")->click();
-    ASSERT_TRUE(QFile::exists(path + QStringLiteral(".pdf")));
+    ASSERT_TRUE(QFile::exists(path));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
     EXPECT_TRUE(recording->boxes.isEmpty());
+    EXPECT_TRUE(w.findChild<QLabel*>(QStringLiteral("lblNotice"))->text().endsWith(path));
+    recording->saveAnswers << QString();
+    button(w, "cmdSavePdf")->click();
+    EXPECT_EQ(QFileInfo(recording->saveProposals.value(2)).absolutePath(), QFileInfo(path).absolutePath());
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         return;
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {path + QStringLiteral(".pdf"), QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished(60000));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     for (const QString& expected :

@@ -1,5 +1,6 @@
 #include "app/ReportPreview.h"
 #include "app/globals.h"
+#include "print/TableFormat.h"
 #include "support/RecordingUi.h"
 
 #include <QProcess>
@@ -138,6 +139,68 @@ TEST_F(ReportPreviewTest, EveryPageCarriesHeadingFooterAndLogo)
         const QSizeF logo = ReportPreview::pictureTwips(preview.imgLogo());
         EXPECT_EQ(page.pictures[0].rect, QRectF(800, 500, logo.width(), logo.height()));
         EXPECT_TRUE(page.pictures[0].overlay);
+    }
+}
+
+// The logo keeps its place but fits the heading band: scaled down, never up, its aspect kept, it
+// ends above the first line of the page's content and clear of the centred heading texts.
+TEST_F(ReportPreviewTest, TheLogoFitsTheHeadingBandWhateverItsSize)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* what;
+        QSize pixels;
+        int dpi;
+        bool scaledDown;
+    } cases[] = {{"a photo", {2000, 1000}, 96, true},
+                 {"a tall picture", {200, 900}, 96, true},
+                 {"a small mark", {60, 20}, 96, false},
+                 {"a print logo", {300, 100}, 300, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage picture(c.pixels, QImage::Format_ARGB32);
+        picture.fill(Qt::darkGreen);
+        picture.setDotsPerMeterX(qRound(c.dpi / 0.0254));
+        picture.setDotsPerMeterY(qRound(c.dpi / 0.0254));
+        LogoFile = dir.filePath(QStringLiteral("%1.png").arg(c.what));
+        ASSERT_TRUE(picture.save(LogoFile));
+        ReportPreview report;
+        report.setClock([] { return QDateTime(QDate(2021, 3, 5), QTime(14, 5, 9)); });
+        report.Load();
+        report.fvHeader = QStringLiteral("分店配送統計表");
+        report.ResetPage(7);
+        PrintCanvas& vsp = report.vsp();
+        vsp.StartDocument();
+        vsp.setFontSize(12);
+        vsp.AddParagraph(QStringLiteral("訂貨日期：2021/03/05"));
+        const TableFormat format = TableFormat::parse(QStringLiteral("<1100|<1700|<700|<700|1070;"));
+        for (int i = 0; i < 80; ++i)
+            vsp.PrintTable(format, {{"料號", "物料品稱", "總計", "單位", "S01"}},
+                           {{"A1", "白菜", "1", "包", "1"}}, QColor(), QColor(), true);
+        vsp.EndDocument();
+        ASSERT_GE(vsp.pageCount(), 2);
+
+        const QSizeF natural = ReportPreview::pictureTwips(report.imgLogo());
+        for (const PrintPage& page : vsp.document().pages()) {
+            ASSERT_EQ(page.pictures.size(), 1u);
+            const QRectF logo = page.pictures[0].rect;
+            EXPECT_EQ(logo.topLeft(), QPointF(800, 500));
+            EXPECT_NEAR(logo.width() / logo.height(), natural.width() / natural.height(), 0.01);
+            if (c.scaledDown)
+                EXPECT_LT(logo.width(), natural.width());
+            else
+                EXPECT_EQ(logo.size(), natural);
+            double content = page.height;
+            for (const PrintText& t : page.texts)
+                if (!t.overlay)
+                    content = qMin(content, t.rect.top());
+            for (const PrintRow& r : page.rows)
+                content = qMin(content, r.rect.top());
+            EXPECT_LT(logo.bottom(), content);
+            for (const PrintText& t : page.texts)
+                if (t.overlay && (t.text == CustName || t.text == report.fvHeader))
+                    EXPECT_LT(logo.right(), t.rect.left()) << t.text.toStdString();
+        }
     }
 }
 

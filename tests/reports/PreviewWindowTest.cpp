@@ -7,6 +7,7 @@
 #include "reports/ReportExport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -35,11 +36,16 @@ TEST(PreviewWindowExport, ButtonsWriteTheWindowsGridAndTellOfAWorkbookThatCannot
     report.AddFGLine(QStringLiteral("總金額:|1,936;"));
     report.fvHeader = QStringLiteral("分店配送統計表");
 
+    QStringList notices;
+    frmPrint::instance().setWrittenNotice([&](const QString& text) { notices << text; });
     const QString csv = inst.root() + QStringLiteral("/out.csv");
     ui->saveAnswers << csv;
     button("cmdSaveDoc")->click();
-    EXPECT_EQ(ui->saveProposals.last(), QStringLiteral("分店配送統計表"));
+    EXPECT_EQ(QFileInfo(ui->saveProposals.last()).fileName(), QStringLiteral("分店配送統計表.csv"));
     EXPECT_EQ(QFile(csv).size(), 3 + QByteArray("總金額:,\"1,936\"\r\n").size());
+    // The window and the main window's status panel name the file written.
+    EXPECT_EQ(notices, QStringList{QStringLiteral("報表已存檔: ") + csv});
+    EXPECT_TRUE(frmPrint::instance().findChild<QLabel*>(QStringLiteral("lblNotice"))->text().endsWith(csv));
 
     QFile bad(ReportExport::templatePath());
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
@@ -51,12 +57,16 @@ TEST(PreviewWindowExport, ButtonsWriteTheWindowsGridAndTellOfAWorkbookThatCannot
     EXPECT_EQ(ui->modalShows, 1);
     EXPECT_EQ(sureText, QStringLiteral("無法開啟輸出檔:") + xls);
     EXPECT_FALSE(QFile::exists(xls));
+    EXPECT_EQ(notices.size(), 1); // nothing written, nothing told
 
     QFile::remove(ReportExport::templatePath());
     ui->saveAnswers << xls;
     button("cmdSaveXLS")->click();
     EXPECT_FALSE(readWorkbook(xls).isNull());
+    EXPECT_EQ(notices.last(), QStringLiteral("報表已存檔: ") + xls);
     EXPECT_TRUE(ui->boxes.isEmpty());
+    frmPrint::instance().setWrittenNotice({});
+    ReportExport::written(QString());
 }
 
 class PreviewWindowReport : public ReportFixture

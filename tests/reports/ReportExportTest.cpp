@@ -1,3 +1,4 @@
+#include "ExportReading.h"
 #include "XlrdReader.h"
 
 #include "app/ReportPreview.h"
@@ -22,66 +23,6 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
-}
-
-/** An RFC 4180 reader: quoted fields may hold commas, doubled quotes and line breaks. */
-QList<QStringList> parseCsv(const QString& text)
-{
-    QList<QStringList> rows;
-    QStringList row;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == u'"' && i + 1 < text.size() && text.at(i + 1) == u'"') {
-                field += u'"';
-                ++i;
-            } else if (c == u'"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == u'"') {
-            quoted = true;
-        } else if (c == u',') {
-            row << field;
-            field.clear();
-        } else if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
-            row << field;
-            rows << row;
-            row.clear();
-            field.clear();
-            ++i;
-        } else {
-            field += c;
-        }
-    }
-    return rows;
-}
-
-/** The cells of a sheet as texts; every cell must be a text cell or an empty one. */
-QList<QStringList> sheetTexts(const QJsonObject& sheet)
-{
-    QList<QStringList> rows;
-    for (const QJsonValue& r : sheet.value("rows").toArray()) {
-        QStringList cells;
-        for (const QJsonValue& cell : r.toArray()) {
-            const int type = cell.toArray().at(0).toInt();
-            EXPECT_TRUE(type == 0 || type == 1 || type == 6) << "cell type " << type; // empty, text, blank
-            cells << cell.toArray().at(1).toString();
-        }
-        rows << cells;
-    }
-    return rows;
-}
-
-QJsonObject sheetNamed(const QJsonDocument& book, const QString& name)
-{
-    for (const QJsonValue& s : book.object().value("sheets").toArray())
-        if (s.toObject().value("name").toString() == name)
-            return s.toObject();
-    return {};
 }
 
 /**
@@ -116,7 +57,9 @@ protected:
         for (const QString& line : lines())
             m_report.AddFGLine(line);
         m_sure = [this](const QString& text) { m_sures << text; };
+        ReportExport::written(QString()); // no export yet: the dialogs start at home
     }
+    void TearDown() override { ReportExport::written(QString()); }
 
     static QStringList lines()
     {
@@ -151,7 +94,10 @@ TEST_F(ReportExportTest, ProposesTheTitleWithItsSlashesReplacedOrTheProgramName)
     ReportExport::cmdSaveDoc(m_report);
     m_report.fvHeader.clear();
     ReportExport::cmdSaveXLS(m_report, m_sure);
-    EXPECT_EQ(m_ui->saveProposals, (QStringList{"分店配送表-2021-03-05", "DPX703報表輸出"}));
+    const QString home = QDir::homePath() + QLatin1Char('/');
+    EXPECT_EQ(m_ui->saveProposals,
+              (QStringList{home + "分店配送表-2021-03-05.csv", home + "DPX703報表輸出.xls"}));
+    EXPECT_EQ(m_ui->saveSuffixes, (QStringList{"csv", "xls"}));
     // Cancelled both times: nothing written, nothing said.
     EXPECT_TRUE(m_ui->boxes.isEmpty());
     EXPECT_TRUE(m_sures.isEmpty());
@@ -162,8 +108,8 @@ TEST_F(ReportExportTest, ProposesTheTitleWithItsSlashesReplacedOrTheProgramName)
 TEST_F(ReportExportTest, CsvHoldsEveryRowWithAllCellsAsTheyWere)
 {
     writeBytes(out("report.csv"), "old content");
-    m_ui->saveAnswers << out("report"); // the suffix is added
-    ReportExport::cmdSaveDoc(m_report);
+    m_ui->saveAnswers << out("report.csv");
+    EXPECT_EQ(ReportExport::cmdSaveDoc(m_report), out("report.csv"));
     const QByteArray bytes = bytesOf(out("report.csv"));
     ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
     QList<QStringList> expected = trimmedRows();
@@ -172,6 +118,33 @@ TEST_F(ReportExportTest, CsvHoldsEveryRowWithAllCellsAsTheyWere)
     EXPECT_TRUE(bytes.contains("\"Joe's \"\"Best\"\", tea\nnew\""));
     EXPECT_TRUE(bytes.endsWith("\"總金額:2,214\",,,\r\n"));
     EXPECT_TRUE(m_ui->boxes.isEmpty());
+}
+
+// The dialog is given the suffix, so the name it asked about before replacing a file is the name
+// returned; the export writes exactly that name and adds nothing behind the dialog's back.
+TEST_F(ReportExportTest, TheNameTheDialogReturnsIsTheNameWrittenAndTheNextDialogStartsBesideIt)
+{
+    writeBytes(out("x.csv"), "keep");
+    m_ui->saveAnswers << out("x");
+    EXPECT_EQ(ReportExport::cmdSaveDoc(m_report), out("x"));
+    EXPECT_TRUE(QFile::exists(out("x")));
+    EXPECT_EQ(bytesOf(out("x.csv")), QByteArray("keep"));
+
+    // The next export starts in the folder of the last file written, a folder that has vanished
+    // sends it home again, and a cancelled dialog writes nothing and tells of nothing.
+    const QString sub = out("exports");
+    ASSERT_TRUE(QDir().mkpath(sub));
+    m_ui->saveAnswers << QString() << sub + QStringLiteral("/r.xls") << QString() << QString();
+    ReportExport::cmdSaveDoc(m_report);
+    EXPECT_EQ(ReportExport::cmdSaveXLS(m_report, m_sure), sub + QStringLiteral("/r.xls"));
+    EXPECT_EQ(ReportExport::cmdSaveXLS(m_report, m_sure), QString());
+    ASSERT_TRUE(QDir(sub).removeRecursively());
+    ReportExport::cmdSaveDoc(m_report);
+    EXPECT_EQ(m_ui->saveProposals,
+              (QStringList{QDir::homePath() + "/分店配送表-2021-03-05.csv",
+                           m_inst.root() + "/分店配送表-2021-03-05.csv",
+                           m_inst.root() + "/分店配送表-2021-03-05.xls", sub + "/分店配送表-2021-03-05.xls",
+                           QDir::homePath() + "/分店配送表-2021-03-05.csv"}));
 }
 
 TEST_F(ReportExportTest, CsvThatCannotBeWrittenIsLoggedAndLeftAlone)
@@ -232,6 +205,20 @@ TEST_F(ReportExportTest, TemplateCopyGetsTheRowsBelowItsOwnAndKeepsTheRest)
     EXPECT_TRUE(report.value("bold").toArray().contains(QJsonArray{0, 0}));
     EXPECT_FALSE(sheetNamed(book, QStringLiteral("說明")).isEmpty());
     EXPECT_TRUE(m_sures.isEmpty());
+}
+
+// A template copied from a Windows installation keeps its name's case there: it is found all the same.
+TEST_F(ReportExportTest, TemplateIsFoundWhateverTheCaseOfItsName)
+{
+    const QString upper =
+        QFileInfo(ReportExport::templatePath()).absolutePath() + QStringLiteral("/REPORT.XLS");
+    ASSERT_TRUE(QFile::copy(reportsData(QStringLiteral("Report.xls")), upper));
+    EXPECT_EQ(ReportExport::templatePath(), upper);
+    m_ui->saveAnswers << out("upper.xls");
+    EXPECT_EQ(ReportExport::cmdSaveXLS(m_report, m_sure), out("upper.xls"));
+    const QList<QStringList> rows = sheetTexts(sheetNamed(readWorkbook(out("upper.xls")), "REPORT"));
+    ASSERT_EQ(rows.size(), 2 + 5);
+    EXPECT_EQ(rows.at(1).mid(0, 2), (QStringList{"公司：", "範例連鎖店"}));
 }
 
 TEST_F(ReportExportTest, UnusableTemplateOrTargetGivesTheCannotOpenDialogAndWritesNothing)

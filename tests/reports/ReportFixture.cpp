@@ -105,9 +105,9 @@ QList<QStringList> ReportFixture::grid()
     return rows;
 }
 
-QStringList ReportFixture::tableRows()
+QList<QStringList> ReportFixture::tableCells()
 {
-    QStringList rows;
+    QList<QStringList> rows;
     for (const PrintPage& page : doc().pages())
         for (const PrintRow& row : page.rows) {
             if (row.header || row.overlay)
@@ -115,7 +115,15 @@ QStringList ReportFixture::tableRows()
             QStringList cells;
             for (const PrintCell& cell : row.cells)
                 cells << cell.text;
-            rows << cells.join(QLatin1Char('|'));
+            rows << cells;
         }
+    return rows;
+}
+
+QStringList ReportFixture::tableRows()
+{
+    QStringList rows;
+    for (const QStringList& cells : tableCells())
+        rows << cells.join(QLatin1Char('|'));
     return rows;
 }

@@ -37,7 +37,9 @@ protected:
     const PrintDocumentModel& doc() { return m_report.vsp().document(); }
     /** The export grid, row by row, all columns. */
     QList<QStringList> grid();
-    /** The body rows of the report's tables (not repeated headers), cell texts joined by "|". */
+    /** The body rows of the report's tables (not repeated headers), each as its cell texts. */
+    QList<QStringList> tableCells();
+    /** The same with the cell texts joined by "|". */
     QStringList tableRows();
 
     std::unique_ptr<Installation> m_inst;

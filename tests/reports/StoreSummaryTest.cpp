@@ -1,6 +1,9 @@
 #include "ReportFixture.h"
 
 #include "app/globals.h"
+#include "db/Connection.h"
+#include "platform/DbRecordSet.h"
+#include "reports/DeliveredQuantities.h"
 
 namespace
 {
@@ -250,5 +253,39 @@ TEST_P(SummaryOrientation, CategoryReportAsksWithAMessageBoxAndStopsAtThirteen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SummaryOrientation, ::testing::Values(Backend::SQLite), testdb::paramName);
+
+} // namespace
+
+namespace
+{
+
+// SQLite plans without statistics: whatever indexes an installation has, the summaries read the
+// day's deliveries by the date, never through an index on OrderNo or MatName that matches rows of
+// every day.
+TEST(SummaryQueryPlan, OnSqliteTheDeliveriesAreReadByTheDate)
+{
+    Installation inst;
+    TestDatabase db(Backend::SQLite);
+    db.applySchema(QStringLiteral("main"));
+    db.openDBConn();
+    db.exec(QStringLiteral("CREATE INDEX Old_OrderNo ON MATORDER (OrderNo)"));
+    db.exec(QStringLiteral("CREATE INDEX Old_MatName ON MATORDER (MatName)"));
+    for (const bool shift : {false, true}) {
+        Selection s;
+        s.stores = QStringList{"S01", "S02"};
+        if (shift) {
+            s.shiftMatRpt = QStringLiteral("Y");
+            s.shiftId = QStringLiteral("1");
+        }
+        const DeliveredQuantities delivered(s, QStringLiteral("2021/03/05"));
+        auto rs = DBConn().openRecordSet(QStringLiteral("EXPLAIN QUERY PLAN ") + delivered.sql());
+        QStringList plan;
+        for (; !rs->eof(); rs->moveNext())
+            plan << rs->text(3);
+        const QString text = plan.join(QLatin1Char('\n'));
+        EXPECT_TRUE(text.contains(QStringLiteral("OrderDate=?"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Old_"))) << text.toStdString();
+    }
+}
 
 } // namespace

@@ -12,9 +12,10 @@ TEST(SummaryTable, FormatAndTitleRow)
     EXPECT_EQ(SummaryTable::format(1, 1070, true), QStringLiteral("<1100|<1700|<700|<700|1070|800|1100;"));
     EXPECT_EQ(SummaryTable::format(3, 1050, false), QStringLiteral("<1100|<1700|<700|<700|1050|1050|1050;"));
     EXPECT_EQ(SummaryTable::titleRow({"S01"}, true),
-              QStringLiteral("料號|物料品稱|總計|單位|S01|單價|總價;"));
-    EXPECT_EQ(SummaryTable::titleRow({"S01", "S02"}, false),
-              QStringLiteral("料號|物料品稱|總計|單位|S01|S02;"));
+              (QStringList{"料號", "物料品稱", "總計", "單位", "S01", "單價", "總價"}));
+    // A store code is one cell whatever it holds.
+    EXPECT_EQ(SummaryTable::titleRow({"S|1", "S;2"}, false),
+              (QStringList{"料號", "物料品稱", "總計", "單位", "S|1", "S;2"}));
 }
 
 TEST(SummaryTable, ClosingAmountIsWholeWithThousandsSeparators)

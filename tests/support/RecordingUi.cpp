@@ -22,9 +22,11 @@ int RecordingUi::showModal(QDialog& dialog)
     return onModal ? onModal(dialog) : QDialog::Rejected;
 }
 
-QString RecordingUi::saveFileName(QWidget*, const QString&, const QString& proposedPath, const QString&)
+QString RecordingUi::saveFileName(QWidget*, const QString&, const QString& proposedPath, const QString&,
+                                  const QString& defaultSuffix)
 {
     saveProposals << proposedPath;
+    saveSuffixes << defaultSuffix;
     return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
 }
 

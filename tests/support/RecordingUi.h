@@ -30,6 +30,7 @@ public:
     QStringList folderAnswers;
     QStringList saveProposals;
     QStringList folderStarts;
+    QStringList saveSuffixes;
 
     int messageBox(const QString& text, const QString& title, Icon icon, Buttons buttons) override;
     void beep() override { ++beeps; }
@@ -39,7 +40,8 @@ public:
             ++pointerResets;
     }
     int showModal(QDialog& dialog) override;
-    QString saveFileName(QWidget*, const QString&, const QString& proposedPath, const QString&) override;
+    QString saveFileName(QWidget*, const QString&, const QString& proposedPath, const QString&,
+                         const QString& defaultSuffix) override;
     QString existingFolder(QWidget*, const QString&, const QString&) override;
 };
 

@@ -49,10 +49,12 @@ CREATE TABLE MATORDER (
     FileDate   DATETIME,
     UpdDate    DATETIME
 );
+-- Every query of the program names the day: the whole day's rows (summaries, delivery file) come
+-- by the date, one store's rows (worksheet, save, notes) by store, day, order number and name.
+-- No index on OrderNo or MatName alone: 'DPX' and a material's name match rows of every day, and
+-- a planner without statistics would take such an index over the date's.
 CREATE INDEX MATORDER_OrderDate ON MATORDER (OrderDate);
-CREATE INDEX MATORDER_StoreID ON MATORDER (StoreID, OrderDate);
-CREATE INDEX MATORDER_OrderNo ON MATORDER (OrderNo);
-CREATE INDEX MATORDER_MatName ON MATORDER (MatName);
+CREATE INDEX MATORDER_StoreID ON MATORDER (StoreID, OrderDate, OrderNo, MatName);
 
 CREATE TABLE xxPARAM (
     ParamID    VARCHAR(40) NOT NULL PRIMARY KEY,
