@@ -1,6 +1,7 @@
 #include "batch/BatchCommands.h"
 
 #include "app/ErrorLog.h"
+#include "app/NumberText.h"
 #include "app/ReportPreview.h"
 #include "app/Selection.h"
 #include "app/Utilities.h"
@@ -168,7 +169,16 @@ BatchExit batchcommands::worksheet(const QString& csv, const Selection& selectio
     return BatchExit::Done;
 }
 
-BatchExit batchcommands::save(const QString& from, const Selection& selection, Notifier& notifier)
+namespace
+{
+QString quantity(bool stored, double qty)
+{
+    return stored ? NumText(qty) : QStringLiteral("(none)");
+}
+} // namespace
+
+BatchExit batchcommands::save(const QString& from, const Selection& selection, Notifier& notifier,
+                              ConflictChoice choice)
 {
     QList<QStringList> rows;
     try {
@@ -191,5 +201,19 @@ BatchExit batchcommands::save(const QString& from, const Selection& selection, N
         notifier.showMsg(QStringLiteral("nothing saved"));
         return BatchExit::Refused;
     }
-    return fmDPX0509_cmdSave_Click(selection, sheet, notifier) ? BatchExit::Done : BatchExit::Refused;
+    const ConflictResolver resolve = [&](const QList<SaveConflict>& conflicts) {
+        if (choice != ConflictChoice::Ask)
+            return choice;
+        for (const SaveConflict& c : conflicts)
+            notifier.showMsg(QStringLiteral("conflict: line %1, column %2 (%3 配送) %4: built %5, now %6, this file %7")
+                                 .arg(c.row + 1)
+                                 .arg(c.col + 1)
+                                 .arg(c.storeId, c.matName, quantity(c.builtStored, c.builtQty),
+                                      quantity(c.nowStored, c.nowQty), NumText(c.mine)));
+        notifier.showMsg(QStringLiteral("nothing saved: %1 lines were changed by someone else since the worksheet "
+                                        "was built; --overwrite or --keep-theirs decides")
+                             .arg(conflicts.size()));
+        return ConflictChoice::Cancel;
+    };
+    return fmDPX0509_cmdSave_Click(selection, sheet, notifier, resolve) ? BatchExit::Done : BatchExit::Refused;
 }

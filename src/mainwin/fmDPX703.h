@@ -89,7 +89,7 @@ private:
     QPushButton* button(const QString& name, const QString& caption);
     void selectFolder(const QString& procedure);
     void fgList_AfterRowColChange();
-    void showNotANumber();
+    void showEditRefusal(const QString& message);
 
     StoreList* m_storeList;
     WorksheetModel* m_sheet;
