@@ -231,6 +231,8 @@ void DeliverySave::writeSetBased()
 {
     QList<MatOrderBulk::Row> inserts;
     QList<MatOrderBulk::Row> updates;
+    inserts.reserve(m_lines.size());
+    updates.reserve(m_lines.size());
     for (const Line& line : m_lines) {
         if (line.action != Action::Insert && line.action != Action::Update)
             continue;
@@ -349,12 +351,16 @@ SaveResult DeliverySave::run()
         std::optional<ErrorInfo> failure;
         {
             Notifier* notifier = m_notifier;
-            SaveTransaction transaction(m_db, m_options.lockTimeoutSeconds, [notifier] {
+            bool waited = false;
+            SaveTransaction transaction(m_db, m_options.lockTimeoutSeconds, [notifier, &waited] {
+                waited = true;
                 if (notifier) {
                     notifier->setStatus(waitingText());
                     notifier->progress(waitingText(), 0);
                 }
             });
+            if (waited && notifier)
+                notifier->setStatus(QString());
             try {
                 m_procedure = WriterName;
                 m_silent = false;

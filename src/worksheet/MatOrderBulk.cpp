@@ -69,80 +69,60 @@ QString MatOrderBulk::pgArray(const QStringList& items)
     return out;
 }
 
-void MatOrderBulk::insert(const QList<Row>& rows)
+void MatOrderBulk::write(const QString& sql, const QList<Row>& rows,
+                        const std::function<QStringList(const Row&)>& values)
 {
     if (rows.isEmpty())
         return;
+    QSqlQuery query = prepared(m_db, sql);
     if (m_pg) {
-        QStringList stores, matNos, names, qtys, prices;
+        QList<QStringList> arrays;
         for (const Row& row : rows) {
-            stores << NameMatching::sqlValue(row.storeId);
-            matNos << NameMatching::sqlValue(row.matNo);
-            names << NameMatching::sqlValue(row.matName);
-            qtys << number(row.qty);
-            prices << number(row.price);
+            const QStringList cells = values(row);
+            arrays.resize(cells.size());
+            for (qsizetype i = 0; i < cells.size(); ++i)
+                arrays[i] << cells[i];
         }
-        // In array order, so the new row numbers follow the worksheet as the per-line inserts did.
-        QSqlQuery query = prepared(
-            m_db, QStringLiteral("INSERT INTO MATORDER ( ") + Columns + QStringLiteral(" ) SELECT v.s, ") + m_dateLiteral +
-                      QStringLiteral(", ") + m_orderNoLiteral + QStringLiteral(", v.n, v.m, v.q, v.p, '', ") + NowFunc +
-                      QStringLiteral(", ") + NowFunc +
-                      QStringLiteral(" FROM unnest(?::text[], ?::text[], ?::text[], ?::numeric[], ?::numeric[]) "
-                                     "WITH ORDINALITY AS v(s, n, m, q, p, i) ORDER BY v.i"));
-        query.addBindValue(pgArray(stores));
-        query.addBindValue(pgArray(matNos));
-        query.addBindValue(pgArray(names));
-        query.addBindValue(pgArray(qtys));
-        query.addBindValue(pgArray(prices));
+        for (const QStringList& array : arrays)
+            query.addBindValue(pgArray(array));
         run(query);
         return;
     }
-    QSqlQuery query = prepared(m_db, QStringLiteral("INSERT INTO MATORDER ( ") + Columns + QStringLiteral(" ) VALUES ( ?, ") +
-                                         m_dateLiteral + QStringLiteral(", ") + m_orderNoLiteral +
-                                         QStringLiteral(", ?, ?, ?, ?, '', ") + NowFunc + QStringLiteral(", ") +
-                                         NowFunc + QStringLiteral(" )"));
     for (const Row& row : rows) {
-        query.bindValue(0, NameMatching::sqlValue(row.storeId));
-        query.bindValue(1, NameMatching::sqlValue(row.matNo));
-        query.bindValue(2, NameMatching::sqlValue(row.matName));
-        query.bindValue(3, number(row.qty));
-        query.bindValue(4, number(row.price));
+        const QStringList cells = values(row);
+        for (qsizetype i = 0; i < cells.size(); ++i)
+            query.bindValue(int(i), cells[i]);
         run(query);
     }
 }
 
+void MatOrderBulk::insert(const QList<Row>& rows)
+{
+    // On PostgreSQL in array order, so new row numbers follow the worksheet as the per-line inserts did.
+    const QString values = m_pg ? QStringLiteral(" ) SELECT v.s, ") + m_dateLiteral + QStringLiteral(", ") +
+                                      m_orderNoLiteral + QStringLiteral(", v.n, v.m, v.q, v.p, '', ") + NowFunc +
+                                      QStringLiteral(", ") + NowFunc +
+                                      QStringLiteral(" FROM unnest(?::text[], ?::text[], ?::text[], ?::numeric[], "
+                                                     "?::numeric[]) WITH ORDINALITY AS v(s, n, m, q, p, i) ORDER BY v.i")
+                                : QStringLiteral(" ) VALUES ( ?, ") + m_dateLiteral + QStringLiteral(", ") +
+                                      m_orderNoLiteral + QStringLiteral(", ?, ?, ?, ?, '', ") + NowFunc +
+                                      QStringLiteral(", ") + NowFunc + QStringLiteral(" )");
+    write(QStringLiteral("INSERT INTO MATORDER ( ") + Columns + values, rows, [](const Row& row) {
+        return QStringList{NameMatching::sqlValue(row.storeId), NameMatching::sqlValue(row.matNo),
+                           NameMatching::sqlValue(row.matName), number(row.qty), number(row.price)};
+    });
+}
+
 void MatOrderBulk::update(const QList<Row>& rows)
 {
-    if (rows.isEmpty())
-        return;
-    if (m_pg) {
-        QStringList rnos, matNos, qtys, prices;
-        for (const Row& row : rows) {
-            rnos << NumText(row.rno);
-            matNos << NameMatching::sqlValue(row.matNo);
-            qtys << number(row.qty);
-            prices << number(row.price);
-        }
-        QSqlQuery query = prepared(
-            m_db, QStringLiteral("UPDATE MATORDER SET Qty = v.q, MatPrice = v.p, MatNo = v.n, Remark = '', UpdDate = ") +
-                      NowFunc +
-                      QStringLiteral(" FROM unnest(?::bigint[], ?::text[], ?::numeric[], ?::numeric[]) AS v(r, n, q, p) "
-                                     "WHERE MATORDER.RNo = v.r"));
-        query.addBindValue(pgArray(rnos));
-        query.addBindValue(pgArray(matNos));
-        query.addBindValue(pgArray(qtys));
-        query.addBindValue(pgArray(prices));
-        run(query);
-        return;
-    }
-    QSqlQuery query = prepared(m_db, QStringLiteral("UPDATE MATORDER SET Qty = ?, MatPrice = ?, MatNo = ?, Remark = '', "
-                                                    "UpdDate = ") +
-                                         NowFunc + QStringLiteral(" WHERE RNo = ?"));
-    for (const Row& row : rows) {
-        query.bindValue(0, number(row.qty));
-        query.bindValue(1, number(row.price));
-        query.bindValue(2, NameMatching::sqlValue(row.matNo));
-        query.bindValue(3, qlonglong(row.rno));
-        run(query);
-    }
+    const QString set = QStringLiteral("UPDATE MATORDER SET Qty = ") + (m_pg ? QStringLiteral("v.q") : QStringLiteral("?")) +
+                        QStringLiteral(", MatPrice = ") + (m_pg ? QStringLiteral("v.p") : QStringLiteral("?")) +
+                        QStringLiteral(", MatNo = ") + (m_pg ? QStringLiteral("v.n") : QStringLiteral("?")) +
+                        QStringLiteral(", Remark = '', UpdDate = ") + NowFunc;
+    const QString where = m_pg ? QStringLiteral(" FROM unnest(?::numeric[], ?::numeric[], ?::text[], ?::bigint[]) "
+                                                "AS v(q, p, n, r) WHERE MATORDER.RNo = v.r")
+                               : QStringLiteral(" WHERE RNo = ?");
+    write(set + where, rows, [](const Row& row) {
+        return QStringList{number(row.qty), number(row.price), NameMatching::sqlValue(row.matNo), NumText(row.rno)};
+    });
 }

@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 class DbConnection;
 
@@ -37,6 +39,9 @@ public:
     static QString pgArray(const QStringList& items);
 
 private:
+    /** Runs \a sql once (PostgreSQL: each value column an array) or once per row (SQLite). */
+    void write(const QString& sql, const QList<Row>& rows, const std::function<QStringList(const Row&)>& values);
+
     DbConnection& m_db;
     bool m_pg;
     QString m_dateLiteral;

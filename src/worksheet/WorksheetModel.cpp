@@ -46,14 +46,7 @@ void WorksheetModel::setHeader(const QStringList& stores)
         m_header << store << QStringLiteral("配送");
     m_header << QStringLiteral("單價");
     m_storeCount = static_cast<int>(stores.size());
-    m_texts.clear();
-    m_cells.clear();
-    m_typed.clear();
-    m_origins.clear();
-    m_firstRowOfName.clear();
-    m_builtDate.clear();
-    m_builtOrderNo.clear();
-    m_baseKnown = true;
+    dropRows();
 }
 
 void WorksheetModel::addColumn(const QString& text)
@@ -108,6 +101,11 @@ void WorksheetModel::clear()
     touch();
     m_header.clear();
     m_storeCount = 0;
+    dropRows();
+}
+
+void WorksheetModel::dropRows()
+{
     m_texts.clear();
     m_cells.clear();
     m_typed.clear();

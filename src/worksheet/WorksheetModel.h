@@ -199,6 +199,8 @@ private:
     const Origin* originAt(int row, int col) const;
     int storeOf(int col) const;
     void touch();
+    /** No material rows, nothing built. */
+    void dropRows();
     void emitChanged(int row, int col);
     void emitRowsChanged(int firstRow, int lastRow, int firstCol, int lastCol);
 

@@ -103,7 +103,7 @@ TEST_P(WorksheetTest, ASaveWaitsForAnotherThenGivesUpClearly)
     EXPECT_TRUE(fmDPX0509_cmdSave_Click(sel, sheet, waiting));
     holder.join();
     EXPECT_GE(clock.elapsed(), 1000) << "it waited for the other save";
-    EXPECT_EQ(waiting.said, QStringList{QStringLiteral("等待其他存檔完成…")});
+    EXPECT_EQ(waiting.said, (QStringList{QStringLiteral("等待其他存檔完成…"), QString()}));
     EXPECT_EQ(waiting.statuses, QStringList{QStringLiteral("存檔完成")});
     EXPECT_EQ(waiting.messages, QStringList()) << "no failure";
     EXPECT_EQ(saved(), QStringList{"S01|DPX|鮮奶|3|45.5|M001"});
