@@ -1,7 +1,8 @@
 // The worksheet of one day: built to a painted grid (the real view attached, columns fitted, one
 // paint through grab() off screen), saved for the first time and saved again. Beside each figure
 // stands the same work done by raw set-based SQL on the same database in the same run, and the
-// ratio. Medians of three runs.
+// ratio, and the peak resident size while it ran. Medians of three runs (DPX_BENCH_RUNS to change;
+// DPX_BENCH_ONLY=SQLite or PostgreSQL for one target).
 // Run by hand: build/bench/bench_worksheet [--dense | --large] (PostgreSQL too when DPX_PG_* are set).
 #include "BenchData.h"
 
@@ -24,12 +25,13 @@
 #include <QSqlError>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
 namespace {
 
-constexpr int Runs = 3;
+const int Runs = qEnvironmentVariableIntValue("DPX_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("DPX_BENCH_RUNS") : 3;
 
 double median(std::vector<double> values)
 {
@@ -40,6 +42,26 @@ double median(std::vector<double> values)
 QString ratio(double ms, double reference)
 {
     return QStringLiteral("ref %1 ms, x%2").arg(reference, 0, 'f', 1).arg(ms / reference, 0, 'f', 2);
+}
+
+struct Timing {
+    std::vector<double> ms;
+    long peak = 0; // KiB, the highest of the runs
+
+    void run(const std::function<void()>& work);
+    double median() const { return ::median(ms); }
+    QString note(const Timing& reference) const
+    {
+        return ratio(median(), reference.median()) + QStringLiteral(", peak %1 MB").arg(peak / 1024);
+    }
+};
+
+// Starts the peak resident size afresh (Linux), so the next peakKiB() is the peak since.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 long peakKiB()
@@ -112,54 +134,70 @@ QString storeList(const QStringList& stores)
     return literals.join(QLatin1Char(','));
 }
 
+// Every field of the current row into memory: texts as texts, numbers as numbers.
+double readRow(const DbRecordSet& rs, const QList<bool>& numbers)
+{
+    double n = 0;
+    for (int i = 0; i < rs.fieldCount(); ++i)
+        n += numbers.value(i) ? NumVal(rs.value(i)) : rs.text(i).size();
+    return n;
+}
+
 // The reads of a build: the materials, then every order and saved line of the chosen stores.
 void referenceBuild(const Selection& selection, const QString& date)
 {
-    long n = 0;
+    double n = 0;
     auto materials = DBConn().openRecordSet(
         QStringLiteral("select MatNo, MatName, MatUnit, MatPrice from MatList order by MatType, MatNo"));
     for (; !materials->eof(); materials->moveNext())
-        n += materials->value(3).isValid();
+        n += readRow(*materials, {false, false, false, true});
     auto orders = DBConn().openRecordSet(
         QStringLiteral("select StoreID, MatName, Qty, remark, OrderNo, matprice, RNo from MatOrder where OrderDate = ") +
         QuotDate(date) + QStringLiteral(" and StoreID in (") + storeList(selection.stores) + QStringLiteral(")"));
     for (; !orders->eof(); orders->moveNext())
-        n += orders->value(2).isValid();
+        n += readRow(*orders, {false, false, true, false, false, true, true});
 }
 
-// A save's own reads: the stored lines of the stores and the material numbers.
-void referenceSaveReads(const Selection& selection, const QString& date)
+// A save's own reads: the material numbers, and the stored lines of the stores by store and name.
+QStringList referenceSaveReads(const Selection& selection, const QString& date, const Lines& lines)
 {
-    auto stored = DBConn().openRecordSet(
-        QStringLiteral("select RNo, StoreID, MatName, Qty from MATORDER where OrderDate = ") + QuotDate(date) +
-        QStringLiteral(" and OrderNo = 'DPX' and StoreID in (") + storeList(selection.stores) + QStringLiteral(")"));
-    for (; !stored->eof(); stored->moveNext()) {
-    }
+    double n = 0;
     auto materials = DBConn().openRecordSet(QStringLiteral("select MatName, MatNo, MatPrice from MatList"));
-    for (; !materials->eof(); materials->moveNext()) {
-    }
-}
-
-QStringList storedRNos(const Selection& selection, const QString& date, const Lines& lines)
-{
+    for (; !materials->eof(); materials->moveNext())
+        n += readRow(*materials, {false, false, true});
     QHash<QString, QString> rno;
     auto rs = DBConn().openRecordSet(
-        QStringLiteral("select RNo, StoreID, MatName from MATORDER where OrderDate = ") + QuotDate(date) +
+        QStringLiteral("select RNo, StoreID, MatName, Qty from MATORDER where OrderDate = ") + QuotDate(date) +
         QStringLiteral(" and OrderNo = 'DPX' and StoreID in (") + storeList(selection.stores) + QStringLiteral(")"));
     for (; !rs->eof(); rs->moveNext())
-        rno.insert(rs->text(1) + QLatin1Char('\t') + rs->text(2), rs->text(0));
+        rno.insert(rs->text(1) + QLatin1Char('\t') + rs->text(2), rs->text(0) + QLatin1Char(' ') + rs->text(3));
     QStringList out;
     for (qsizetype i = 0; i < lines.name.size(); ++i)
-        out << rno.value(lines.store[i] + QLatin1Char('\t') + lines.name[i]);
+        out << rno.value(lines.store[i] + QLatin1Char('\t') + lines.name[i]).section(QLatin1Char(' '), 0, 0);
     return out;
+}
+
+// The reference's transaction, on SQLite with the page cache the program's save works with
+// (SaveTransaction::SqliteCacheKiB; spelled out so the bench also builds on the code before it).
+void beginReference()
+{
+    if (!isPg())
+        DBConn().execute(QStringLiteral("PRAGMA cache_size = -32768"));
+    DBConn().beginTrans();
+}
+
+void commitReference()
+{
+    DBConn().commitTrans();
+    if (!isPg())
+        DBConn().execute(QStringLiteral("PRAGMA cache_size = -2000"));
 }
 
 // A first save by set-based SQL: every line inserted with both time stamps.
 void referenceInsert(const Selection& selection, const QString& date, const Lines& lines)
 {
-    DbConnection& db = DBConn();
-    db.beginTrans();
-    referenceSaveReads(selection, date);
+    beginReference();
+    referenceSaveReads(selection, date, lines);
     if (isPg()) {
         QSqlQuery q = prepared(
             QStringLiteral("INSERT INTO MATORDER (StoreID, OrderDate, OrderNo, MatNo, MatName, Qty, MatPrice, Remark, "
@@ -186,16 +224,14 @@ void referenceInsert(const Selection& selection, const QString& date, const Line
             run(q);
         }
     }
-    db.commitTrans();
+    commitReference();
 }
 
 // A second save by set-based SQL: every line updated by its row number.
 void referenceUpdate(const Selection& selection, const QString& date, const Lines& lines)
 {
-    DbConnection& db = DBConn();
-    db.beginTrans();
-    referenceSaveReads(selection, date);
-    const QStringList rnos = storedRNos(selection, date, lines);
+    beginReference();
+    const QStringList rnos = referenceSaveReads(selection, date, lines);
     if (isPg()) {
         QSqlQuery q = prepared(QStringLiteral(
             "UPDATE MATORDER SET Qty = v.q, MatPrice = v.p, UpdDate = now() FROM unnest(?::integer[], "
@@ -214,7 +250,7 @@ void referenceUpdate(const Selection& selection, const QString& date, const Line
             run(q);
         }
     }
-    db.commitTrans();
+    commitReference();
 }
 
 void typeQuantities(WorksheetModel& sheet)
@@ -222,6 +258,13 @@ void typeQuantities(WorksheetModel& sheet)
     for (int r = 1; r <= sheet.lastRow(); ++r)
         for (int k = 1; k <= sheet.storeCount(); ++k)
             sheet.setText(r, WorksheetModel::sendCol(k), QString::number((r + k) % 40 + 1));
+}
+
+void Timing::run(const std::function<void()>& work)
+{
+    resetPeak();
+    ms.push_back(bench::millis(work));
+    peak = std::max(peak, peakKiB());
 }
 
 } // namespace
@@ -233,7 +276,10 @@ int main(int argc, char** argv)
     if (!bench::configure(argc, argv))
         return 1;
     bench::initRun();
+    const QString only = qEnvironmentVariable("DPX_BENCH_ONLY"); // "SQLite" or "PostgreSQL": that target alone
     for (const bench::Target& target : bench::targets()) {
+        if (!only.isEmpty() && target.name != only)
+            continue;
         bench::open(target);
         const QByteArray name = target.name.toUtf8();
         Selection selection = bench::daySelection();
@@ -250,39 +296,41 @@ int main(int argc, char** argv)
 
         // Data only, then to the painted grid, each beside the reads by raw SQL.
         auto buildFigures = [&](const char* what, const char* painted) {
-            std::vector<double> data, grid, reference;
-            WorksheetModel alone;
+            Timing data, grid, reference;
             for (int i = 0; i < Runs; ++i) {
-                data.push_back(bench::millis([&] { fmDPX0509_cmdCalc_Click(selection, alone, notifier); }));
-                grid.push_back(bench::millis([&] {
+                {
+                    WorksheetModel alone;
+                    data.run([&] { fmDPX0509_cmdCalc_Click(selection, alone, notifier); });
+                }
+                grid.run([&] {
                     fmDPX0509_cmdCalc_Click(selection, sheet, notifier);
                     view.fitColumns();
                     view.grab();
-                }));
-                reference.push_back(bench::millis([&] { referenceBuild(selection, date); }));
+                });
+                reference.run([&] { referenceBuild(selection, date); });
             }
-            bench::report(name, what, median(data), ratio(median(data), median(reference)));
-            bench::report(name, painted, median(grid), ratio(median(grid), median(reference)));
+            bench::report(name, what, data.median(), data.note(reference));
+            bench::report(name, painted, grid.median(), grid.note(reference));
         };
         buildFigures("build, data only", "build to a painted grid");
         std::printf("%-10s %d materials x %d stores\n", name.constData(), sheet.lastRow(), sheet.storeCount());
 
         typeQuantities(sheet);
         const Lines lines = linesOf(sheet);
-        std::vector<double> first, again, firstRef, againRef;
+        Timing first, again, firstRef, againRef;
         bool ok = true;
         for (int i = 0; i < Runs; ++i) {
             DBConn().execute(cleanup);
-            first.push_back(bench::millis([&] { ok = fmDPX0509_WriteMATORDER(selection, sheet, date) && ok; }));
-            again.push_back(bench::millis([&] { ok = fmDPX0509_WriteMATORDER(selection, sheet, date) && ok; }));
+            first.run([&] { ok = fmDPX0509_WriteMATORDER(selection, sheet, date) && ok; });
+            again.run([&] { ok = fmDPX0509_WriteMATORDER(selection, sheet, date) && ok; });
             DBConn().execute(cleanup);
-            firstRef.push_back(bench::millis([&] { referenceInsert(selection, date, lines); }));
-            againRef.push_back(bench::millis([&] { referenceUpdate(selection, date, lines); }));
+            firstRef.run([&] { referenceInsert(selection, date, lines); });
+            againRef.run([&] { referenceUpdate(selection, date, lines); });
         }
         if (!ok)
             std::printf("%-10s a save failed\n", name.constData());
-        bench::report(name, "save, all lines new (存檔)", median(first), ratio(median(first), median(firstRef)));
-        bench::report(name, "save again, all lines stored", median(again), ratio(median(again), median(againRef)));
+        bench::report(name, "save, all lines new (存檔)", first.median(), first.note(firstRef));
+        bench::report(name, "save again, all lines stored", again.median(), again.note(againRef));
 
         // The program's own save leaves the lines the build then shows in blue.
         DBConn().execute(cleanup);
@@ -296,7 +344,7 @@ int main(int argc, char** argv)
             view.grab();
         });
         bench::report(name, "scroll to the middle and paint", scrolled);
-        std::printf("%-10s peak memory so far %.0f MB\n", name.constData(), peakKiB() / 1024.0);
+        resetPeak();
         DBConn().execute(cleanup);
         DBConnHolder().reset();
     }

@@ -11,6 +11,7 @@
 #include "worksheet/MatOrderWriter.h"
 #include "worksheet/NameMatching.h"
 #include "worksheet/QuantityLimits.h"
+#include "worksheet/RowStream.h"
 #include "worksheet/SaveLookups.h"
 #include "worksheet/SaveTransaction.h"
 #include "worksheet/StoreColumns.h"
@@ -121,33 +122,33 @@ bool DeliverySave::collect(SaveResult& result)
 void DeliverySave::readStored(const NameMatching& names)
 {
     const StoreColumns columns(storeIds(m_sheet));
-    auto rs = m_db.openRecordSet(QStringLiteral("select RNo , StoreID , MatName , Qty from MATORDER Where OrderDate = ") +
-                                 QuotDate(m_date) + QStringLiteral("   And OrderNo = ") + QuotStr(m_orderNo) +
-                                 QStringLiteral("   And StoreID in ( ") + columns.inList() + QStringLiteral(" )"));
-    for (; !rs->eof(); rs->moveNext()) {
-        const int store = columns.first(rs->text(1));
-        const int key = m_keyIndex.value(names.orderKey(rs->text(2)), -1);
+    RowStream rs(m_db, QStringLiteral("select RNo , StoreID , MatName , Qty from MATORDER Where OrderDate = ") +
+                           QuotDate(m_date) + QStringLiteral("   And OrderNo = ") + QuotStr(m_orderNo) +
+                           QStringLiteral("   And StoreID in ( ") + columns.inList() + QStringLiteral(" )"));
+    while (rs.next()) {
+        const int store = columns.first(rs.text(1));
+        const int key = m_keyIndex.value(names.orderKey(rs.text(2)), -1);
         if (store == 0 || key < 0)
             continue;
         Line& line = m_lines[m_firstLineOfStore[m_canonical[store]] + key];
         // The per-line lookup took the first of several rows: the oldest.
-        const double rno = NumVal(rs->value(0));
+        const double rno = NumVal(rs.value(0));
         if (!line.stored || rno < line.rno) {
             line.stored = true;
             line.rno = rno;
-            line.storedQty = NumVal(rs->value(3));
+            line.storedQty = NumVal(rs.value(3));
         }
     }
 }
 
 void DeliverySave::readMaterials(const NameMatching& names)
 {
-    auto rs = m_db.openRecordSet(QStringLiteral("select MatName , matNo , matprice from matlist"));
-    for (; !rs->eof(); rs->moveNext()) {
-        const int key = m_keyIndex.value(names.materialKey(rs->text(0)), -1);
+    RowStream rs(m_db, QStringLiteral("select MatName , matNo , matprice from matlist"));
+    while (rs.next()) {
+        const int key = m_keyIndex.value(names.materialKey(rs.text(0)), -1);
         if (key < 0 || m_materials[key].listed)
             continue;
-        m_materials[key] = Material{true, rs->text(1), NumVal(rs->value(2))};
+        m_materials[key] = Material{true, rs.text(1), NumVal(rs.value(2))};
     }
 }
 

@@ -49,24 +49,16 @@ MatOrderBulk::MatOrderBulk(DbConnection& connection, const QString& date, const 
 {
 }
 
-QString MatOrderBulk::pgArray(const QStringList& items)
+void MatOrderBulk::appendArrayItem(QString& array, const QString& item)
 {
-    QString out;
-    out.reserve(items.size() * 12 + 2);
-    out += QLatin1Char('{');
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        if (i)
-            out += QLatin1Char(',');
-        out += QLatin1Char('"');
-        for (const QChar c : items[i]) {
-            if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
-                out += QLatin1Char('\\');
-            out += c;
-        }
-        out += QLatin1Char('"');
+    // Every item after a comma; the first comma becomes the opening brace at the end.
+    array += QStringLiteral(",\"");
+    for (const QChar c : item) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            array += QLatin1Char('\\');
+        array += c;
     }
-    out += QLatin1Char('}');
-    return out;
+    array += QLatin1Char('"');
 }
 
 void MatOrderBulk::write(const QString& sql, const QList<Row>& rows,
@@ -76,15 +68,20 @@ void MatOrderBulk::write(const QString& sql, const QList<Row>& rows,
         return;
     QSqlQuery query = prepared(m_db, sql);
     if (m_pg) {
-        QList<QStringList> arrays;
+        // Each value column becomes one array literal, written as the rows go by.
+        QList<QString> arrays;
         for (const Row& row : rows) {
             const QStringList cells = values(row);
-            arrays.resize(cells.size());
+            if (arrays.isEmpty())
+                arrays.resize(cells.size());
             for (qsizetype i = 0; i < cells.size(); ++i)
-                arrays[i] << cells[i];
+                appendArrayItem(arrays[i], cells[i]);
         }
-        for (const QStringList& array : arrays)
-            query.addBindValue(pgArray(array));
+        for (QString& array : arrays) {
+            array.replace(0, 1, QLatin1Char('{'));
+            array += QLatin1Char('}');
+            query.addBindValue(array);
+        }
         run(query);
         return;
     }

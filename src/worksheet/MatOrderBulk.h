@@ -35,10 +35,9 @@ public:
     void insert(const QList<Row>& rows);
     void update(const QList<Row>& rows);
 
-    /** A PostgreSQL array literal of \a items, each quoted, for a text[] (or numeric[]) parameter. */
-    static QString pgArray(const QStringList& items);
-
 private:
+    /** Appends \a item to a PostgreSQL array literal being written: ",\"item\"" (see write()). */
+    static void appendArrayItem(QString& array, const QString& item);
     /** Runs \a sql once (PostgreSQL: each value column an array) or once per row (SQLite). */
     void write(const QString& sql, const QList<Row>& rows, const std::function<QStringList(const Row&)>& values);
 

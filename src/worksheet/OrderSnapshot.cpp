@@ -3,7 +3,7 @@
 #include "app/NumberText.h"
 #include "db/Literals.h"
 #include "platform/DbConnection.h"
-#include "platform/DbRecordSet.h"
+#include "worksheet/RowStream.h"
 #include "worksheet/StoreColumns.h"
 
 #include <algorithm>
@@ -24,19 +24,29 @@ OrderSnapshot OrderSnapshot::read(DbConnection& connection, const StoreColumns& 
         orderNoLiteral + QStringLiteral(" then 1 else 0 end as Delivery From MatOrder Where OrderDate = ") +
         QuotDate(date) + QStringLiteral("   And StoreID in ( ") + stores.inList() + QStringLiteral(" )   And ( ( ") +
         storeOrders + QStringLiteral(" ) Or OrderNo = ") + orderNoLiteral + QStringLiteral(" )");
-    auto rs = connection.openRecordSet(sql);
-    for (; !rs->eof(); rs->moveNext()) {
-        const QVector<int>& columns = stores.of(rs->text(0));
-        if (columns.isEmpty())
+    RowStream row(connection, sql);
+    // Rows come store by store: the previous row's store is looked up only when the ID changes.
+    QString lastId;
+    const QVector<int>* columns = nullptr;
+    const bool remarks = storeCount == 1;
+    while (row.next()) {
+        const QString id = row.text(0);
+        if (!columns || id != lastId) {
+            columns = &stores.of(id);
+            lastId = id;
+        }
+        if (columns->isEmpty())
             continue;
+        const bool delivery = NumVal(row.value(6)) != 0;
         Line line;
-        line.matName = rs->text(1);
-        line.qty = NumVal(rs->value(2));
-        line.remark = rs->text(3);
-        line.price = NumVal(rs->value(4));
-        line.rno = NumVal(rs->value(5));
-        const bool delivery = NumVal(rs->value(6)) != 0;
-        for (int k : columns) {
+        line.matName = row.text(1);
+        line.qty = NumVal(row.value(2));
+        if (remarks && !delivery)
+            line.remark = row.text(3);
+        if (delivery)
+            line.price = NumVal(row.value(4));
+        line.rno = NumVal(row.value(5));
+        for (int k : *columns) {
             Store& store = snapshot.m_stores[k - 1];
             (delivery ? store.deliveries : store.orders).append(line);
         }

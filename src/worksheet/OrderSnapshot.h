@@ -18,8 +18,8 @@ public:
         double rno = 0;
         QString matName;
         double qty = 0;
-        QString remark;
-        double price = 0;
+        QString remark; // store orders, read when one store is chosen (the only use)
+        double price = 0; // delivery lines
     };
     struct Store {
         QVector<Line> orders;     // store orders, in the order they were stored

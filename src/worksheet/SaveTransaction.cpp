@@ -38,6 +38,10 @@ SaveTransaction::SaveTransaction(DbConnection& connection, int timeoutSeconds, c
         if (m_lock == Lock::SqliteWrite) {
             auto rs = m_connection.openRecordSet(QStringLiteral("PRAGMA busy_timeout"));
             m_busyTimeoutBefore = rs->eof() ? -1 : rs->value(0).toInt();
+            rs = m_connection.openRecordSet(QStringLiteral("PRAGMA cache_size"));
+            m_cacheSizeBefore = rs->eof() ? QString() : QString::number(rs->value(0).toLongLong());
+            rs.reset();
+            m_connection.execute(QStringLiteral("PRAGMA cache_size = -%1").arg(SqliteCacheKiB));
         }
         begin();
         if (!tryLock()) {
@@ -163,7 +167,7 @@ void SaveTransaction::commit()
     else
         m_connection.commitTrans();
     m_open = false;
-    restoreBusyTimeout();
+    restoreSqliteSettings();
 }
 
 void SaveTransaction::rollback()
@@ -178,16 +182,24 @@ void SaveTransaction::rollback()
         } catch (...) {
         }
     }
-    restoreBusyTimeout();
+    restoreSqliteSettings();
 }
 
-void SaveTransaction::restoreBusyTimeout()
+void SaveTransaction::restoreSqliteSettings()
 {
-    if (m_busyTimeoutBefore < 0)
-        return;
-    try {
-        m_connection.execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_busyTimeoutBefore));
-    } catch (...) {
+    // Failures leave a setting as the save had it: harmless, and nothing to tell.
+    if (m_busyTimeoutBefore >= 0) {
+        try {
+            m_connection.execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_busyTimeoutBefore));
+        } catch (...) {
+        }
+        m_busyTimeoutBefore = -1;
     }
-    m_busyTimeoutBefore = -1;
+    if (!m_cacheSizeBefore.isEmpty()) {
+        try {
+            m_connection.execute(QStringLiteral("PRAGMA cache_size = ") + m_cacheSizeBefore);
+        } catch (...) {
+        }
+        m_cacheSizeBefore.clear();
+    }
 }

@@ -11,7 +11,7 @@ class DbConnection;
  * inserting the same line twice, whatever indexes the database has. The lock by dialect:
  *
  * - SQLite: the write lock, taken at the start (BEGIN IMMEDIATE), with the busy time-out set to
- *   the save's time-out for the life of the transaction;
+ *   the save's time-out and a page cache of SqliteCacheKiB for the life of the transaction;
  * - PostgreSQL (native or through ODBC): a transaction-scoped advisory lock under lock_timeout;
  * - SQL Server: sp_getapplock owned by the transaction, with its lock time-out;
  * - Oracle: LOCK TABLE MATORDER IN EXCLUSIVE MODE WAIT n;
@@ -43,6 +43,11 @@ public:
 
     /** The advisory lock key delivery-order saves share on PostgreSQL. */
     static constexpr long long AdvisoryKey = 7030001;
+    /**
+     * The SQLite page cache a save works with: a day's lines touch thousands of index pages, and a
+     * cache that cannot hold them reads the same pages again and again.
+     */
+    static constexpr int SqliteCacheKiB = 32768;
     /** The application lock resource delivery-order saves share on SQL Server. */
     static constexpr const char* AppLockResource = "DPX703_MATORDER";
 
@@ -51,10 +56,11 @@ private:
     void begin();
     bool tryLock();
     void waitForLock(int timeoutSeconds);
-    void restoreBusyTimeout();
+    void restoreSqliteSettings();
 
     DbConnection& m_connection;
     Lock m_lock;
     bool m_open = false;
     int m_busyTimeoutBefore = -1;
+    QString m_cacheSizeBefore;
 };

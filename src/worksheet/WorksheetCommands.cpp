@@ -94,10 +94,11 @@ void fillStore(WorksheetModel& sheet, const OrderSnapshot::Store& lines, int qty
     for (int r = 1; r <= sheet.lastRow(); ++r)
         sheet.setText(r, sendCol, QString());
     for (const OrderSnapshot::Line& line : lines.deliveries) {
-        for (int row : rowsOfKey.value(names.orderKey(line.matName))) {
-            if (!sheet.origin(row, sendCol).stored)
-                sheet.setStored(row, sendCol, line.qty);
-        }
+        const auto rows = rowsOfKey.constFind(names.orderKey(line.matName));
+        if (rows != rowsOfKey.constEnd())
+            for (int row : rows.value())
+                if (!sheet.origin(row, sendCol).stored)
+                    sheet.setStored(row, sendCol, line.qty);
         const int row = sheet.findMaterialRow(line.matName);
         if (row < 0)
             continue;
