@@ -127,6 +127,31 @@ TEST_P(WorksheetTest, ASaveWaitsForAnotherThenGivesUpClearly)
               QStringList{"S01|DPX|鮮奶|4|45.5|M001"});
 }
 
+// The server cuts the wait for the lock short (a cancelled statement): the save fails after it
+// rolled back, and the same connection saves as usual afterwards.
+TEST_P(WorksheetTest, ALockWaitCutShortLeavesTheConnectionUsable)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "the server's statement is cancelled";
+    ASSERT_TRUE(fmDPX0509_cmdCalc_Click(sel, sheet, notifier));
+    sheet.setText(1, 5, QStringLiteral("3"));
+    const int pid = DBConn().openRecordSet(QStringLiteral("select pg_backend_pid()"))->value(0).toInt();
+    auto other = db->connect();
+    auto lock = std::make_unique<SaveTransaction>(*other, 5);
+    std::thread canceller([&] {
+        auto third = db->connect();
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        third->execute(QStringLiteral("select pg_cancel_backend(%1)").arg(pid));
+    });
+    EXPECT_FALSE(fmDPX0509_cmdSave_Click(sel, sheet, notifier));
+    canceller.join();
+    lock.reset();
+    EXPECT_EQ(notifier.messages.last(), QStringLiteral("存檔失敗"));
+    EXPECT_TRUE(readCp950(ErrPath).contains(QStringLiteral("處理程序: (fmDPX0509_WriteMATORDER)")));
+    EXPECT_TRUE(fmDPX0509_cmdSave_Click(sel, sheet, notifier));
+    EXPECT_EQ(saved(), QStringList{"S01|DPX|鮮奶|3|45.5|M001"});
+}
+
 namespace {
 // Boxes that check, while they stand, that no save lock is held.
 class LockCheckingUi : public RecordingUi {
