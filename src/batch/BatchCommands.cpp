@@ -201,15 +201,20 @@ BatchExit batchcommands::save(const QString& from, const Selection& selection, N
         notifier.showMsg(QStringLiteral("nothing saved"));
         return BatchExit::Refused;
     }
+    // Every conflicting line is named, with what became of it.
     const ConflictResolver resolve = [&](const QList<SaveConflict>& conflicts) {
-        if (choice != ConflictChoice::Ask)
-            return choice;
+        const QString head = choice == ConflictChoice::Overwrite    ? QStringLiteral("overwritten")
+                             : choice == ConflictChoice::KeepTheirs ? QStringLiteral("kept theirs")
+                                                                    : QStringLiteral("conflict");
         for (const SaveConflict& c : conflicts)
-            notifier.showMsg(QStringLiteral("conflict: line %1, column %2 (%3 配送) %4: built %5, now %6, this file %7")
+            notifier.showMsg(QStringLiteral("%1: line %2, column %3 (%4 配送) %5: built %6, now %7, this file %8")
+                                 .arg(head)
                                  .arg(c.row + 1)
                                  .arg(c.col + 1)
                                  .arg(c.storeId, c.matName, quantity(c.builtStored, c.builtQty),
                                       quantity(c.nowStored, c.nowQty), NumText(c.mine)));
+        if (choice != ConflictChoice::Ask)
+            return choice;
         notifier.showMsg(QStringLiteral("nothing saved: %1 lines were changed by someone else since the worksheet "
                                         "was built; --overwrite or --keep-theirs decides")
                              .arg(conflicts.size()));

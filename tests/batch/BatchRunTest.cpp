@@ -390,8 +390,10 @@ TEST_P(BatchTest, AStaleWorksheetFileNamesTheLinesOthersChanged)
         {"untouched, changed", nullptr, true, nullptr, false, 1, conflict.arg(12), "15", 1},
         {"edited, changed", "20", true, nullptr, false, 1, conflict.arg(20), "15", 1},
         {"edited to theirs, changed", "15", true, nullptr, false, 0, "存檔完成", "15", 3},
-        {"untouched, changed, keep theirs", nullptr, true, "--keep-theirs", false, 0, "存檔完成", "15", 3},
-        {"edited, changed, overwrite", "20", true, "--overwrite", false, 0, "存檔完成", "20", 3},
+        {"untouched, changed, keep theirs", nullptr, true, "--keep-theirs", false, 0,
+         "kept theirs: line 2, column 6 (S01 配送) 鮮奶: built 12, now 15, this file 12\n存檔完成", "15", 3},
+        {"edited, changed, overwrite", "20", true, "--overwrite", false, 0,
+         "overwritten: line 2, column 6 (S01 配送) 鮮奶: built 12, now 15, this file 20\n存檔完成", "20", 3},
         {"base removed, changed", nullptr, true, nullptr, true, 0, "存檔完成", "12", 3},
     };
     for (const auto& c : cases) {
