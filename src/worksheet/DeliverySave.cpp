@@ -17,6 +17,7 @@
 #include "worksheet/StoreColumns.h"
 #include "worksheet/WorksheetModel.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace
@@ -232,8 +233,11 @@ void DeliverySave::writeSetBased()
 {
     QList<MatOrderBulk::Row> inserts;
     QList<MatOrderBulk::Row> updates;
-    inserts.reserve(m_lines.size());
-    updates.reserve(m_lines.size());
+    const auto count = [this](Action action) {
+        return std::count_if(m_lines.cbegin(), m_lines.cend(), [action](const Line& l) { return l.action == action; });
+    };
+    inserts.reserve(count(Action::Insert));
+    updates.reserve(count(Action::Update));
     for (const Line& line : m_lines) {
         if (line.action != Action::Insert && line.action != Action::Update)
             continue;
