@@ -1,18 +1,273 @@
-// Worksheet build and save for 12 stores x 2,000 materials over a year of store orders.
+// The worksheet of one day: built to a painted grid (the real view attached, columns fitted, one
+// paint through grab() off screen), saved for the first time and saved again. Beside each figure
+// stands the same work done by raw set-based SQL on the same database in the same run, and the
+// ratio, and the peak resident size while it ran. Medians of three runs (DPX_BENCH_RUNS to change;
+// DPX_BENCH_ONLY=SQLite or PostgreSQL for one target).
 // Run by hand: build/bench/bench_worksheet [--dense | --large] (PostgreSQL too when DPX_PG_* are set).
 #include "BenchData.h"
 
+#include "app/NumberText.h"
 #include "app/Notifier.h"
+#include "app/globals.h"
 #include "db/Connection.h"
 #include "db/Literals.h"
+#include "mainwin/WorksheetView.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
 #include "worksheet/WorksheetCommands.h"
 #include "worksheet/WorksheetModel.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QSqlQuery>
+#include <QSqlError>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <vector>
 
+namespace {
+
+const int Runs = qEnvironmentVariableIntValue("DPX_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("DPX_BENCH_RUNS") : 3;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+QString ratio(double ms, double reference)
+{
+    return QStringLiteral("ref %1 ms, x%2").arg(reference, 0, 'f', 1).arg(ms / reference, 0, 'f', 2);
+}
+
+struct Timing {
+    std::vector<double> ms;
+    long peak = 0; // KiB, the highest of the runs
+
+    void run(const std::function<void()>& work);
+    double median() const { return ::median(ms); }
+    QString note(const Timing& reference) const
+    {
+        return ratio(median(), reference.median()) + QStringLiteral(", peak %1 MB").arg(peak / 1024);
+    }
+};
+
+// Starts the peak resident size afresh (Linux), so the next peakKiB() is the peak since.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+long peakKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+bool isPg()
+{
+    return DBConn().driverName() == QLatin1String("QPSQL");
+}
+
+QSqlQuery prepared(const QString& sql)
+{
+    QSqlQuery q(DBConn().database());
+    if (!q.prepare(sql))
+        throw std::runtime_error(q.lastError().text().toStdString());
+    return q;
+}
+
+void run(QSqlQuery& q)
+{
+    if (!q.exec())
+        throw std::runtime_error(q.lastError().text().toStdString());
+}
+
+// A PostgreSQL array literal of texts.
+QString pgArray(const QStringList& items)
+{
+    QString out = QStringLiteral("{");
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i)
+            out += QLatin1Char(',');
+        QString item = items[i];
+        item.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        out += QLatin1Char('"') + item + QLatin1Char('"');
+    }
+    return out + QLatin1Char('}');
+}
+
+/** The day's lines as the bench saves them: one per store and material, the quantities it typed. */
+struct Lines {
+    QStringList store, name, qty, price;
+};
+
+Lines linesOf(const WorksheetModel& sheet)
+{
+    Lines l;
+    for (int k = 1; k <= sheet.storeCount(); ++k)
+        for (int r = 1; r <= sheet.lastRow(); ++r) {
+            l.store << sheet.text(0, WorksheetModel::qtyCol(k));
+            l.name << sheet.text(r, WorksheetModel::MatNameCol);
+            l.qty << NumText(NumVal(sheet.text(r, WorksheetModel::sendCol(k))));
+            l.price << NumText(NumVal(sheet.text(r, sheet.priceCol())));
+        }
+    return l;
+}
+
+QString storeList(const QStringList& stores)
+{
+    QStringList literals;
+    for (const QString& s : stores)
+        literals << QuotStr(s);
+    return literals.join(QLatin1Char(','));
+}
+
+// Every field of the current row into memory: texts as texts, numbers as numbers.
+double readRow(const DbRecordSet& rs, const QList<bool>& numbers)
+{
+    double n = 0;
+    for (int i = 0; i < rs.fieldCount(); ++i)
+        n += numbers.value(i) ? NumVal(rs.value(i)) : rs.text(i).size();
+    return n;
+}
+
+// The reads of a build: the materials, then every order and saved line of the chosen stores.
+void referenceBuild(const Selection& selection, const QString& date)
+{
+    double n = 0;
+    auto materials = DBConn().openRecordSet(
+        QStringLiteral("select MatNo, MatName, MatUnit, MatPrice from MatList order by MatType, MatNo"));
+    for (; !materials->eof(); materials->moveNext())
+        n += readRow(*materials, {false, false, false, true});
+    auto orders = DBConn().openRecordSet(
+        QStringLiteral("select StoreID, MatName, Qty, remark, OrderNo, matprice, RNo from MatOrder where OrderDate = ") +
+        QuotDate(date) + QStringLiteral(" and StoreID in (") + storeList(selection.stores) + QStringLiteral(")"));
+    for (; !orders->eof(); orders->moveNext())
+        n += readRow(*orders, {false, false, true, false, false, true, true});
+}
+
+// A save's own reads: the material numbers, and the stored lines of the stores by store and name.
+QStringList referenceSaveReads(const Selection& selection, const QString& date, const Lines& lines)
+{
+    double n = 0;
+    auto materials = DBConn().openRecordSet(QStringLiteral("select MatName, MatNo, MatPrice from MatList"));
+    for (; !materials->eof(); materials->moveNext())
+        n += readRow(*materials, {false, false, true});
+    QHash<QString, QString> rno;
+    auto rs = DBConn().openRecordSet(
+        QStringLiteral("select RNo, StoreID, MatName, Qty from MATORDER where OrderDate = ") + QuotDate(date) +
+        QStringLiteral(" and OrderNo = 'DPX' and StoreID in (") + storeList(selection.stores) + QStringLiteral(")"));
+    for (; !rs->eof(); rs->moveNext())
+        rno.insert(rs->text(1) + QLatin1Char('\t') + rs->text(2), rs->text(0) + QLatin1Char(' ') + rs->text(3));
+    QStringList out;
+    for (qsizetype i = 0; i < lines.name.size(); ++i)
+        out << rno.value(lines.store[i] + QLatin1Char('\t') + lines.name[i]).section(QLatin1Char(' '), 0, 0);
+    return out;
+}
+
+// The reference's transaction, on SQLite with the page cache the program's save works with
+// (SaveTransaction::SqliteCacheKiB; spelled out so the bench also builds on the code before it).
+void beginReference()
+{
+    if (!isPg())
+        DBConn().execute(QStringLiteral("PRAGMA cache_size = -32768"));
+    DBConn().beginTrans();
+}
+
+void commitReference()
+{
+    DBConn().commitTrans();
+    if (!isPg())
+        DBConn().execute(QStringLiteral("PRAGMA cache_size = -2000"));
+}
+
+// A first save by set-based SQL: every line inserted with both time stamps.
+void referenceInsert(const Selection& selection, const QString& date, const Lines& lines)
+{
+    beginReference();
+    referenceSaveReads(selection, date, lines);
+    if (isPg()) {
+        QSqlQuery q = prepared(
+            QStringLiteral("INSERT INTO MATORDER (StoreID, OrderDate, OrderNo, MatNo, MatName, Qty, MatPrice, Remark, "
+                           "FileDate, UpdDate) SELECT v.s, ") +
+            QuotDate(date) +
+            QStringLiteral(", 'DPX', '', v.m, v.q, v.p, '', now(), now() FROM unnest(?::text[], ?::text[], "
+                           "?::numeric[], ?::numeric[]) AS v(s, m, q, p)"));
+        q.addBindValue(pgArray(lines.store));
+        q.addBindValue(pgArray(lines.name));
+        q.addBindValue(pgArray(lines.qty));
+        q.addBindValue(pgArray(lines.price));
+        run(q);
+    } else {
+        QSqlQuery q = prepared(
+            QStringLiteral("INSERT INTO MATORDER (StoreID, OrderDate, OrderNo, MatNo, MatName, Qty, MatPrice, Remark, "
+                           "FileDate, UpdDate) VALUES (?, ") +
+            QuotDate(date) + QStringLiteral(", 'DPX', '', ?, ?, ?, '', ") + NowFunc + QStringLiteral(", ") + NowFunc +
+            QStringLiteral(")"));
+        for (qsizetype i = 0; i < lines.name.size(); ++i) {
+            q.bindValue(0, lines.store[i]);
+            q.bindValue(1, lines.name[i]);
+            q.bindValue(2, lines.qty[i]);
+            q.bindValue(3, lines.price[i]);
+            run(q);
+        }
+    }
+    commitReference();
+}
+
+// A second save by set-based SQL: every line updated by its row number.
+void referenceUpdate(const Selection& selection, const QString& date, const Lines& lines)
+{
+    beginReference();
+    const QStringList rnos = referenceSaveReads(selection, date, lines);
+    if (isPg()) {
+        QSqlQuery q = prepared(QStringLiteral(
+            "UPDATE MATORDER SET Qty = v.q, MatPrice = v.p, UpdDate = now() FROM unnest(?::integer[], "
+            "?::numeric[], ?::numeric[]) AS v(r, q, p) WHERE MATORDER.RNo = v.r"));
+        q.addBindValue(pgArray(rnos));
+        q.addBindValue(pgArray(lines.qty));
+        q.addBindValue(pgArray(lines.price));
+        run(q);
+    } else {
+        QSqlQuery q = prepared(QStringLiteral("UPDATE MATORDER SET Qty = ?, MatPrice = ?, UpdDate = ") + NowFunc +
+                               QStringLiteral(" WHERE RNo = ?"));
+        for (qsizetype i = 0; i < rnos.size(); ++i) {
+            q.bindValue(0, lines.qty[i]);
+            q.bindValue(1, lines.price[i]);
+            q.bindValue(2, rnos[i]);
+            run(q);
+        }
+    }
+    commitReference();
+}
+
+void typeQuantities(WorksheetModel& sheet)
+{
+    for (int r = 1; r <= sheet.lastRow(); ++r)
+        for (int k = 1; k <= sheet.storeCount(); ++k)
+            sheet.setText(r, WorksheetModel::sendCol(k), QString::number((r + k) % 40 + 1));
+}
+
+void Timing::run(const std::function<void()>& work)
+{
+    resetPeak();
+    ms.push_back(bench::millis(work));
+    peak = std::max(peak, peakKiB());
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -21,44 +276,75 @@ int main(int argc, char** argv)
     if (!bench::configure(argc, argv))
         return 1;
     bench::initRun();
+    const QString only = qEnvironmentVariable("DPX_BENCH_ONLY"); // "SQLite" or "PostgreSQL": that target alone
     for (const bench::Target& target : bench::targets()) {
+        if (!only.isEmpty() && target.name != only)
+            continue;
         bench::open(target);
         const QByteArray name = target.name.toUtf8();
         Selection selection = bench::daySelection();
         const QString date = DBDateSave(selection.orderDate);
-        const QString cleanup = QStringLiteral("delete from MATORDER where OrderNo = 'DPX' and OrderDate = ") + QuotDate(date);
+        const QString cleanup =
+            QStringLiteral("delete from MATORDER where OrderNo = 'DPX' and OrderDate = ") + QuotDate(date);
         DBConn().execute(cleanup);
 
         bench::QuietNotifier notifier;
         WorksheetModel sheet;
-        bench::report(name, "build (設定配送量)", bench::millis([&] { fmDPX0509_cmdCalc_Click(selection, sheet, notifier); }));
-        bench::report(name, "  same reads as two set-based queries", bench::millis([&] {
-                   QStringList stores;
-                   for (const QString& s : selection.stores)
-                       stores << QuotStr(s);
-                   long n = 0;
-                   auto materials = DBConn().openRecordSet(
-                       QStringLiteral("select MatNo, MatName, MatUnit, MatPrice from MatList order by MatType, MatNo"));
-                   for (; !materials->eof(); materials->moveNext())
-                       ++n;
-                   auto orders = DBConn().openRecordSet(
-                       QStringLiteral("select StoreID, MatName, Qty, remark, OrderNo, matprice from MatOrder where OrderDate = ")
-                       + QuotDate(date) + QStringLiteral(" and StoreID in (") + stores.join(QLatin1Char(','))
-                       + QStringLiteral(")"));
-                   for (; !orders->eof(); orders->moveNext())
-                       ++n;
-               }));
+        WorksheetView view;
+        view.setModel(&sheet);
+        view.resize(1280, 800);
+
+        // Data only, then to the painted grid, each beside the reads by raw SQL.
+        auto buildFigures = [&](const char* what, const char* painted) {
+            Timing data, grid, reference;
+            for (int i = 0; i < Runs; ++i) {
+                {
+                    WorksheetModel alone;
+                    data.run([&] { fmDPX0509_cmdCalc_Click(selection, alone, notifier); });
+                }
+                grid.run([&] {
+                    fmDPX0509_cmdCalc_Click(selection, sheet, notifier);
+                    view.fitColumns();
+                    view.grab();
+                });
+                reference.run([&] { referenceBuild(selection, date); });
+            }
+            bench::report(name, what, data.median(), data.note(reference));
+            bench::report(name, painted, grid.median(), grid.note(reference));
+        };
+        buildFigures("build, data only", "build to a painted grid");
         std::printf("%-10s %d materials x %d stores\n", name.constData(), sheet.lastRow(), sheet.storeCount());
 
-        for (int r = 1; r <= sheet.lastRow(); ++r)
-            for (int k = 1; k <= sheet.storeCount(); ++k)
-                sheet.setText(r, WorksheetModel::sendCol(k), QString::number((r + k) % 40 + 1));
+        typeQuantities(sheet);
+        const Lines lines = linesOf(sheet);
+        Timing first, again, firstRef, againRef;
         bool ok = true;
-        bench::report(name, "save, all cells new (存檔)", bench::millis([&] { ok = fmDPX0509_WriteMATORDER(selection, sheet, date); }));
+        for (int i = 0; i < Runs; ++i) {
+            DBConn().execute(cleanup);
+            first.run([&] { ok = fmDPX0509_WriteMATORDER(selection, sheet, date) && ok; });
+            again.run([&] { ok = fmDPX0509_WriteMATORDER(selection, sheet, date) && ok; });
+            DBConn().execute(cleanup);
+            firstRef.run([&] { referenceInsert(selection, date, lines); });
+            againRef.run([&] { referenceUpdate(selection, date, lines); });
+        }
         if (!ok)
-            std::printf("%-10s save failed\n", name.constData());
-        bench::report(name, "save again, all cells stored", bench::millis([&] { ok = fmDPX0509_WriteMATORDER(selection, sheet, date); }));
-        bench::report(name, "build with the saved deliveries", bench::millis([&] { fmDPX0509_cmdCalc_Click(selection, sheet, notifier); }));
+            std::printf("%-10s a save failed\n", name.constData());
+        bench::report(name, "save, all lines new (存檔)", first.median(), first.note(firstRef));
+        bench::report(name, "save again, all lines stored", again.median(), again.note(againRef));
+
+        // The program's own save leaves the lines the build then shows in blue.
+        DBConn().execute(cleanup);
+        fmDPX0509_WriteMATORDER(selection, sheet, date);
+        buildFigures("build with saved deliveries, data only", "build with saved deliveries to a painted grid");
+
+        // Scrolling to the middle repaints only what shows.
+        const double scrolled = bench::millis([&] {
+            view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum() / 2);
+            view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum() / 2);
+            view.grab();
+        });
+        bench::report(name, "scroll to the middle and paint", scrolled);
+        resetPeak();
         DBConn().execute(cleanup);
         DBConnHolder().reset();
     }

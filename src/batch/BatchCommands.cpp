@@ -1,6 +1,7 @@
 #include "batch/BatchCommands.h"
 
 #include "app/ErrorLog.h"
+#include "app/NumberText.h"
 #include "app/ReportPreview.h"
 #include "app/Selection.h"
 #include "app/Utilities.h"
@@ -174,7 +175,16 @@ BatchExit batchcommands::worksheet(const QString& csv, const Selection& selectio
     return BatchExit::Done;
 }
 
-BatchExit batchcommands::save(const QString& from, const Selection& selection, Notifier& notifier)
+namespace
+{
+QString quantity(bool stored, double qty)
+{
+    return stored ? NumText(qty) : QStringLiteral("(none)");
+}
+} // namespace
+
+BatchExit batchcommands::save(const QString& from, const Selection& selection, Notifier& notifier,
+                              ConflictChoice choice)
 {
     QList<QStringList> rows;
     try {
@@ -197,5 +207,24 @@ BatchExit batchcommands::save(const QString& from, const Selection& selection, N
         notifier.showMsg(QStringLiteral("nothing saved"));
         return BatchExit::Refused;
     }
-    return fmDPX0509_cmdSave_Click(selection, sheet, notifier) ? BatchExit::Done : BatchExit::Refused;
+    // Every conflicting line is named, with what became of it.
+    const ConflictResolver resolve = [&](const QList<SaveConflict>& conflicts) {
+        const QString head = choice == ConflictChoice::Overwrite    ? QStringLiteral("overwritten")
+                             : choice == ConflictChoice::KeepTheirs ? QStringLiteral("kept theirs")
+                                                                    : QStringLiteral("conflict");
+        for (const SaveConflict& c : conflicts)
+            notifier.showMsg(QStringLiteral("%1: line %2, column %3 (%4 配送) %5: built %6, now %7, this file %8")
+                                 .arg(head)
+                                 .arg(c.row + 1)
+                                 .arg(c.col + 1)
+                                 .arg(c.storeId, c.matName, quantity(c.builtStored, c.builtQty),
+                                      quantity(c.nowStored, c.nowQty), NumText(c.mine)));
+        if (choice != ConflictChoice::Ask)
+            return choice;
+        notifier.showMsg(QStringLiteral("nothing saved: %1 lines were changed by someone else since the worksheet "
+                                        "was built; --overwrite or --keep-theirs decides")
+                             .arg(conflicts.size()));
+        return ConflictChoice::Cancel;
+    };
+    return fmDPX0509_cmdSave_Click(selection, sheet, notifier, resolve) ? BatchExit::Done : BatchExit::Refused;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/BatchOptions.h"
+#include "worksheet/SaveConflict.h"
 
 class BatchConsole;
 class BatchUi;
@@ -32,7 +33,12 @@ BatchExit notes(BatchOptions::NoteLayout layout, const QString& pdf, const Selec
 /** "設定配送量", then the worksheet as CSV. */
 BatchExit worksheet(const QString& csv, const Selection& selection, Notifier& notifier);
 
-/** "設定配送量", the quantities of the CSV file \a from taken in as edits, then "存檔". */
-BatchExit save(const QString& from, const Selection& selection, Notifier& notifier);
+/**
+ * "設定配送量", the quantities of the CSV file \a from taken in as edits, then "存檔". Lines someone
+ * else changed since the file's base are refused, one line each, unless \a choice is Overwrite or
+ * KeepTheirs.
+ */
+BatchExit save(const QString& from, const Selection& selection, Notifier& notifier,
+               ConflictChoice choice = ConflictChoice::Ask);
 
 } // namespace batchcommands

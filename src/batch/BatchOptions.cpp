@@ -36,6 +36,8 @@ const QHash<QString, OptionRule>& optionRules()
         {QStringLiteral("xls"), {Kind::File, false}},
         {QStringLiteral("xlsx"), {Kind::File, false}},
         {QStringLiteral("from"), {Kind::File, false}},
+        {QStringLiteral("overwrite"), {Kind::Flag, false}},
+        {QStringLiteral("keep-theirs"), {Kind::Flag, false}},
         {QStringLiteral("help"), {Kind::Flag, false}},
     };
     return table;
@@ -56,7 +58,7 @@ const QHash<QString, CommandRule>& commands()
         {QStringLiteral("category"), {C::Category, {"pdf", "csv", "xls", "xlsx"}, {"pdf", "csv", "xls", "xlsx"}}},
         {QStringLiteral("notes"), {C::Notes, {"pdf"}, {"pdf"}}},
         {QStringLiteral("worksheet"), {C::Worksheet, {"csv"}, {"csv"}}},
-        {QStringLiteral("save"), {C::Save, {"from"}, {"from"}}},
+        {QStringLiteral("save"), {C::Save, {"from", "overwrite", "keep-theirs"}, {"from"}}},
         {QStringLiteral("help"), {C::Help, {}, {}}},
     };
     return table;
@@ -179,6 +181,8 @@ bool BatchOptions::parse(const QStringList& arguments, const QString& workingFol
             continue;
         if (!rule.outputs.contains(it.key()))
             return refuse(error, name + QStringLiteral(" takes no option --") + it.key());
+        if (option.kind == Kind::Flag)
+            continue;
         if (it.value().isEmpty())
             return refuse(error,
                           QStringLiteral("option --") + it.key() + QStringLiteral(" needs a file name"));
@@ -216,6 +220,10 @@ bool BatchOptions::parse(const QStringList& arguments, const QString& workingFol
     if (values.contains(QStringLiteral("heading")))
         heading = values.value(QStringLiteral("heading"));
     printer = values.value(QStringLiteral("printer"));
+    overwrite = values.contains(QStringLiteral("overwrite"));
+    keepTheirs = values.contains(QStringLiteral("keep-theirs"));
+    if (overwrite && keepTheirs)
+        return refuse(error, QStringLiteral("--overwrite and --keep-theirs exclude each other"));
     return true;
 }
 
@@ -236,8 +244,14 @@ QString BatchOptions::usage()
         "                               delivery notes A4, Letter, M1 (the HQM layout where the\n"
         "                               installation uses it), M1 return notes, HQM layout\n"
         "  worksheet --csv F            the worksheet as 設定配送量 builds it, header row included\n"
-        "  save --from F                delivery quantities from a worksheet CSV, checked cell by\n"
-        "                               cell, saved through 存檔 (all or nothing)\n"
+        "  save --from F [--overwrite | --keep-theirs]\n"
+        "                               delivery quantities from a worksheet CSV, checked cell by\n"
+        "                               cell, saved through 存檔 (all or nothing). Lines someone\n"
+        "                               else changed since the file was written (or, for a file\n"
+        "                               without its base columns, since this run built the\n"
+        "                               worksheet) stop the save, one line each on standard\n"
+        "                               error; --overwrite writes the file's values over them,\n"
+        "                               --keep-theirs leaves them and saves the rest\n"
         "  help                         this text\n"
         "\n"
         "Selection (the fields and boxes of the window):\n"
@@ -254,5 +268,6 @@ QString BatchOptions::usage()
         "  --printer NAME      printer of the M1 and Letter notes\n"
         "\n"
         "Exit status: 0 done, 1 refused or nothing to do (no date, no store, no data, bad\n"
-        "option or cell), 2 failure (also recorded in the error log).\n");
+        "option or cell, conflicting lines, another save held the save lock past its time-out),\n"
+        "2 failure (also recorded in the error log).\n");
 }

@@ -29,6 +29,9 @@ public:
     bool printQty0 = false;
     bool noAmount = false;
     bool updatePrice = false;
+    // save: what to do with lines someone else changed since the file was written
+    bool overwrite = false;
+    bool keepTheirs = false;
     std::optional<QString> heading; // absent: the parameter DPX703_HeadM1, as the window starts
     QString printer;
 

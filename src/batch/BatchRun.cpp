@@ -84,7 +84,10 @@ BatchExit runCommand(const BatchOptions& options, const Selection& selection, No
     case C::Worksheet:
         return batchcommands::worksheet(options.csv, selection, notifier);
     case C::Save:
-        return batchcommands::save(options.from, selection, notifier);
+        return batchcommands::save(options.from, selection, notifier,
+                                   options.overwrite    ? ConflictChoice::Overwrite
+                                   : options.keepTheirs ? ConflictChoice::KeepTheirs
+                                                        : ConflictChoice::Ask);
     case C::None:
     case C::Help:
         break;

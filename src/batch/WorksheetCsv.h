@@ -7,9 +7,12 @@ class WorksheetModel;
 
 /**
  * The worksheet as a CSV file and back: the header row, then one row per material with every
- * column as the worksheet holds it. Reading it back is editing the worksheet: a cell whose value
- * differs from the worksheet's is an edit, and an edit must pass the editing rules (only the
- * delivery columns, only numbers, no emptied cell). The total is the worksheet's own sum.
+ * column as the worksheet holds it, followed by the base it was built from (BaseStamp). Reading
+ * it back is editing the worksheet: a cell whose value differs from the worksheet's is an edit,
+ * and an edit must pass the editing rules (only the delivery columns, only numbers the table can
+ * store, no emptied cell). The total is the worksheet's own sum. A file with its base is saved
+ * against that base, so lines changed by others since it was written show as conflicts; a file
+ * without it is saved against the worksheet as built now.
  */
 class WorksheetCsv
 {

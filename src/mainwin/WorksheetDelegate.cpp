@@ -8,14 +8,18 @@
 namespace
 {
 const char* const kColumn = "dpxColumn";
+const char* const kRow = "dpxRow";
 }
 
 QWidget* WorksheetDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                          const QModelIndex& index) const
 {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-    if (editor)
+    if (editor) {
         editor->setProperty(kColumn, index.column());
+        editor->setProperty(kRow, index.row() + 1);
+        m_sheet = qobject_cast<const WorksheetModel*>(index.model());
+    }
     return editor;
 }
 
@@ -28,8 +32,11 @@ bool WorksheetDelegate::eventFilter(QObject* editor, QEvent* event)
         auto* line = qobject_cast<QLineEdit*>(editor);
         if (commits && line) {
             const int col = line->property(kColumn).toInt();
-            if (!WorksheetModel::acceptsEdit(col, line->text())) {
-                emit editRefused(col);
+            const int row = line->property(kRow).toInt();
+            const QString refusal = m_sheet ? m_sheet->editMessage(row, col, line->text())
+                                            : WorksheetModel::editRefusal(col, line->text());
+            if (!refusal.isEmpty()) {
+                emit editRefused(refusal);
                 return true;
             }
         }

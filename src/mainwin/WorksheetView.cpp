@@ -1,10 +1,12 @@
 #include "mainwin/WorksheetView.h"
 
 #include "mainwin/WorksheetDelegate.h"
+#include "worksheet/WorksheetModel.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyle>
 
 WorksheetView::WorksheetView(QWidget* parent)
     : QTableView(parent), m_frozen(new QTableView(this)), m_delegate(new WorksheetDelegate(this))
@@ -58,11 +60,20 @@ void WorksheetView::setModel(QAbstractItemModel* model)
 
 void WorksheetView::fitColumns()
 {
-    resizeColumnsToContents();
+    // Widths from the header and from font metrics of a text as wide as the column's widest
+    // content, as the model describes it: no cell is formatted or measured for this.
+    const auto* sheet = qobject_cast<const WorksheetModel*>(model());
+    const int columns = model() ? model()->columnCount() : 0;
+    const QFontMetrics metrics = fontMetrics();
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
     // Quantities are typed into these cells: keep them wide enough to hit and to read.
-    const int least = fontMetrics().horizontalAdvance(QStringLiteral("00000.00"));
-    for (int col = 0; col < (model() ? model()->columnCount() : 0); ++col)
-        setColumnWidth(col, std::max(columnWidth(col), least));
+    const int least = metrics.horizontalAdvance(QStringLiteral("00000.00"));
+    for (int col = 0; col < columns; ++col) {
+        int width = std::max(horizontalHeader()->sectionSizeHint(col), least);
+        if (sheet)
+            width = std::max(width, metrics.horizontalAdvance(sheet->widthSample(col)) + margin);
+        setColumnWidth(col, width);
+    }
     updateFrozenColumns();
 }
 

@@ -20,7 +20,7 @@ public:
 
     void setModel(QAbstractItemModel* model) override;
     WorksheetDelegate* delegate() const { return m_delegate; }
-    /** Column widths fitted to their contents. */
+    /** Column widths fitted to the header and, by font metrics, the model's widest contents. */
     void fitColumns();
     /** The view that draws the frozen columns. */
     QTableView* frozenView() const { return m_frozen; }

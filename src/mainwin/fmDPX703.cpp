@@ -4,6 +4,7 @@
 #include "app/Utilities.h"
 #include "app/globals.h"
 #include "dialogs/FolderSelection.h"
+#include "dialogs/dlgSaveConflicts.h"
 #include "dialogs/fmMultiSelect.h"
 #include "dialogs/frmANumKey.h"
 #include "dialogs/frmCombo.h"
@@ -288,8 +289,9 @@ QWidget* fmDPX703::buildWorksheetTab()
     column->addWidget(m_fgList, 1);
     connect(m_fgList->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &fmDPX703::fgList_AfterRowColChange);
-    connect(m_fgList->delegate(), &WorksheetDelegate::editRefused, this, &fmDPX703::showNotANumber);
-    connect(m_sheet, &WorksheetModel::editRefused, this, &fmDPX703::showNotANumber);
+    connect(m_fgList->delegate(), &WorksheetDelegate::editRefused, this, &fmDPX703::showEditRefusal);
+    connect(m_sheet, &WorksheetModel::editRefused, this,
+            [this](int, int, const QString& message) { showEditRefusal(message); });
 
     auto* buttons = new QHBoxLayout;
     m_cmdCheckSCQty = button(QStringLiteral("cmdCheckSCQty"), QStringLiteral("檢查安全庫存"));
@@ -502,7 +504,10 @@ void fmDPX703::cmdCalc_Click()
 
 void fmDPX703::cmdSave_Click()
 {
-    if (fmDPX0509_cmdSave_Click(selection(), *m_sheet, *m_notifier))
+    const auto askClerk = [this](const QList<SaveConflict>& conflicts) {
+        return dlgSaveConflicts::ask(this, conflicts);
+    };
+    if (fmDPX0509_cmdSave_Click(selection(), *m_sheet, *m_notifier, askClerk))
         m_tabPage->setCurrentIndex(0);
 }
 
@@ -541,9 +546,9 @@ void fmDPX703::fgList_AfterRowColChange()
         fmDPX0509_StockHint(*m_sheet, current.row() + 1, current.column(), m_chkCheckSCQty->isChecked()));
 }
 
-void fmDPX703::showNotANumber()
+void fmDPX703::showEditRefusal(const QString& message)
 {
-    m_notifier->dispElaMsg(QStringLiteral("必需為數字"));
+    m_notifier->dispElaMsg(message);
 }
 
 void fmDPX703::txtOrderDate_DblClick()

@@ -106,7 +106,7 @@ private:
     void addShortcut(QPushButton* button, const QKeySequence& key);
     void rememberPlacement();
     void fgList_AfterRowColChange();
-    void showNotANumber();
+    void showEditRefusal(const QString& message);
 
     StoreList* m_storeList;
     WorksheetModel* m_sheet;

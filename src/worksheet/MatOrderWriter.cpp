@@ -33,41 +33,24 @@ QString matorder::insertSql(const MatOrderRec& rec)
            + QStringLiteral(", ") + QuotStr(rec.Remark) + QStringLiteral(", ") + NowFunc + QStringLiteral(") ");
 }
 
-QString matorder::insertRowsSql(const QList<MatOrderRec>& recs)
+void matorder::update(const MatOrderRec& rec, DbConnection& connection)
 {
-    QString sql = QStringLiteral("INSERT INTO MATORDER ( StoreID, OrderDate, OrderNo, MatNo, MatName, Qty, MatPrice, "
-                                 "Remark, FileDate, UpdDate ) VALUES ");
-    bool first = true;
-    for (const MatOrderRec& rec : recs) {
-        if (!first)
-            sql += QStringLiteral(", ");
-        first = false;
-        sql += QStringLiteral("( ") + QuotStr(rec.StoreID) + QStringLiteral(", ") + QuotDate(rec.OrderDate)
-               + QStringLiteral(", ") + QuotStr(rec.OrderNo) + QStringLiteral(", ") + QuotStr(rec.MatNo)
-               + QStringLiteral(", ") + QuotStr(rec.MatName) + QStringLiteral(", ") + NumText(rec.Qty)
-               + QStringLiteral(", ") + NumText(rec.MatPrice) + QStringLiteral(", ") + QuotStr(rec.Remark)
-               + QStringLiteral(", ") + NowFunc + QStringLiteral(", ") + NowFunc + QStringLiteral(")");
-    }
-    return sql;
+    connection.execute(updateSql(rec));
 }
 
-bool ADD_MATORDER_Rows(const QList<MatOrderRec>& recs, DbConnection& connection)
+void matorder::add(MatOrderRec& rec, DbConnection& connection)
 {
-    if (recs.isEmpty())
-        return true;
-    try {
-        connection.execute(matorder::insertRowsSql(recs));
-        return true;
-    } catch (...) {
-        ErrLogSilent(QStringLiteral("ADD_MATORDER"));
-        return false;
-    }
+    connection.execute(insertSql(rec));
+    auto identity = connection.openRecordSet(IdentitySQL);
+    if (identity->eof())
+        throw Failure(failure::ApplicationDefined, QStringLiteral("No identity value after the insert"));
+    rec.RNo = NumVal(identity->value(0));
 }
 
 bool UPD_MATORDER(const MatOrderRec& rec, DbConnection& connection)
 {
     try {
-        connection.execute(matorder::updateSql(rec));
+        matorder::update(rec, connection);
         return true;
     } catch (...) {
         ErrLog(QStringLiteral("UPD_MATORDER"));
@@ -78,11 +61,7 @@ bool UPD_MATORDER(const MatOrderRec& rec, DbConnection& connection)
 bool ADD_MATORDER(MatOrderRec& rec, DbConnection& connection)
 {
     try {
-        connection.execute(matorder::insertSql(rec));
-        auto identity = connection.openRecordSet(IdentitySQL);
-        if (identity->eof())
-            throw Failure(failure::ApplicationDefined, QStringLiteral("No identity value after the insert"));
-        rec.RNo = NumVal(identity->value(0));
+        matorder::add(rec, connection);
         return true;
     } catch (...) {
         ErrLogSilent(QStringLiteral("ADD_MATORDER"));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 
 class DbConnection;
@@ -23,19 +22,13 @@ bool UPD_MATORDER(const MatOrderRec& rec, DbConnection& connection);
 /** Inserts the record and sets its RNo from the identity query; false (logged silently) on failure. */
 bool ADD_MATORDER(MatOrderRec& rec, DbConnection& connection);
 
-/**
- * Inserts many new lines in multi-row statements, each line stamped FileDate and UpdDate with the
- * database's current time in the statement itself: the rows ADD_MATORDER and the stamp update
- * leave, in a fraction of the round trips. The lines' RNo stay 0. False (logged silently under
- * "ADD_MATORDER") on failure.
- */
-bool ADD_MATORDER_Rows(const QList<MatOrderRec>& recs, DbConnection& connection);
-
 namespace matorder {
 /** The UPDATE statement of UPD_MATORDER. */
 QString updateSql(const MatOrderRec& rec);
 /** The INSERT statement of ADD_MATORDER. */
 QString insertSql(const MatOrderRec& rec);
-/** One multi-row INSERT of \a recs with both time stamps. */
-QString insertRowsSql(const QList<MatOrderRec>& recs);
+/** Runs the statement of UPD_MATORDER; throws on failure. */
+void update(const MatOrderRec& rec, DbConnection& connection);
+/** Runs the insert and the identity query of ADD_MATORDER and sets the record's RNo; throws on failure. */
+void add(MatOrderRec& rec, DbConnection& connection);
 } // namespace matorder

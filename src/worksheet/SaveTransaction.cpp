@@ -2,19 +2,65 @@
 
 #include "app/globals.h"
 #include "platform/DbConnection.h"
+#include "platform/DbRecordSet.h"
 
-SaveTransaction::SaveTransaction(DbConnection& connection) : m_connection(connection)
+#include <QElapsedTimer>
+
+namespace
 {
-    m_sqliteStatements = connection.driverName() == QLatin1String("QSQLITE");
-    if (m_sqliteStatements) {
-        m_connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
-        m_open = true;
-        return;
-    }
-    m_connection.beginTrans();
-    m_open = true;
-    if (DBType == QLatin1String("PG_SQL")) {
-        m_connection.execute(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(AdvisoryKey));
+
+// SQLITE_BUSY and SQLITE_LOCKED, with or without their extended codes.
+bool sqliteBusy(const Failure& failure)
+{
+    const long primary = failure.number() & 0xff;
+    return primary == 5 || primary == 6;
+}
+
+} // namespace
+
+SaveTransaction::SaveTransaction(DbConnection& connection, int timeoutSeconds, const std::function<void()>& waiting)
+    : m_connection(connection)
+{
+    if (connection.driverName() == QLatin1String("QSQLITE"))
+        m_lock = Lock::SqliteWrite;
+    else if (DBType == QLatin1String("PG_SQL"))
+        m_lock = Lock::PgAdvisory;
+    else if (DBType == QLatin1String("MS_SQL"))
+        m_lock = Lock::SqlServerAppLock;
+    else if (DBType == QLatin1String("ORACLE"))
+        m_lock = Lock::OracleTable;
+    else
+        m_lock = Lock::Table;
+
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        if (m_lock == Lock::SqliteWrite) {
+            auto rs = m_connection.openRecordSet(QStringLiteral("PRAGMA busy_timeout"));
+            m_busyTimeoutBefore = rs->eof() ? -1 : rs->value(0).toInt();
+            rs = m_connection.openRecordSet(QStringLiteral("PRAGMA cache_size"));
+            m_cacheSizeBefore = rs->eof() ? QString() : QString::number(rs->value(0).toLongLong());
+            rs.reset();
+            m_connection.execute(QStringLiteral("PRAGMA cache_size = -%1").arg(SqliteCacheKiB));
+        }
+        begin();
+        if (!tryLock()) {
+            if (waiting)
+                waiting();
+            waitForLock(timeoutSeconds);
+        }
+        // The commit may wait for readers to let go: as long as the save would wait for a saver.
+        if (m_lock == Lock::SqliteWrite)
+            m_connection.execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(qint64(qMax(timeoutSeconds, 1)) * 1000));
+    } catch (const Failure&) {
+        rollback();
+        // A wait that ran its whole time is another save holding on; anything sooner is a failure.
+        if (clock.elapsed() >= qint64(timeoutSeconds) * 1000)
+            throw TimedOut{timeoutSeconds};
+        throw;
+    } catch (...) {
+        rollback();
+        throw;
     }
 }
 
@@ -23,27 +69,137 @@ SaveTransaction::~SaveTransaction()
     rollback();
 }
 
+void SaveTransaction::begin()
+{
+    if (m_lock == Lock::SqliteWrite) {
+        // The lock is the transaction itself: try it without waiting first, so a wait can be told.
+        m_connection.execute(QStringLiteral("PRAGMA busy_timeout = 0"));
+        return;
+    }
+    m_connection.beginTrans();
+    m_open = true;
+}
+
+bool SaveTransaction::tryLock()
+{
+    switch (m_lock) {
+    case Lock::SqliteWrite:
+        try {
+            m_connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
+            m_open = true;
+            return true;
+        } catch (const Failure& failure) {
+            if (!sqliteBusy(failure))
+                throw;
+            return false;
+        }
+    case Lock::PgAdvisory: {
+        auto rs = m_connection.openRecordSet(QStringLiteral("SELECT pg_try_advisory_xact_lock(%1)").arg(AdvisoryKey));
+        return !rs->eof() && rs->value(0).toBool();
+    }
+    case Lock::SqlServerAppLock: {
+        auto rs = m_connection.openRecordSet(
+            QStringLiteral("SET NOCOUNT ON; DECLARE @r int; EXEC @r = sp_getapplock @Resource = '%1', "
+                           "@LockMode = 'Exclusive', @LockOwner = 'Transaction', @LockTimeout = 0; SELECT @r")
+                .arg(QLatin1String(AppLockResource)));
+        return !rs->eof() && rs->value(0).toInt() >= 0;
+    }
+    case Lock::OracleTable:
+        try {
+            m_connection.execute(QStringLiteral("LOCK TABLE MATORDER IN EXCLUSIVE MODE NOWAIT"));
+            return true;
+        } catch (const Failure&) {
+            return false;
+        }
+    case Lock::Table:
+        m_connection.execute(QStringLiteral("LOCK TABLE MATORDER IN EXCLUSIVE MODE"));
+        return true;
+    }
+    return false;
+}
+
+void SaveTransaction::waitForLock(int timeoutSeconds)
+{
+    const qint64 ms = qint64(qMax(timeoutSeconds, 0)) * 1000;
+    switch (m_lock) {
+    case Lock::SqliteWrite:
+        m_connection.execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms));
+        m_connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
+        m_open = true;
+        return;
+    case Lock::PgAdvisory: {
+        // The lock's own time-out, and no statement time-out shorter than it while it waits.
+        auto rs = m_connection.openRecordSet(QStringLiteral("SELECT current_setting('statement_timeout')"));
+        const QString statementTimeout = rs->eof() ? QStringLiteral("0") : rs->text(0);
+        rs.reset();
+        m_connection.execute(QStringLiteral("SET LOCAL statement_timeout = 0"));
+        m_connection.execute(QStringLiteral("SET LOCAL lock_timeout = %1").arg(qMax<qint64>(ms, 1)));
+        m_connection.execute(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(AdvisoryKey));
+        m_connection.execute(QStringLiteral("SELECT set_config('statement_timeout', '%1', true)")
+                                 .arg(statementTimeout.contains(QLatin1Char('\'')) ? QStringLiteral("0")
+                                                                                    : statementTimeout));
+        return;
+    }
+    case Lock::SqlServerAppLock: {
+        auto rs = m_connection.openRecordSet(
+            QStringLiteral("SET NOCOUNT ON; DECLARE @r int; EXEC @r = sp_getapplock @Resource = '%1', "
+                           "@LockMode = 'Exclusive', @LockOwner = 'Transaction', @LockTimeout = %2; SELECT @r")
+                .arg(QLatin1String(AppLockResource))
+                .arg(ms));
+        if (rs->eof() || rs->value(0).toInt() < 0)
+            throw Failure(DbConnection::UnspecifiedError, QStringLiteral("sp_getapplock: the save lock was not granted"));
+        return;
+    }
+    case Lock::OracleTable:
+        m_connection.execute(QStringLiteral("LOCK TABLE MATORDER IN EXCLUSIVE MODE WAIT %1").arg(ms / 1000));
+        return;
+    case Lock::Table:
+        return;
+    }
+}
+
 void SaveTransaction::commit()
 {
     if (!m_open)
         return;
-    if (m_sqliteStatements)
+    if (m_lock == Lock::SqliteWrite)
         m_connection.execute(QStringLiteral("COMMIT"));
     else
         m_connection.commitTrans();
     m_open = false;
+    restoreSqliteSettings();
 }
 
 void SaveTransaction::rollback()
 {
-    if (!m_open)
-        return;
-    m_open = false;
-    try {
-        if (m_sqliteStatements)
-            m_connection.execute(QStringLiteral("ROLLBACK"));
-        else
-            m_connection.rollbackTrans();
-    } catch (...) {
+    if (m_open) {
+        m_open = false;
+        try {
+            if (m_lock == Lock::SqliteWrite)
+                m_connection.execute(QStringLiteral("ROLLBACK"));
+            else
+                m_connection.rollbackTrans();
+        } catch (...) {
+        }
+    }
+    restoreSqliteSettings();
+}
+
+void SaveTransaction::restoreSqliteSettings()
+{
+    // Failures leave a setting as the save had it: harmless, and nothing to tell.
+    if (m_busyTimeoutBefore >= 0) {
+        try {
+            m_connection.execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_busyTimeoutBefore));
+        } catch (...) {
+        }
+        m_busyTimeoutBefore = -1;
+    }
+    if (!m_cacheSizeBefore.isEmpty()) {
+        try {
+            m_connection.execute(QStringLiteral("PRAGMA cache_size = ") + m_cacheSizeBefore);
+        } catch (...) {
+        }
+        m_cacheSizeBefore.clear();
     }
 }

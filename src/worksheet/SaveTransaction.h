@@ -1,17 +1,38 @@
 #pragma once
 
+#include <QString>
+#include <functional>
+
 class DbConnection;
 
 /**
- * The transaction a save of delivery orders runs in. It also keeps two workstations from saving
- * at once: the second waits until the first has committed and then finds the first one's lines,
- * so it updates them instead of inserting the same line twice. This holds on databases created
- * without our unique index too. SQLite takes its write lock at the start (BEGIN IMMEDIATE);
- * PostgreSQL takes a transaction-scoped advisory lock. Rolls back unless committed.
+ * The transaction a save of delivery orders runs in, holding the save lock: two workstations
+ * never save at once, so the second finds the first one's lines and updates them instead of
+ * inserting the same line twice, whatever indexes the database has. The lock by dialect:
+ *
+ * - SQLite: the write lock, taken at the start (BEGIN IMMEDIATE), with the busy time-out set to
+ *   the save's time-out and a page cache of SqliteCacheKiB for the life of the transaction;
+ * - PostgreSQL (native or through ODBC): a transaction-scoped advisory lock under lock_timeout;
+ * - SQL Server: sp_getapplock owned by the transaction, with its lock time-out;
+ * - Oracle: LOCK TABLE MATORDER IN EXCLUSIVE MODE WAIT n;
+ * - any other database: LOCK TABLE MATORDER IN EXCLUSIVE MODE, waiting as the server waits.
+ *
+ * SQLite and PostgreSQL are covered by tests; the other three are written from their manuals.
+ * The transaction rolls back unless committed, and a constructor that throws has rolled back
+ * first: no failure leaves the connection inside a transaction.
  */
 class SaveTransaction {
 public:
-    explicit SaveTransaction(DbConnection& connection);
+    /** Thrown when another save held the lock for the whole time-out; nothing was begun. */
+    struct TimedOut {
+        int seconds;
+    };
+
+    /**
+     * Begins and takes the lock, waiting up to \a timeoutSeconds for another save; \a waiting is
+     * called once, before the wait, when another save holds the lock.
+     */
+    SaveTransaction(DbConnection& connection, int timeoutSeconds, const std::function<void()>& waiting = {});
     ~SaveTransaction();
     SaveTransaction(const SaveTransaction&) = delete;
     SaveTransaction& operator=(const SaveTransaction&) = delete;
@@ -22,9 +43,24 @@ public:
 
     /** The advisory lock key delivery-order saves share on PostgreSQL. */
     static constexpr long long AdvisoryKey = 7030001;
+    /**
+     * The SQLite page cache a save works with: a day's lines touch thousands of index pages, and a
+     * cache that cannot hold them reads the same pages again and again.
+     */
+    static constexpr int SqliteCacheKiB = 32768;
+    /** The application lock resource delivery-order saves share on SQL Server. */
+    static constexpr const char* AppLockResource = "DPX703_MATORDER";
 
 private:
+    enum class Lock { SqliteWrite, PgAdvisory, SqlServerAppLock, OracleTable, Table };
+    void begin();
+    bool tryLock();
+    void waitForLock(int timeoutSeconds);
+    void restoreSqliteSettings();
+
     DbConnection& m_connection;
-    bool m_sqliteStatements = false;
+    Lock m_lock;
     bool m_open = false;
+    int m_busyTimeoutBefore = -1;
+    QString m_cacheSizeBefore;
 };

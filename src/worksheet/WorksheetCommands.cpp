@@ -8,13 +8,14 @@
 #include "db/MatTypeLiterals.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
-#include "worksheet/MatOrderWriter.h"
-#include "worksheet/SaveLookups.h"
-#include "worksheet/SaveTransaction.h"
+#include "worksheet/NameMatching.h"
+#include "worksheet/OrderSnapshot.h"
+#include "worksheet/SaveLockTimeout.h"
 #include "worksheet/StockLookup.h"
+#include "worksheet/StoreColumns.h"
 #include "worksheet/WorksheetModel.h"
 
-#include <QSet>
+#include <optional>
 
 namespace {
 
@@ -41,23 +42,73 @@ void reportProgress(Notifier* notifier, int done, int total)
         notifier->progress(QString(), done * 100 / total);
 }
 
-constexpr int InsertBatch = 400;
-
-bool hasRepeatedName(const WorksheetModel& sheet)
-{
-    QSet<QString> names;
-    for (int r = 1; r <= sheet.lastRow(); ++r) {
-        const QString name = sheet.text(r, WorksheetModel::MatNameCol).trimmed();
-        if (names.contains(name))
-            return true;
-        names.insert(name);
-    }
-    return false;
-}
-
 QString deliveryOrderNo(const Selection& selection)
 {
     return QStringLiteral("DPX") + selection.shiftId;
+}
+
+QStringList storeIds(const WorksheetModel& sheet)
+{
+    QStringList ids;
+    for (int k = 1; k <= sheet.storeCount(); ++k)
+        ids << sheet.storeId(k);
+    return ids;
+}
+
+/** The worksheet rows by the key a stored name is matched with (see NameMatching). */
+QHash<QString, QVector<int>> rowsByKey(const WorksheetModel& sheet)
+{
+    QHash<QString, QVector<int>> rows;
+    rows.reserve(sheet.lastRow());
+    for (int r = 1; r <= sheet.lastRow(); ++r)
+        rows[NameMatching::sheetKey(sheet.text(r, WorksheetModel::MatNameCol))].append(r);
+    return rows;
+}
+
+OrderSnapshot readSnapshot(const Selection& selection, const WorksheetModel& sheet, const QString& date)
+{
+    return OrderSnapshot::read(DBConn(), StoreColumns(storeIds(sheet)), sheet.storeCount(), date,
+                               selection.shiftId, selection.shiftMode(), deliveryOrderNo(selection));
+}
+
+// One store's column pair from the day's lines: the orders, then the saved delivery lines, which
+// replace the proposal when there are any. Each delivery cell also learns the stored line it was
+// built from, matched as the save will match it.
+void fillStore(WorksheetModel& sheet, const OrderSnapshot::Store& lines, int qtyCol, const NameMatching& names,
+               const QHash<QString, QVector<int>>& rowsOfKey)
+{
+    const int sendCol = qtyCol + 1;
+    sheet.setColumnBack(qtyCol, WorksheetModel::OrderedBack);
+    const bool oneStore = sheet.storeCount() == 1;
+    for (const OrderSnapshot::Line& line : lines.orders) {
+        const int row = sheet.findMaterialRow(line.matName);
+        if (row < 0)
+            continue;
+        if (oneStore && sheet.remarkCol() >= 0)
+            sheet.setText(row, sheet.remarkCol(), line.remark);
+        sheet.setNumber(row, qtyCol, line.qty);
+        sheet.setNumber(row, sendCol, line.qty);
+    }
+    if (lines.deliveries.isEmpty())
+        return;
+    for (int r = 1; r <= sheet.lastRow(); ++r)
+        sheet.setText(r, sendCol, QString());
+    for (const OrderSnapshot::Line& line : lines.deliveries) {
+        const auto rows = rowsOfKey.constFind(names.orderKey(line.matName));
+        if (rows != rowsOfKey.constEnd())
+            for (int row : rows.value())
+                if (!sheet.origin(row, sendCol).stored)
+                    sheet.setStored(row, sendCol, line.qty);
+        const int row = sheet.findMaterialRow(line.matName);
+        if (row < 0)
+            continue;
+        if (line.price != 0)
+            sheet.setNumber(row, sheet.priceCol(), line.price);
+        if (line.qty != 0) {
+            sheet.setNumber(row, sendCol, line.qty);
+            sheet.setCellFore(row, sendCol, WorksheetModel::SavedFore);
+        }
+    }
 }
 
 } // namespace
@@ -71,6 +122,7 @@ bool fmDPX0509_SetFGLIST(const Selection& selection, WorksheetModel& sheet, Noti
         }
         // The type text goes into the SQL as it stands, so it must be nothing but literals.
         MatTypeLiterals::codes(selection.matTypes);
+        WorksheetModel::Build build(sheet);
         sheet.setHeader(selection.stores);
         QString sql = QStringLiteral("Select MatNo , MatName , MatUnit, matprice From MatList");
         if (!selection.matTypes.isEmpty())
@@ -85,7 +137,7 @@ bool fmDPX0509_SetFGLIST(const Selection& selection, WorksheetModel& sheet, Noti
             return false;
         }
         for (; !rs->eof(); rs->moveNext())
-            sheet.addMaterial(rs->text(0), rs->text(1), rs->text(2), NumText(NumVal(rs->value(3))));
+            sheet.addMaterial(rs->text(0), rs->text(1), rs->text(2), NumVal(rs->value(3)));
         sheet.setColumnBack(sheet.priceCol(), WorksheetModel::PriceBack);
         if (selection.stores.size() == 1)
             sheet.addColumn(QStringLiteral("備註"));
@@ -101,53 +153,9 @@ bool fmDPX0509_CalcSendQty(const Selection& selection, WorksheetModel& sheet, co
     try {
         if (date.isEmpty())
             return false;
-        const int sendCol = qtyCol + 1;
-        const QString storeLiteral = QuotStr(sheet.text(0, qtyCol));
-        const QString dateLiteral = QuotDate(date);
-        sheet.setColumnBack(qtyCol, WorksheetModel::OrderedBack);
-
-        QString sql = QStringLiteral("Select StoreID , OrderDate ,MatName , Qty as TQty , remark From MatOrder ")
-                      + QStringLiteral(" Where StoreID = ") + storeLiteral + QStringLiteral("   And OrderDate = ")
-                      + dateLiteral + QStringLiteral("   And left(OrderNo,3) <> 'DPX'");
-        if (selection.shiftMode())
-            sql += QStringLiteral("   And orderno = ") + QuotStr(selection.shiftId);
-        const bool oneStore = sheet.storeCount() == 1;
-        {
-            auto rs = DBConn().openRecordSet(sql);
-            for (; !rs->eof(); rs->moveNext()) {
-                const int row = sheet.findMaterialRow(rs->text(QStringLiteral("MatName")));
-                if (row < 0)
-                    continue;
-                if (oneStore && sheet.remarkCol() >= 0)
-                    sheet.setText(row, sheet.remarkCol(), rs->text(QStringLiteral("remark")));
-                const QString qty = NumText(NumVal(rs->value(QStringLiteral("TQty"))));
-                sheet.setText(row, qtyCol, qty);
-                sheet.setText(row, sendCol, qty);
-            }
-        }
-
-        sql = QStringLiteral(" Select MatName ,Qty , matprice From MatOrder ") + QStringLiteral(" Where StoreID = ")
-              + storeLiteral + QStringLiteral("   And OrderDate = ") + dateLiteral;
-        sql += selection.shiftMode() ? QStringLiteral("   And OrderNo = ") + QuotStr(deliveryOrderNo(selection))
-                                     : QStringLiteral("   And OrderNo = 'DPX'");
-        auto rs = DBConn().openRecordSet(sql);
-        if (!rs->eof()) {
-            for (int r = 1; r <= sheet.lastRow(); ++r)
-                sheet.setText(r, sendCol, QString());
-            for (; !rs->eof(); rs->moveNext()) {
-                const int row = sheet.findMaterialRow(rs->text(0));
-                if (row < 0)
-                    continue;
-                const double price = NumVal(rs->value(2));
-                if (price != 0)
-                    sheet.setText(row, sheet.priceCol(), NumText(price));
-                const double qty = NumVal(rs->value(1));
-                if (qty != 0) {
-                    sheet.setText(row, sendCol, NumText(qty));
-                    sheet.setCellFore(row, sendCol, WorksheetModel::SavedFore);
-                }
-            }
-        }
+        WorksheetModel::Build build(sheet);
+        const OrderSnapshot snapshot = readSnapshot(selection, sheet, date);
+        fillStore(sheet, snapshot.store((qtyCol - 2) / 2), qtyCol, NameMatching::of(DBConn()), rowsByKey(sheet));
         return true;
     } catch (...) {
         ErrLog(QStringLiteral("fmDPX0509_CalcSendQty"));
@@ -162,17 +170,41 @@ bool fmDPX0509_cmdCalc_Click(const Selection& selection, WorksheetModel& sheet, 
         QString date;
         if (!checkDateAndShift(selection, notifier, date))
             return false;
-        if (!fmDPX0509_SetFGLIST(selection, sheet, notifier))
-            return false;
-        for (int k = 1; k <= sheet.storeCount(); ++k) {
-            fmDPX0509_CalcSendQty(selection, sheet, date, WorksheetModel::qtyCol(k));
-            reportProgress(&notifier, k, sheet.storeCount());
+        {
+            // One reset for the whole build: a view attached hears of the new worksheet once.
+            WorksheetModel::Build build(sheet);
+            if (!fmDPX0509_SetFGLIST(selection, sheet, notifier))
+                return false;
+            // Every store's lines in one statement: one snapshot, never half of another save.
+            bool baseKnown = true;
+            std::optional<OrderSnapshot> snapshot;
+            try {
+                snapshot = readSnapshot(selection, sheet, date);
+            } catch (...) {
+                ErrLog(QStringLiteral("fmDPX0509_CalcSendQty"));
+                baseKnown = false;
+            }
+            const NameMatching names = NameMatching::of(DBConn());
+            const QHash<QString, QVector<int>> rowsOfKey = rowsByKey(sheet);
+            for (int k = 1; k <= sheet.storeCount(); ++k) {
+                try {
+                    if (snapshot)
+                        fillStore(sheet, snapshot->store(k), WorksheetModel::qtyCol(k), names, rowsOfKey);
+                    else
+                        sheet.setColumnBack(WorksheetModel::qtyCol(k), WorksheetModel::OrderedBack);
+                } catch (...) {
+                    ErrLog(QStringLiteral("fmDPX0509_CalcSendQty"));
+                    baseKnown = false;
+                }
+            }
+            try {
+                sheet.calcTotalQty();
+            } catch (...) {
+                ErrLog(QStringLiteral("fmDPX0509_CalcTotalQty"));
+            }
+            sheet.markBuilt(date, deliveryOrderNo(selection), baseKnown);
         }
-        try {
-            sheet.calcTotalQty();
-        } catch (...) {
-            ErrLog(QStringLiteral("fmDPX0509_CalcTotalQty"));
-        }
+        reportProgress(&notifier, 1, 1);
         return true;
     } catch (...) {
         ErrLog(QStringLiteral("fmDPX0509_cmdCalc_Click"));
@@ -180,82 +212,84 @@ bool fmDPX0509_cmdCalc_Click(const Selection& selection, WorksheetModel& sheet, 
     }
 }
 
-bool fmDPX0509_WriteMATORDER(const Selection& selection, const WorksheetModel& sheet, const QString& date,
-                             DbConnection* connection, Notifier* progress)
+SaveResult fmDPX0509_WriteMATORDER(const Selection& selection, const WorksheetModel& sheet, const QString& date,
+                                   DbConnection* connection, Notifier* progress, const SaveOptions& options)
 {
-    DbConnection& db = connection ? *connection : DBConn();
+    DbConnection* db = connection;
     try {
-        // One transaction for the whole worksheet: a failure leaves the table exactly as it was.
-        SaveTransaction transaction(db);
-        MatOrderRec rec;
-        rec.OrderDate = date;
-        rec.OrderNo = deliveryOrderNo(selection);
-        SaveLookups lookups(db, QuotDate(date), QuotStr(rec.OrderNo));
-        // New lines go in by the hundred where the lookups are answered from memory; a worksheet
-        // that names a material twice needs each insert seen at once, so it goes line by line.
-        const bool batchInserts = lookups.fromMemory() && !hasRepeatedName(sheet);
-        QList<MatOrderRec> pending;
-        for (int k = 1; k <= sheet.storeCount(); ++k) {
-            const int sendCol = WorksheetModel::sendCol(k);
-            rec.StoreID = sheet.text(0, sendCol - 1);
-            lookups.startStore(rec.StoreID);
-            for (int r = 1; r <= sheet.lastRow(); ++r) {
-                rec.MatName = sheet.text(r, WorksheetModel::MatNameCol);
-                rec.Qty = NumVal(sheet.text(r, sendCol));
-                rec.Remark.clear();
-                rec.RNo = lookups.storedRNo(rec.MatName);
-                if (rec.RNo == 0 && rec.Qty == 0)
-                    continue;
-                rec.MatPrice = NumVal(sheet.text(r, sheet.priceCol()));
-                double listPrice = 0;
-                if (lookups.material(rec.MatName, rec.MatNo, listPrice)) {
-                    if (selection.updatePrice)
-                        rec.MatPrice = listPrice;
-                } else {
-                    rec.MatNo.clear();
-                }
-                if (rec.RNo == 0 && batchInserts) {
-                    pending.append(rec);
-                    if (pending.size() >= InsertBatch) {
-                        if (!ADD_MATORDER_Rows(pending, db))
-                            return false;
-                        pending.clear();
-                    }
-                } else if (rec.RNo == 0) {
-                    if (!ADD_MATORDER(rec, db))
-                        return false;
-                    lookups.inserted(rec.MatName, rec.RNo);
-                    db.execute(QStringLiteral("update matorder set upddate = ") + NowFunc
-                               + QStringLiteral(" Where rno = ") + NumText(rec.RNo));
-                } else if (!UPD_MATORDER(rec, db)) {
-                    return false;
-                }
-            }
-            reportProgress(progress, k, sheet.storeCount());
-        }
-        if (!ADD_MATORDER_Rows(pending, db))
-            return false;
-        transaction.commit();
-        return true;
+        if (!db)
+            db = &DBConn();
     } catch (...) {
         ErrLog(QStringLiteral("fmDPX0509_WriteMATORDER"));
-        return false;
+        return SaveResult();
+    }
+    return DeliverySave(selection, sheet, date, *db, progress, options).run();
+}
+
+void TakeSaveResult(WorksheetModel& sheet, const SaveResult& result)
+{
+    for (const SaveResult::Cell& cell : result.cells) {
+        WorksheetModel::Origin origin = sheet.origin(cell.row, cell.col);
+        origin.stored = cell.stored;
+        origin.storedQty = cell.qty;
+        if (cell.theirs) {
+            // The cell shows the line as the other clerk left it, as a build would show it now.
+            if (cell.stored && cell.qty != 0) {
+                sheet.setNumber(cell.row, cell.col, cell.qty);
+                sheet.setCellFore(cell.row, cell.col, WorksheetModel::SavedFore);
+            } else {
+                sheet.setText(cell.row, cell.col, QString());
+            }
+            sheet.calcTotalQty(cell.row);
+            origin.builtEmpty = sheet.isEmpty(cell.row, cell.col);
+            origin.built = sheet.number(cell.row, cell.col);
+        }
+        sheet.setOrigin(cell.row, cell.col, origin);
     }
 }
 
-bool fmDPX0509_cmdSave_Click(const Selection& selection, const WorksheetModel& sheet, Notifier& notifier)
+bool fmDPX0509_cmdSave_Click(const Selection& selection, WorksheetModel& sheet, Notifier& notifier,
+                             const ConflictResolver& resolve)
 {
     BusyScope busy(notifier);
     try {
         QString date;
         if (!checkDateAndShift(selection, notifier, date))
             return false;
-        if (!fmDPX0509_WriteMATORDER(selection, sheet, date, nullptr, &notifier)) {
-            notifier.showMsg(QStringLiteral("存檔失敗"));
-            return false;
+        SaveOptions options;
+        options.lockTimeoutSeconds = SaveLockTimeout::seconds();
+        for (;;) {
+            const SaveResult result = fmDPX0509_WriteMATORDER(selection, sheet, date, nullptr, &notifier, options);
+            switch (result.status) {
+            case SaveResult::Status::Saved:
+                TakeSaveResult(sheet, result);
+                notifier.dispElaMsg(QStringLiteral("存檔完成"));
+                return true;
+            case SaveResult::Status::Conflicts: {
+                const ConflictChoice choice = resolve ? resolve(result.conflicts) : ConflictChoice::Cancel;
+                if (choice != ConflictChoice::Overwrite && choice != ConflictChoice::KeepTheirs) {
+                    notifier.dispElaMsg(QStringLiteral("存檔已取消, 未寫入任何資料"));
+                    return false;
+                }
+                // Asked again only for lines that change once more before the next save gets in.
+                options.choice = choice;
+                options.settled = result.conflicts;
+                continue;
+            }
+            case SaveResult::Status::TimedOut:
+                notifier.setStatus(QString());
+                notifier.showMsg(QStringLiteral("其他存檔進行中, 等待逾 %1 秒, 本次未存檔, 請稍後再存")
+                                     .arg(result.timeoutSeconds));
+                return false;
+            case SaveResult::Status::Refused:
+                notifier.dispElaMsg(result.problem);
+                notifier.showMsg(QStringLiteral("存檔失敗"));
+                return false;
+            case SaveResult::Status::Failed:
+                notifier.showMsg(QStringLiteral("存檔失敗"));
+                return false;
+            }
         }
-        notifier.dispElaMsg(QStringLiteral("存檔完成"));
-        return true;
     } catch (...) {
         ErrLog(QStringLiteral("fmDPX0509_cmdSave_Click"));
         return false;
@@ -267,7 +301,7 @@ void fmDPX703_cmdCheckSCQty_Click(WorksheetModel& sheet, Notifier* progress)
     try {
         for (int r = 1; r <= sheet.lastRow(); ++r) {
             const StockFigures stock = LookupStock(sheet.text(r, WorksheetModel::MatNameCol));
-            const double total = NumVal(sheet.text(r, WorksheetModel::TotalCol));
+            const double total = sheet.number(r, WorksheetModel::TotalCol);
             if (stock.lastCount < stock.safetyStock)
                 sheet.setRowBack(r, WorksheetModel::ShortBack);
             else if (stock.lastCount + total < stock.safetyStock)

@@ -2,6 +2,10 @@
 
 #include "app/Notifier.h"
 #include "app/Selection.h"
+#include "worksheet/DeliverySave.h"
+#include "worksheet/SaveConflict.h"
+
+#include <functional>
 
 class DbConnection;
 class WorksheetModel;
@@ -21,15 +25,31 @@ bool fmDPX0509_SetFGLIST(const Selection& selection, WorksheetModel& sheet, Noti
 /** Fills the column pair of the store whose ID heads \a qtyCol from the orders of \a date (stored form). */
 bool fmDPX0509_CalcSendQty(const Selection& selection, WorksheetModel& sheet, const QString& date, int qtyCol);
 
-/** "存檔": true when every delivery line was saved (the window then shows the first tab). */
-bool fmDPX0509_cmdSave_Click(const Selection& selection, const WorksheetModel& sheet, Notifier& notifier);
+/**
+ * Asked when a save meets lines that someone else changed since the worksheet was built: the
+ * answer is Overwrite, KeepTheirs or Cancel.
+ */
+using ConflictResolver = std::function<ConflictChoice(const QList<SaveConflict>& conflicts)>;
+
+/**
+ * "存檔": true when every delivery line was saved (the window then shows the first tab). Lines
+ * changed by someone else since the build go to \a resolve (none: the save is cancelled); the
+ * worksheet then remembers what it saved.
+ */
+bool fmDPX0509_cmdSave_Click(const Selection& selection, WorksheetModel& sheet, Notifier& notifier,
+                             const ConflictResolver& resolve = {});
 
 /**
  * Writes the worksheet's delivery lines for \a date (stored form) on \a connection (DBConn when
- * null), all in one transaction: true when every line was written, else nothing was.
+ * null), all in one transaction under the save lock: saved when every line was written, else
+ * nothing was (see DeliverySave).
  */
-bool fmDPX0509_WriteMATORDER(const Selection& selection, const WorksheetModel& sheet, const QString& date,
-                             DbConnection* connection = nullptr, Notifier* progress = nullptr);
+SaveResult fmDPX0509_WriteMATORDER(const Selection& selection, const WorksheetModel& sheet, const QString& date,
+                                   DbConnection* connection = nullptr, Notifier* progress = nullptr,
+                                   const SaveOptions& options = {});
+
+/** The worksheet takes what a save left in MATORDER: stored lines, and the values kept as others left them. */
+void TakeSaveResult(WorksheetModel& sheet, const SaveResult& result);
 
 /** "檢查安全庫存": colours the rows short of safety stock. */
 void fmDPX703_cmdCheckSCQty_Click(WorksheetModel& sheet, Notifier* progress = nullptr);

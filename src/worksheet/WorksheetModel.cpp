@@ -1,6 +1,10 @@
 #include "worksheet/WorksheetModel.h"
 
 #include "app/NumberText.h"
+#include "worksheet/QuantityLimits.h"
+
+#include <cmath>
+#include <stdexcept>
 
 const QColor WorksheetModel::PriceBack = QColor(255, 255, 0);
 const QColor WorksheetModel::SavedFore = QColor(0, 0, 255);
@@ -8,94 +12,275 @@ const QColor WorksheetModel::OrderedBack = QColor(224, 224, 224);
 const QColor WorksheetModel::ShortBack = QColor(255, 0, 0);
 const QColor WorksheetModel::ShortAfterBack = QColor(255, 0, 255);
 
-WorksheetModel::WorksheetModel(QObject* parent) : QAbstractTableModel(parent) {}
+WorksheetModel::Build::Build(WorksheetModel& model) : m_model(model), m_outer(model.m_building == 0)
+{
+    ++m_model.m_building;
+}
+
+WorksheetModel::Build::~Build()
+{
+    --m_model.m_building;
+    if (m_outer && m_model.m_resetting) {
+        m_model.m_resetting = false;
+        m_model.endResetModel();
+    }
+}
+
+void WorksheetModel::touch()
+{
+    // The reset begins with the first change, so a build that changes nothing leaves views alone.
+    if (m_building && !m_resetting) {
+        m_resetting = true;
+        beginResetModel();
+    }
+}
+
+WorksheetModel::WorksheetModel(QObject* parent) : QAbstractTableModel(parent), m_palette{QColor()} {}
 
 void WorksheetModel::setHeader(const QStringList& stores)
 {
-    beginResetModel();
+    Build build(*this);
+    touch();
     m_header = QStringList{QStringLiteral("編號"), QStringLiteral("名稱"), QStringLiteral("單位"), QStringLiteral("合計")};
     for (const QString& store : stores)
         m_header << store << QStringLiteral("配送");
     m_header << QStringLiteral("單價");
     m_storeCount = static_cast<int>(stores.size());
-    m_rows.clear();
-    m_firstRowOfName.clear();
-    endResetModel();
+    dropRows();
 }
 
 void WorksheetModel::addColumn(const QString& text)
 {
-    const int col = cols();
-    beginInsertColumns(QModelIndex(), col, col);
+    touch();
+    const int oldCols = cols();
+    const bool announce = m_building == 0;
+    if (announce)
+        beginInsertColumns(QModelIndex(), oldCols, oldCols);
     m_header << text;
-    for (auto& row : m_rows)
-        row.resize(cols());
-    endInsertColumns();
+    // Re-lay the cells one column wider; typed texts move with their cells (keys are row and column).
+    QVector<Cell> cells(qsizetype(lastRow()) * cols());
+    for (int r = 0; r < lastRow(); ++r)
+        for (int c = 0; c < oldCols; ++c)
+            cells[qsizetype(r) * cols() + c] = m_cells[qsizetype(r) * oldCols + c];
+    m_cells.swap(cells);
+    if (announce)
+        endInsertColumns();
+}
+
+int WorksheetModel::addMaterial(const QString& matNo, const QString& matName, const QString& unit, double price)
+{
+    touch();
+    const int row = lastRow() + 1;
+    const bool announce = m_building == 0;
+    if (announce)
+        beginInsertRows(QModelIndex(), row - 1, row - 1);
+    m_texts.append(Texts{matNo, matName, unit, QString()});
+    m_cells.resize(m_cells.size() + cols());
+    m_origins.resize(m_origins.size() + m_storeCount);
+    Cell& priceCell = m_cells[qsizetype(row - 1) * cols() + cols() - 1];
+    priceCell.kind = Number;
+    priceCell.value = price;
+    if (!m_firstRowOfName.contains(matName))
+        m_firstRowOfName.insert(matName, row);
+    if (announce)
+        endInsertRows();
+    return row;
 }
 
 int WorksheetModel::addMaterial(const QString& matNo, const QString& matName, const QString& unit,
                                 const QString& price)
 {
-    const int row = lastRow() + 1;
-    beginInsertRows(QModelIndex(), row - 1, row - 1);
-    QVector<Cell> cells(cols());
-    cells[MatNoCol].text = matNo;
-    cells[MatNameCol].text = matName;
-    cells[UnitCol].text = unit;
-    cells[cols() - 1].text = price;
-    m_rows.append(cells);
-    if (!m_firstRowOfName.contains(matName))
-        m_firstRowOfName.insert(matName, row);
-    endInsertRows();
+    const int row = addMaterial(matNo, matName, unit, 0.0);
+    setText(row, cols() - 1, price);
     return row;
 }
 
 void WorksheetModel::clear()
 {
-    beginResetModel();
+    Build build(*this);
+    touch();
     m_header.clear();
-    m_rows.clear();
-    m_firstRowOfName.clear();
     m_storeCount = 0;
-    endResetModel();
+    dropRows();
+}
+
+void WorksheetModel::dropRows()
+{
+    m_texts.clear();
+    m_cells.clear();
+    m_typed.clear();
+    m_origins.clear();
+    m_firstRowOfName.clear();
+    m_builtDate.clear();
+    m_builtOrderNo.clear();
+    m_baseKnown = true;
 }
 
 const WorksheetModel::Cell* WorksheetModel::cellAt(int row, int col) const
 {
-    if (row < 1 || row > lastRow() || col < 0 || col >= cols())
+    if (!inRange(row, col))
         return nullptr;
-    return &m_rows[row - 1][col];
+    return &m_cells[qsizetype(row - 1) * cols() + col];
 }
 
 WorksheetModel::Cell& WorksheetModel::cell(int row, int col)
 {
-    if (row < 1 || row > lastRow() || col < 0 || col >= cols())
+    if (!inRange(row, col))
         throw std::out_of_range("worksheet cell");
-    return m_rows[row - 1][col];
+    return m_cells[qsizetype(row - 1) * cols() + col];
+}
+
+const QString* WorksheetModel::textOf(int row, int col) const
+{
+    if (!inRange(row, col))
+        return nullptr;
+    const Texts& t = m_texts[row - 1];
+    switch (col) {
+    case MatNoCol: return &t.matNo;
+    case MatNameCol: return &t.matName;
+    case UnitCol: return &t.unit;
+    default: return col == remarkCol() ? &t.remark : nullptr;
+    }
+}
+
+QString* WorksheetModel::textOf(int row, int col)
+{
+    return const_cast<QString*>(static_cast<const WorksheetModel*>(this)->textOf(row, col));
+}
+
+quint16 WorksheetModel::paletteIndex(const QColor& color)
+{
+    if (!color.isValid())
+        return 0;
+    const qsizetype found = m_palette.indexOf(color);
+    if (found > 0)
+        return static_cast<quint16>(found);
+    if (m_palette.size() > 0xFFFF)
+        throw std::length_error("worksheet colours");
+    m_palette.append(color);
+    return static_cast<quint16>(m_palette.size() - 1);
+}
+
+QColor WorksheetModel::paletteColor(quint16 index) const
+{
+    return m_palette.value(index);
+}
+
+int WorksheetModel::storeOf(int col) const
+{
+    if (col < sendCol(1) || col > sendCol(m_storeCount) || col % 2 == 0)
+        return 0;
+    return (col - 3) / 2;
+}
+
+const WorksheetModel::Origin* WorksheetModel::originAt(int row, int col) const
+{
+    const int store = storeOf(col);
+    if (store == 0 || row < 1 || row > lastRow())
+        return nullptr;
+    return &m_origins[qsizetype(row - 1) * m_storeCount + store - 1];
+}
+
+WorksheetModel::Origin& WorksheetModel::originOf(int row, int col)
+{
+    const Origin* o = originAt(row, col);
+    if (!o)
+        throw std::out_of_range("worksheet delivery cell");
+    return const_cast<Origin&>(*o);
 }
 
 void WorksheetModel::emitChanged(int row, int col)
 {
+    if (m_building)
+        return;
     const QModelIndex i = index(row - 1, col);
     emit dataChanged(i, i);
+}
+
+void WorksheetModel::emitRowsChanged(int firstRow, int lastRowChanged, int firstCol, int lastCol)
+{
+    if (m_building || firstRow > lastRowChanged || firstCol > lastCol)
+        return;
+    emit dataChanged(index(firstRow - 1, firstCol), index(lastRowChanged - 1, lastCol));
 }
 
 QString WorksheetModel::text(int row, int col) const
 {
     if (row == 0)
         return col >= 0 && col < cols() ? m_header[col] : QString();
+    if (const QString* t = textOf(row, col))
+        return *t;
     const Cell* c = cellAt(row, col);
-    return c ? c->text : QString();
+    if (!c)
+        return QString();
+    switch (c->kind) {
+    case Empty: return QString();
+    case Number: return NumText(c->value);
+    case Typed:
+    case Text: return m_typed.value(key(row, col));
+    }
+    return QString();
 }
 
 void WorksheetModel::setText(int row, int col, const QString& text)
 {
+    touch();
     if (row == 0) {
         m_header[col] = text;
-        emit headerDataChanged(Qt::Horizontal, col, col);
+        if (!m_building)
+            emit headerDataChanged(Qt::Horizontal, col, col);
         return;
     }
-    cell(row, col).text = text;
+    if (QString* t = textOf(row, col)) {
+        *t = text;
+    } else {
+        Cell& c = cell(row, col);
+        m_typed.remove(key(row, col));
+        if (text.isEmpty()) {
+            c.kind = Empty;
+            c.value = 0;
+        } else if (IsNumber(text)) {
+            c.value = NumVal(text);
+            c.kind = Number;
+            if (text != NumText(c.value)) {
+                c.kind = Typed;
+                m_typed.insert(key(row, col), text);
+            }
+        } else {
+            c.kind = Text;
+            c.value = 0;
+            m_typed.insert(key(row, col), text);
+        }
+    }
+    emitChanged(row, col);
+}
+
+double WorksheetModel::number(int row, int col) const
+{
+    const Cell* c = cellAt(row, col);
+    if (!c)
+        return 0;
+    if (const QString* t = textOf(row, col))
+        return NumVal(*t);
+    return c->value;
+}
+
+bool WorksheetModel::isEmpty(int row, int col) const
+{
+    if (const QString* t = textOf(row, col))
+        return t->isEmpty();
+    const Cell* c = cellAt(row, col);
+    return !c || c->kind == Empty;
+}
+
+void WorksheetModel::setNumber(int row, int col, double value)
+{
+    touch();
+    Cell& c = cell(row, col);
+    if (c.kind == Typed || c.kind == Text)
+        m_typed.remove(key(row, col));
+    c.kind = Number;
+    c.value = value;
     emitChanged(row, col);
 }
 
@@ -107,44 +292,50 @@ int WorksheetModel::findMaterialRow(const QString& name) const
 QColor WorksheetModel::cellFore(int row, int col) const
 {
     const Cell* c = cellAt(row, col);
-    return c ? c->fore : QColor();
+    return c ? paletteColor(c->fore) : QColor();
 }
 
 void WorksheetModel::setCellFore(int row, int col, const QColor& color)
 {
-    cell(row, col).fore = color;
+    touch();
+    cell(row, col).fore = paletteIndex(color);
     emitChanged(row, col);
 }
 
 QColor WorksheetModel::cellBack(int row, int col) const
 {
     const Cell* c = cellAt(row, col);
-    return c ? c->back : QColor();
+    return c ? paletteColor(c->back) : QColor();
 }
 
 void WorksheetModel::setCellBack(int row, int col, const QColor& color)
 {
-    cell(row, col).back = color;
+    touch();
+    cell(row, col).back = paletteIndex(color);
     emitChanged(row, col);
 }
 
 void WorksheetModel::setRowBack(int row, const QColor& color)
 {
-    for (Cell& c : m_rows[row - 1])
-        c.back = color;
-    emit dataChanged(index(row - 1, 0), index(row - 1, cols() - 1));
+    touch();
+    const quint16 back = paletteIndex(color);
+    for (int c = 0; c < cols(); ++c)
+        cell(row, c).back = back;
+    emitRowsChanged(row, row, 0, cols() - 1);
 }
 
 void WorksheetModel::setColumnBack(int col, const QColor& color)
 {
-    for (auto& row : m_rows)
-        row[col].back = color;
-    if (lastRow() > 0)
-        emit dataChanged(index(0, col), index(lastRow() - 1, col));
+    touch();
+    const quint16 back = paletteIndex(color);
+    for (int r = 1; r <= lastRow(); ++r)
+        cell(r, col).back = back;
+    emitRowsChanged(1, lastRow(), col, col);
 }
 
 bool WorksheetModel::calcTotalQty(int row)
 {
+    touch();
     if (lastRow() < 1)
         return false;
     const int first = row >= 1 ? row : 1;
@@ -152,9 +343,14 @@ bool WorksheetModel::calcTotalQty(int row)
     for (int r = first; r <= last; ++r) {
         double total = 0;
         for (int k = 1; k <= m_storeCount; ++k)
-            total += NumVal(text(r, sendCol(k)));
-        setText(r, TotalCol, NumText(total));
+            total += number(r, sendCol(k));
+        Cell& c = cell(r, TotalCol);
+        if (c.kind == Typed || c.kind == Text)
+            m_typed.remove(key(r, TotalCol));
+        c.kind = Number;
+        c.value = total;
     }
+    emitRowsChanged(first, last, TotalCol, TotalCol);
     return true;
 }
 
@@ -167,11 +363,136 @@ bool WorksheetModel::isEditable(int col, int columnCount)
     return col != columnCount - 1;
 }
 
-bool WorksheetModel::acceptsEdit(int col, const QString& text)
+QString WorksheetModel::editRefusal(int col, const QString& text)
 {
     if (col < 4)
-        return true;
-    return IsNumber(text.trimmed().toUpper());
+        return QString();
+    const QString typed = text.trimmed().toUpper();
+    if (!IsNumber(typed))
+        return QStringLiteral("必需為數字");
+    return QuantityLimits::qtyProblem(NumVal(typed));
+}
+
+QString WorksheetModel::editMessage(int row, int col, const QString& text) const
+{
+    const QString refusal = editRefusal(col, text);
+    if (refusal.isEmpty() || refusal == QStringLiteral("必需為數字"))
+        return refusal;
+    return cellName(row, col) + QStringLiteral(": ") + refusal;
+}
+
+QString WorksheetModel::cellName(int row, int col) const
+{
+    const QString heading = text(0, col);
+    const int store = storeOf(col);
+    const QString column = store > 0 ? storeId(store) + QLatin1Char(' ') + heading : heading;
+    return text(row, MatNameCol) + QLatin1Char(' ') + column;
+}
+
+void WorksheetModel::setStored(int row, int col, double qty)
+{
+    Origin& o = originOf(row, col);
+    o.stored = true;
+    o.storedQty = qty;
+}
+
+void WorksheetModel::markBuilt(const QString& date, const QString& orderNo, bool baseKnown)
+{
+    m_builtDate = date;
+    m_builtOrderNo = orderNo;
+    m_baseKnown = baseKnown;
+    for (int r = 1; r <= lastRow(); ++r)
+        for (int k = 1; k <= m_storeCount; ++k) {
+            Origin& o = originOf(r, sendCol(k));
+            o.builtEmpty = isEmpty(r, sendCol(k));
+            o.built = number(r, sendCol(k));
+        }
+}
+
+WorksheetModel::Origin WorksheetModel::origin(int row, int col) const
+{
+    const Origin* o = originAt(row, col);
+    return o ? *o : Origin();
+}
+
+void WorksheetModel::setOrigin(int row, int col, const Origin& origin)
+{
+    // Origins are not shown: no change signal.
+    originOf(row, col) = origin;
+}
+
+bool WorksheetModel::isEdited(int row, int col) const
+{
+    const Origin* o = originAt(row, col);
+    if (!o)
+        return false;
+    const bool empty = isEmpty(row, col);
+    return empty != o->builtEmpty || (!empty && number(row, col) != o->built);
+}
+
+QList<WorksheetModel::CellRef> WorksheetModel::editedCells() const
+{
+    QList<CellRef> cells;
+    for (int r = 1; r <= lastRow(); ++r)
+        for (int k = 1; k <= m_storeCount; ++k)
+            if (isEdited(r, sendCol(k)))
+                cells.append({r, sendCol(k)});
+    return cells;
+}
+
+QString WorksheetModel::widthSample(int col) const
+{
+    if (col < 0 || col >= cols())
+        return QString();
+    QString widest;
+    if (!isNumberCol(col)) {
+        // Characters of the wide scripts take about two digits' room.
+        auto weight = [](const QString& s) {
+            int w = 0;
+            for (const QChar c : s)
+                w += c.unicode() >= 0x1100 ? 2 : 1;
+            return w;
+        };
+        int best = -1;
+        for (int r = 1; r <= lastRow(); ++r) {
+            const QString* t = textOf(r, col);
+            if (t && weight(*t) > best) {
+                best = weight(*t);
+                widest = *t;
+            }
+        }
+        return widest;
+    }
+    // Numbers: as many digits as the largest needs, the decimals the values use, a sign if any.
+    double largest = 0;
+    int decimals = 0;
+    bool negative = false;
+    int typedWidth = 0;
+    for (int r = 1; r <= lastRow(); ++r) {
+        const Cell& c = m_cells[qsizetype(r - 1) * cols() + col];
+        if (c.kind == Typed || c.kind == Text) {
+            typedWidth = std::max(typedWidth, int(m_typed.value(key(r, col)).size()));
+            continue;
+        }
+        if (c.kind != Number)
+            continue;
+        largest = std::max(largest, std::fabs(c.value));
+        negative = negative || c.value < 0;
+        double scaled = std::fabs(c.value);
+        int d = 0;
+        while (d < 6 && std::fabs(scaled - std::round(scaled)) > 1e-9 * std::max(1.0, scaled)) {
+            scaled *= 10;
+            ++d;
+        }
+        decimals = std::max(decimals, d);
+    }
+    const int digits = largest >= 1 ? int(std::floor(std::log10(largest))) + 1 : 1;
+    widest = (negative ? QStringLiteral("-") : QString()) + QString(std::min(digits, 16), QLatin1Char('0'));
+    if (decimals > 0)
+        widest += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
+    if (typedWidth > widest.size())
+        widest = QString(typedWidth, QLatin1Char('0'));
+    return widest;
 }
 
 int WorksheetModel::rowCount(const QModelIndex& parent) const
@@ -186,18 +507,20 @@ int WorksheetModel::columnCount(const QModelIndex& parent) const
 
 QVariant WorksheetModel::data(const QModelIndex& index, int role) const
 {
-    const Cell* c = cellAt(index.row() + 1, index.column());
+    const int row = index.row() + 1;
+    const int col = index.column();
+    const Cell* c = cellAt(row, col);
     if (!c)
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole: return c->text;
-    case Qt::ForegroundRole: return c->fore.isValid() ? QVariant(c->fore) : QVariant();
-    case Qt::BackgroundRole: return c->back.isValid() ? QVariant(c->back) : QVariant();
+    case Qt::EditRole: return text(row, col);
+    case Qt::ForegroundRole: return c->fore ? QVariant(paletteColor(c->fore)) : QVariant();
+    case Qt::BackgroundRole: return c->back ? QVariant(paletteColor(c->back)) : QVariant();
     case Qt::TextAlignmentRole:
-        if (index.column() <= UnitCol)
+        if (col <= UnitCol)
             return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
-        if (index.column() == remarkCol())
+        if (col == remarkCol())
             return QVariant();
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     default: return QVariant();
@@ -232,8 +555,9 @@ bool WorksheetModel::setData(const QModelIndex& index, const QVariant& value, in
         return false;
     const QString typed = value.toString();
     const int row = index.row() + 1;
-    if (!acceptsEdit(index.column(), typed)) {
-        emit editRefused(row, index.column());
+    const QString refusal = editMessage(row, index.column(), typed);
+    if (!refusal.isEmpty()) {
+        emit editRefused(row, index.column(), refusal);
         return false;
     }
     setText(row, index.column(), typed);

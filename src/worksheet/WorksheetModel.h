@@ -11,6 +11,11 @@
  * delivered), then the unit price and, for a single store, the remark. Rows and columns are
  * addressed as the worksheet's own numbering: row 0 is the header, rows 1..m the materials.
  * The Qt model shows the header row as its horizontal header, so model row i is worksheet row i+1.
+ *
+ * Quantities, totals and prices are kept as numbers and shown in the number text form; a cell the
+ * clerk typed into keeps the text as typed. Each delivery cell also remembers what the build made
+ * of it (its origin): the value it was given and the stored delivery line it was read from, so a
+ * save can tell the clerk's edits and other clerks' changes apart.
  */
 class WorksheetModel : public QAbstractTableModel {
     Q_OBJECT
@@ -26,29 +31,78 @@ public:
     static const QColor ShortBack;  // below safety stock
     static const QColor ShortAfterBack; // below safety stock once delivered
 
+    /** What a delivery cell was built from. */
+    struct Origin {
+        bool builtEmpty = true; // the build left the cell empty
+        double built = 0;       // else the value it put there
+        bool stored = false;    // a delivery line of this store and material was stored
+        double storedQty = 0;   // and its quantity
+    };
+
+    /** A cell by its worksheet row and column. */
+    struct CellRef {
+        int row = 0;
+        int col = 0;
+        bool operator==(const CellRef&) const = default;
+    };
+
+    /**
+     * Holds the model inside one reset while a build fills it: views hear of the new content once,
+     * at the end, and no cell sends a change signal of its own.
+     */
+    class Build {
+    public:
+        explicit Build(WorksheetModel& model);
+        ~Build();
+        Build(const Build&) = delete;
+        Build& operator=(const Build&) = delete;
+
+    private:
+        WorksheetModel& m_model;
+        bool m_outer;
+    };
+
     explicit WorksheetModel(QObject* parent = nullptr);
 
     /** Columns from "編號|名稱|單位|合計", a store pair per store, "|單價"; no material rows. */
     void setHeader(const QStringList& stores);
     /** Appends one more column headed \a text (the single store's remark). */
     void addColumn(const QString& text);
-    /** Appends a material row; returns its worksheet row. */
+    /** Appends a material row with its unit price; returns its worksheet row. */
+    int addMaterial(const QString& matNo, const QString& matName, const QString& unit, double price);
+    /** The same with the price as a text (a number, or anything the price column shows as typed). */
     int addMaterial(const QString& matNo, const QString& matName, const QString& unit, const QString& price);
     /** Back to no columns and no rows. */
     void clear();
 
     int cols() const { return static_cast<int>(m_header.size()); }
     /** The last worksheet row (0 when there are no materials). */
-    int lastRow() const { return static_cast<int>(m_rows.size()); }
+    int lastRow() const { return static_cast<int>(m_texts.size()); }
     int storeCount() const { return m_storeCount; }
     static int qtyCol(int store) { return 2 + 2 * store; }
     static int sendCol(int store) { return 3 + 2 * store; }
     int priceCol() const { return 2 * m_storeCount + 4; }
     /** The remark column, -1 when there is none. */
     int remarkCol() const { return cols() > priceCol() + 1 ? priceCol() + 1 : -1; }
+    /** True for the columns that hold numbers: the total, the store pairs and the price. */
+    bool isNumberCol(int col) const { return col >= TotalCol && col <= priceCol(); }
+    /** The store ID heading the column pair of store \a store (1..n). */
+    QString storeId(int store) const { return m_header.value(qtyCol(store)); }
 
+    /** The cell as the worksheet shows it: numbers in the number text form, typed cells as typed. */
     QString text(int row, int col) const;
+    /**
+     * Puts \a text into the cell. In a number column a number is kept as its value (and the text,
+     * when typed in another form), an empty text empties the cell, anything else stands as text
+     * worth 0.
+     */
     void setText(int row, int col, const QString& text);
+    /** The number the cell holds: 0 when it is empty or holds no number. */
+    double number(int row, int col) const;
+    /** True when the cell holds nothing. */
+    bool isEmpty(int row, int col) const;
+    /** Puts the number \a value into a number cell. */
+    void setNumber(int row, int col, double value);
     /** Worksheet row of the first material whose name is exactly \a name; -1 when none. */
     int findMaterialRow(const QString& name) const;
 
@@ -66,8 +120,44 @@ public:
 
     /** Only the delivery columns take input. */
     static bool isEditable(int col, int columnCount);
+    /**
+     * The editing rule for a text typed into \a col: "" when it may stand, else why not: "必需為數字"
+     * for a text that is not a number, the limits of QuantityLimits for one the table cannot store.
+     */
+    static QString editRefusal(int col, const QString& text);
     /** The numeric check of an edit of \a col: true when the text may stand. */
-    static bool acceptsEdit(int col, const QString& text);
+    static bool acceptsEdit(int col, const QString& text) { return editRefusal(col, text).isEmpty(); }
+    /** What the clerk is told when \a text is refused in (\a row, \a col): the refusal, naming the
+        cell when it is about the limits; "" when the text may stand. */
+    QString editMessage(int row, int col, const QString& text) const;
+    /** A cell named for the clerk: material, store and column heading ("鮮奶 S01 配送"). */
+    QString cellName(int row, int col) const;
+
+    // What the build made of the delivery cells.
+
+    /** During a build: the stored line a delivery cell was read from (none until set). */
+    void setStored(int row, int col, double qty);
+    /**
+     * Ends a build for \a date (stored form) and \a orderNo: the delivery cells' values become their
+     * built values. \a baseKnown false says the stored lines could not be read.
+     */
+    void markBuilt(const QString& date, const QString& orderNo, bool baseKnown = true);
+    /** The date and order number of the last build; "" before one. */
+    QString builtDate() const { return m_builtDate; }
+    QString builtOrderNo() const { return m_builtOrderNo; }
+    /** False when the build could not read the stored lines (every stored line then counts as new). */
+    bool baseKnown() const { return m_baseKnown; }
+    /** What the delivery cell (\a row, \a col) was built from. */
+    Origin origin(int row, int col) const;
+    /** Replaces the cell's origin: after a save, or with the base a worksheet file carries. */
+    void setOrigin(int row, int col, const Origin& origin);
+    /** True when the delivery cell's value differs from the one it was built with. */
+    bool isEdited(int row, int col) const;
+    /** The delivery cells whose values differ from the built ones, row by row. */
+    QList<CellRef> editedCells() const;
+
+    /** A text as wide as the widest content of \a col, for fitting the column by font metrics. */
+    QString widthSample(int col) const;
 
     // QAbstractTableModel
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -79,21 +169,52 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
 signals:
-    /** An edit of a delivery cell was refused as not a number. */
-    void editRefused(int row, int col);
+    /** An edit of a delivery cell was refused; \a message says why (see editRefusal()). */
+    void editRefused(int row, int col, const QString& message);
 
 private:
+    enum Kind : quint8 { Empty, Number, Typed, Text };
     struct Cell {
-        QString text;
-        QColor fore;
-        QColor back;
+        double value = 0;
+        quint16 fore = 0; // palette index, 0 = none
+        quint16 back = 0;
+        Kind kind = Empty;
     };
+    struct Texts {
+        QString matNo;
+        QString matName;
+        QString unit;
+        QString remark;
+    };
+
+    bool inRange(int row, int col) const { return row >= 1 && row <= lastRow() && col >= 0 && col < cols(); }
     Cell& cell(int row, int col);
     const Cell* cellAt(int row, int col) const;
+    QString* textOf(int row, int col);
+    const QString* textOf(int row, int col) const;
+    qint64 key(int row, int col) const { return qint64(row) << 32 | quint32(col); }
+    quint16 paletteIndex(const QColor& color);
+    QColor paletteColor(quint16 index) const;
+    Origin& originOf(int row, int col);
+    const Origin* originAt(int row, int col) const;
+    int storeOf(int col) const;
+    void touch();
+    /** No material rows, nothing built. */
+    void dropRows();
     void emitChanged(int row, int col);
+    void emitRowsChanged(int firstRow, int lastRow, int firstCol, int lastCol);
 
     QStringList m_header;
-    QVector<QVector<Cell>> m_rows;
-    QHash<QString, int> m_firstRowOfName;
     int m_storeCount = 0;
+    QVector<Texts> m_texts;          // per material row
+    QVector<Cell> m_cells;           // row-major, cols() per row
+    QHash<qint64, QString> m_typed;  // texts of number cells typed in a form of their own
+    QVector<QColor> m_palette;
+    QVector<Origin> m_origins;       // per material row, storeCount() per row
+    QHash<QString, int> m_firstRowOfName;
+    QString m_builtDate;
+    QString m_builtOrderNo;
+    bool m_baseKnown = true;
+    int m_building = 0;
+    bool m_resetting = false;
 };

@@ -36,6 +36,9 @@ TEST(BatchOptions, RefusedCommandLinesNameTheirFault)
         {"unknown layout", {"--batch", "notes", "a5", "--pdf", "a"}, "unknown note layout a5"},
         {"extra argument", {"--batch", "worksheet", "extra", "--csv", "a"}, "unexpected argument extra"},
         {"taken", {"--batch", "notes", "m1", "--pdf=a.pdf", "--date", "113/05/17"}, ""},
+        {"both decisions", {"--batch", "save", "--from", "a", "--overwrite", "--keep-theirs"},
+         "--overwrite and --keep-theirs exclude each other"},
+        {"decision elsewhere", {"--batch", "worksheet", "--csv", "a", "--overwrite"}, "worksheet takes no option --overwrite"},
     };
     for (const ParseCase& c : cases) {
         BatchOptions options;
@@ -77,6 +80,10 @@ TEST(BatchOptions, SelectionOptionsMirrorTheWindowsFields)
     EXPECT_FALSE(o.date.has_value()) << "absent: today, as the window starts";
     EXPECT_FALSE(o.heading.has_value());
     EXPECT_EQ(o.from, QStringLiteral("/tmp/q.csv"));
+    EXPECT_FALSE(o.overwrite || o.keepTheirs);
+    ASSERT_TRUE(o.parse({"--batch", "save", "--from", "q.csv", "--keep-theirs"}, QStringLiteral("/w"), &error));
+    EXPECT_TRUE(o.keepTheirs);
+    EXPECT_FALSE(o.overwrite);
 
     for (const QStringList& help : {QStringList{"--batch", "--help"}, QStringList{"--batch", "help"},
                                     QStringList{"--batch", "sendfile", "--help"}}) {

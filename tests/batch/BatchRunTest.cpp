@@ -22,6 +22,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace
 {
@@ -242,11 +243,15 @@ TEST_P(BatchTest, WorksheetCsvHoldsTheWindowsWorksheet)
     ASSERT_TRUE(fmDPX0509_cmdCalc_Click(windowSelection({"S01"}), sheet, notifier));
     const QList<QStringList> rows = csvRows(scratch("w.csv"));
     ASSERT_EQ(rows.size(), sheet.lastRow() + 1);
-    EXPECT_EQ(rows[0], (QStringList{"編號", "名稱", "單位", "合計", "S01", "配送", "單價", "備註"}));
+    EXPECT_EQ(rows[0].mid(0, 8), (QStringList{"編號", "名稱", "單位", "合計", "S01", "配送", "單價", "備註"}));
     for (int row = 0; row <= sheet.lastRow(); ++row)
         for (int col = 0; col < sheet.cols(); ++col)
             EXPECT_EQ(rows[row].value(col), sheet.text(row, col)) << row << "," << col;
-    EXPECT_EQ(rows[1], (QStringList{"M001", "鮮奶", "瓶", "12", "12", "12", "45.5", "早上送"}));
+    EXPECT_EQ(rows[1], (QStringList{"M001", "鮮奶", "瓶", "12", "12", "12", "45.5", "早上送", "", ""}));
+    // Then what it was built from: no delivery line stored yet.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^存檔基準 2024/05/17 DPX [0-9A-F]{8}$")).match(rows[0][8]).hasMatch())
+        << rows[0][8].toStdString();
+    EXPECT_EQ(rows[0][9], QStringLiteral("S01 基準"));
 }
 
 TEST_P(BatchTest, SaveRoundTripWithWorksheetCsv)
@@ -290,6 +295,11 @@ TEST_P(BatchTest, BadCellsAreNamedAndNothingIsSaved)
         {1, 4, "13", "line 2, column 5 (S01): cannot be edited"},
         {3, 8, "99", "line 4, column 9 (單價): cannot be edited"},
         {4, 1, "奶油X", "line 5, column 2 (名稱): cannot be edited"},
+        {2, 7, "NaN", "line 3, column 8 (配送): 必需為數字: \"NaN\""},
+        {2, 7, "∞", "line 3, column 8 (配送): 必需為數字: \"∞\""},
+        {2, 7, "1e400", "line 3, column 8 (配送): 超出可存範圍(整數最多 11 位, 小數最多 3 位): \"1e400\""},
+        {2, 7, "1e15", "line 3, column 8 (配送): 超出可存範圍(整數最多 11 位, 小數最多 3 位): \"1e15\""},
+        {2, 7, "1.23456789", "line 3, column 8 (配送): 超出可存範圍(整數最多 11 位, 小數最多 3 位): \"1.23456789\""},
     };
     for (const Case& c : cases) {
         QList<QStringList> rows = good;
@@ -395,4 +405,119 @@ TEST_P(BatchTest, OtherNoteLayoutsAndTheirHeadings)
         EXPECT_EQ(r.status, 0) << c.arguments.join(' ').toStdString() << r.err.toStdString();
         EXPECT_TRUE(pdfText(pdf).contains(c.printed)) << c.arguments.join(' ').toStdString();
     }
+}
+
+// A worksheet file saved after someone else saved some of its lines: each such line is named and
+// nothing is saved, unless the command line says which values win. A file that lost its base
+// columns is saved against the worksheet as built then, as a file without them always was.
+TEST_P(BatchTest, AStaleWorksheetFileNamesTheLinesOthersChanged)
+{
+    const QString conflict =
+        QStringLiteral("conflict: line 2, column 6 (S01 配送) 鮮奶: built 12, now 15, this file %1\n");
+    const struct {
+        const char* name;
+        const char* edit;   // S01 鮮奶 in the file, nullptr: as written
+        bool otherSaves;    // S01 鮮奶 saved as 15 after the file was written
+        const char* option; // --overwrite, --keep-theirs or nothing
+        bool withoutBase;
+        int status;
+        QString said;       // a part of standard error
+        QString s01;        // S01 鮮奶 afterwards
+        int lines;          // delivery lines afterwards
+    } cases[] = {
+        {"untouched, unchanged", nullptr, false, nullptr, false, 0, "存檔完成", "12", 3},
+        {"edited, unchanged", "20", false, nullptr, false, 0, "存檔完成", "20", 3},
+        {"untouched, changed", nullptr, true, nullptr, false, 1, conflict.arg(12), "15", 1},
+        {"edited, changed", "20", true, nullptr, false, 1, conflict.arg(20), "15", 1},
+        {"edited to theirs, changed", "15", true, nullptr, false, 0, "存檔完成", "15", 3},
+        {"untouched, changed, keep theirs", nullptr, true, "--keep-theirs", false, 0,
+         "kept theirs: line 2, column 6 (S01 配送) 鮮奶: built 12, now 15, this file 12\n存檔完成", "15", 3},
+        {"edited, changed, overwrite", "20", true, "--overwrite", false, 0,
+         "overwritten: line 2, column 6 (S01 配送) 鮮奶: built 12, now 15, this file 20\n存檔完成", "20", 3},
+        {"base removed, changed", nullptr, true, nullptr, true, 0, "存檔完成", "12", 3},
+    };
+    for (const auto& c : cases) {
+        m_main->exec(QStringLiteral("delete from MATORDER where OrderNo = 'DPX'"));
+        m_main->insert(QStringLiteral("MATORDER"), {{"StoreID", "S01"},
+                                                    {"OrderDate", QDate(2024, 5, 17)},
+                                                    {"OrderNo", "DPX"},
+                                                    {"MatNo", "M001"},
+                                                    {"MatName", "鮮奶"},
+                                                    {"Qty", 12},
+                                                    {"MatPrice", 0}});
+        ASSERT_EQ(run({"worksheet", "--stores", "S01,S02", "--date", Day, "--csv", scratch("w.csv")}).status, 0);
+        QList<QStringList> rows = csvRows(scratch("w.csv"));
+        ASSERT_EQ(rows[1][5], QStringLiteral("12")) << c.name;
+        ASSERT_EQ(rows[1][10], QStringLiteral("12")) << c.name << ": the base of S01 鮮奶";
+        if (c.edit)
+            rows[1][5] = QString::fromUtf8(c.edit);
+        if (c.withoutBase)
+            for (QStringList& row : rows)
+                row = row.mid(0, 9);
+        writeBytes(scratch("stale.csv"), csvBytes(rows));
+        if (c.otherSaves)
+            m_main->exec(QStringLiteral("update MATORDER set Qty = 15 where OrderNo = 'DPX'"));
+
+        QStringList arguments{"save", "--from", scratch("stale.csv"), "--stores", "S01,S02", "--date", Day};
+        if (c.option)
+            arguments << QString::fromUtf8(c.option);
+        const BatchResult r = run(arguments);
+        EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.said)) << c.name << "\n" << r.err.toStdString();
+        const QStringList lines = savedLines();
+        EXPECT_EQ(lines.size(), c.lines) << c.name;
+        EXPECT_TRUE(lines.contains(QStringLiteral("S01|DPX|鮮奶|") + c.s01 + QStringLiteral("|45.5")) ||
+                    lines.contains(QStringLiteral("S01|DPX|鮮奶|") + c.s01 + QStringLiteral("|0")))
+            << c.name << "\n" << lines.join('\n').toStdString();
+        EXPECT_EQ(errorRecords(), 0) << c.name;
+    }
+}
+
+// The base columns must be whole: a damaged stamp or base is refused, naming where.
+TEST_P(BatchTest, ADamagedBaseIsRefused)
+{
+    ASSERT_EQ(run({"worksheet", "--stores", "S01,S02", "--date", Day, "--csv", scratch("w.csv")}).status, 0);
+    const QList<QStringList> good = csvRows(scratch("w.csv"));
+    const struct {
+        int row, col;
+        const char* text;
+        const char* said;
+    } cases[] = {
+        {1, 10, "3", "line 1, column 10: the base stamp does not match the base columns (damaged)"},
+        {2, 11, "x", "line 3, column 12: not a quantity (base stamp damaged): \"x\""},
+        {0, 11, "S03 基準", "line 1, column 12: the base column of S02 is missing or out of place"},
+        {0, 9, "存檔基準 2024/05/17 DPX", "line 1, column 10: the base stamp is damaged"},
+        {0, 9, "存檔基準 2024/05/18 DPX 00000000", "line 1, column 10: the file was built for 2024/05/18 DPX, this "
+                                                  "save is for 2024/05/17 DPX"},
+    };
+    for (const auto& c : cases) {
+        QList<QStringList> rows = good;
+        rows[c.row][c.col] = QString::fromUtf8(c.text);
+        writeBytes(scratch("damaged.csv"), csvBytes(rows));
+        const BatchResult r = run({"save", "--from", scratch("damaged.csv"), "--stores", "S01,S02", "--date", Day});
+        EXPECT_EQ(r.status, 1) << c.said;
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.said))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.endsWith(QStringLiteral("nothing saved\n"))) << r.err.toStdString();
+    }
+    EXPECT_TRUE(savedLines().isEmpty());
+}
+
+// The server goes away in the middle of a batch save: status 2, "存檔失敗", the table as it was.
+TEST_P(BatchTest, ServerLostInTheMiddleOfABatchSave)
+{
+    if (GetParam() == Backend::SQLite)
+        GTEST_SKIP() << "a file database cannot go away mid-statement";
+    m_main->insert(QStringLiteral("MATORDER"), {{"StoreID", "S01"}, {"OrderDate", QDate(2024, 5, 17)},
+                                                {"OrderNo", "DPX"}, {"MatName", "鮮奶"}, {"Qty", 1}});
+    ASSERT_EQ(run({"worksheet", "--stores", "S01,S02", "--date", Day, "--csv", scratch("w.csv")}).status, 0);
+    m_main->exec(QStringLiteral("CREATE FUNCTION lose() RETURNS trigger AS $$ BEGIN "
+                                "PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$ LANGUAGE plpgsql"));
+    m_main->exec(QStringLiteral("CREATE TRIGGER lose BEFORE UPDATE ON MATORDER FOR EACH ROW EXECUTE FUNCTION lose()"));
+    QList<QStringList> rows = csvRows(scratch("w.csv"));
+    rows[1][5] = QStringLiteral("9");
+    writeBytes(scratch("edited.csv"), csvBytes(rows));
+    const BatchResult r = run({"save", "--from", scratch("edited.csv"), "--stores", "S01,S02", "--date", Day});
+    EXPECT_EQ(r.status, 2) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("存檔失敗"))) << r.err.toStdString();
+    EXPECT_EQ(savedLines(), QStringList{"S01|DPX|鮮奶|1|0"});
 }

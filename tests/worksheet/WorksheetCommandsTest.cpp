@@ -5,6 +5,8 @@
 #include "db/Connection.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
+#include "db/Literals.h"
+#include "worksheet/NameMatching.h"
 #include "worksheet/WorksheetCommands.h"
 
 namespace {
@@ -236,4 +238,56 @@ TEST_P(WorksheetTest, ServerLostInTheMiddleOfASave)
     auto rs = other->openRecordSet(QStringLiteral("select count(*), sum(Qty) from MATORDER where OrderNo = 'DPX'"));
     EXPECT_EQ(rs->value(0).toInt(), 1);
     EXPECT_EQ(NumVal(rs->value(1)), 1);
+}
+
+// A database whose names are blank-padded CHAR(60) columns: the save finds its lines as the
+// database's "=" finds them, so saving again never inserts a second copy, and a line another
+// clerk changed is still recognised as the same line.
+TEST_P(WorksheetTest, PaddedNameColumnsKeepOneLinePerMaterial)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "CHAR(60) names are a PostgreSQL installation's";
+    order(QStringLiteral("S01"), QStringLiteral("A1"), QStringLiteral("鮮奶"), 10);
+    // Padded order names meet the worksheet's names only once MatList is padded too (the worksheet
+    // matches exactly); the save's lookups match them either way.
+    const struct {
+        QString table;
+        int lines;
+        double sum;
+    } cases[] = {{QStringLiteral("MATORDER"), 1, 3}, {QStringLiteral("MatList"), 2, 13}};
+    for (const auto& [table, lines, sum] : cases) {
+        db->exec(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ALTER COLUMN MatName TYPE CHAR(60)"));
+        db->exec(QStringLiteral("delete from MATORDER where OrderNo = 'DPX'"));
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_TRUE(fmDPX0509_cmdCalc_Click(sel, sheet, notifier)) << table.toStdString();
+            sheet.setData(sheet.index(1, 5), QString::number(round + 1), Qt::EditRole);
+            ASSERT_TRUE(fmDPX0509_cmdSave_Click(sel, sheet, notifier)) << table.toStdString() << round;
+            ASSERT_TRUE(fmDPX0509_cmdSave_Click(sel, sheet, notifier)) << table.toStdString() << round;
+        }
+        auto rs = DBConn().openRecordSet(QStringLiteral("select count(*), sum(Qty) from MATORDER where OrderNo = 'DPX'"));
+        EXPECT_EQ(rs->value(0).toInt(), lines) << table.toStdString() << ": each line once";
+        EXPECT_EQ(NumVal(rs->value(1)), sum) << table.toStdString();
+
+        db->exec(QStringLiteral("update MATORDER set Qty = 7 where OrderNo = 'DPX' and MatName = '吐司'"));
+        sheet.setData(sheet.index(1, 5), QStringLiteral("9"), Qt::EditRole);
+        QStringList shown;
+        EXPECT_FALSE(fmDPX0509_cmdSave_Click(sel, sheet, notifier, [&](const QList<SaveConflict>& conflicts) {
+            for (const SaveConflict& c : conflicts)
+                shown << c.storeId + QLatin1Char(' ') + c.matName.trimmed() + QLatin1Char(' ') + NumText(c.nowQty);
+            return ConflictChoice::Cancel;
+        }));
+        EXPECT_EQ(shown, QStringList{"S01 吐司 7"}) << table.toStdString();
+    }
+}
+
+// Bound values carry what the literals of the per-line statements carried.
+TEST(NameMatching, BoundValuesAreWhatTheLiteralsStoodFor)
+{
+    for (const QString& text : {QStringLiteral("鮮奶"), QStringLiteral("  O'Neil "), QStringLiteral("\t麵粉 \n"),
+                                QStringLiteral(""), QStringLiteral("a  b")}) {
+        QString value = NameMatching::sqlValue(text);
+        EXPECT_EQ(QuotStr(text), QLatin1Char('\'') + value.replace(QLatin1Char('\''), QStringLiteral("''")) +
+                                     QLatin1Char('\''))
+            << text.toStdString();
+    }
 }

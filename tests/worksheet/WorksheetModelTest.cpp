@@ -49,6 +49,7 @@ TEST(WorksheetModel, EditsAreCheckedAndTotalTheRow)
     EXPECT_EQ(m.findMaterialRow(QStringLiteral("麵粉")), -1);
 
     QSignalSpy refused(&m, &WorksheetModel::editRefused);
+    QSignalSpy changed(&m, &QAbstractItemModel::dataChanged);
     const QModelIndex a = m.index(r - 1, WorksheetModel::sendCol(1));
     const QModelIndex b = m.index(r - 1, WorksheetModel::sendCol(2));
     EXPECT_TRUE(m.setData(a, QStringLiteral(" 12 "), Qt::EditRole));
@@ -59,6 +60,8 @@ TEST(WorksheetModel, EditsAreCheckedAndTotalTheRow)
     for (const QString& bad : {QStringLiteral("abc"), QString(), QStringLiteral("1,5")})
         EXPECT_FALSE(m.setData(b, bad, Qt::EditRole)) << bad.toStdString();
     EXPECT_EQ(refused.count(), 3);
+    EXPECT_EQ(refused.first().at(2).toString(), QStringLiteral("必需為數字"));
+    EXPECT_EQ(changed.count(), 4) << "each accepted edit: its cell and its row's total";
     EXPECT_EQ(m.text(r, 7), QStringLiteral("-5")) << "a refused edit leaves the old value";
     EXPECT_FALSE(m.setData(m.index(r - 1, 4), QStringLiteral("1"), Qt::EditRole)) << "ordered column";
     EXPECT_FALSE(m.flags(m.index(r - 1, m.priceCol())).testFlag(Qt::ItemIsEditable));
@@ -75,4 +78,79 @@ TEST(WorksheetModel, TotalsNeedMaterials)
     WorksheetModel m;
     m.setHeader({QStringLiteral("A")});
     EXPECT_FALSE(m.calcTotalQty());
+}
+
+// What the table can hold, the same on every backend: the editing rule refuses the rest and
+// names the cell; a value that fits is kept as typed.
+TEST(WorksheetModel, NumberLimitsOfTheEditingRule)
+{
+    const QString tooBig = QStringLiteral("超出可存範圍(整數最多 11 位, 小數最多 3 位)");
+    const struct {
+        const char* typed;
+        QString refusal;
+    } cases[] = {
+        {"12", {}},
+        {" -5 ", {}},
+        {"-0", {}},
+        {"1.2300", {}},
+        {"99999999999.999", {}},
+        {"-99999999999.999", {}},
+        {"1E3", {}},
+        {"0.001", {}},
+        {"1e400", tooBig},
+        {"1e15", tooBig},
+        {"100000000000", tooBig},
+        {"1.23456789", tooBig},
+        {"0.0001", tooBig},
+        {"NaN", QStringLiteral("必需為數字")},
+        {"∞", QStringLiteral("必需為數字")},
+        {"inf", QStringLiteral("必需為數字")},
+        {"", QStringLiteral("必需為數字")},
+    };
+    WorksheetModel m;
+    m.setHeader({QStringLiteral("S01")});
+    m.addMaterial(QStringLiteral("M1"), QStringLiteral("鮮奶"), QStringLiteral("瓶"), 30.0);
+    QSignalSpy refused(&m, &WorksheetModel::editRefused);
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        EXPECT_EQ(WorksheetModel::editRefusal(5, typed), c.refusal) << c.typed;
+        const bool accepted = m.setData(m.index(0, 5), typed, Qt::EditRole);
+        EXPECT_EQ(accepted, c.refusal.isEmpty()) << c.typed;
+        if (accepted)
+            EXPECT_EQ(m.text(1, 5), typed) << "kept as typed";
+        else if (c.refusal == tooBig)
+            EXPECT_EQ(refused.last().at(2).toString(), QStringLiteral("鮮奶 S01 配送: ") + tooBig) << c.typed;
+    }
+}
+
+// Each delivery cell remembers what the build made of it; edits are told from it by value.
+TEST(WorksheetModel, OriginsAndEditedCells)
+{
+    WorksheetModel m;
+    m.setHeader({QStringLiteral("A"), QStringLiteral("B")});
+    {
+        WorksheetModel::Build build(m);
+        m.addMaterial(QStringLiteral("M1"), QStringLiteral("鮮奶"), QStringLiteral("瓶"), 30.0);
+        m.addMaterial(QStringLiteral("M2"), QStringLiteral("吐司"), QStringLiteral("條"), 20.0);
+        m.setNumber(1, 5, 12);
+        m.setNumber(2, 7, 4);
+        m.setStored(2, 7, 4);
+        m.markBuilt(QStringLiteral("2026/12/01"), QStringLiteral("DPX"));
+    }
+    EXPECT_EQ(m.builtDate(), QStringLiteral("2026/12/01"));
+    const WorksheetModel::Origin built = m.origin(2, 7);
+    EXPECT_TRUE(built.stored);
+    EXPECT_EQ(built.storedQty, 4);
+    EXPECT_FALSE(built.builtEmpty);
+    EXPECT_TRUE(m.origin(1, 7).builtEmpty);
+    EXPECT_TRUE(m.editedCells().isEmpty());
+
+    m.setData(m.index(0, 5), QStringLiteral("12.0"), Qt::EditRole); // the same number
+    m.setData(m.index(0, 7), QStringLiteral("3"), Qt::EditRole);
+    m.setData(m.index(1, 7), QStringLiteral("4"), Qt::EditRole);
+    EXPECT_EQ(m.editedCells(), (QList<WorksheetModel::CellRef>{{1, 7}}));
+    m.setText(1, 7, QString());
+    EXPECT_FALSE(m.isEdited(1, 7)) << "back to what it was built with";
+    EXPECT_EQ(m.text(1, 5), QStringLiteral("12.0"));
+    EXPECT_EQ(m.number(1, 5), 12);
 }

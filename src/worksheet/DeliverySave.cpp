@@ -1,0 +1,415 @@
+#include "worksheet/DeliverySave.h"
+
+#include "app/ErrorLog.h"
+#include "app/Notifier.h"
+#include "app/NumberText.h"
+#include "app/globals.h"
+#include "db/Literals.h"
+#include "platform/DbConnection.h"
+#include "platform/DbRecordSet.h"
+#include "worksheet/MatOrderBulk.h"
+#include "worksheet/MatOrderWriter.h"
+#include "worksheet/NameMatching.h"
+#include "worksheet/QuantityLimits.h"
+#include "worksheet/RowStream.h"
+#include "worksheet/SaveLookups.h"
+#include "worksheet/SaveTransaction.h"
+#include "worksheet/StoreColumns.h"
+#include "worksheet/WorksheetModel.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace
+{
+const QString WriterName = QStringLiteral("fmDPX0509_WriteMATORDER");
+const QString AddName = QStringLiteral("ADD_MATORDER");
+const QString UpdateName = QStringLiteral("UPD_MATORDER");
+
+QStringList storeIds(const WorksheetModel& sheet)
+{
+    QStringList ids;
+    for (int k = 1; k <= sheet.storeCount(); ++k)
+        ids << sheet.storeId(k);
+    return ids;
+}
+} // namespace
+
+DeliverySave::DeliverySave(const Selection& selection, const WorksheetModel& sheet, const QString& date,
+                           DbConnection& connection, Notifier* notifier, const SaveOptions& options)
+    : m_selection(selection), m_sheet(sheet), m_date(date), m_orderNo(QStringLiteral("DPX") + selection.shiftId),
+      m_db(connection), m_notifier(notifier), m_options(options)
+{
+}
+
+void DeliverySave::progress(int percent) const
+{
+    if (m_notifier)
+        m_notifier->progress(QString(), percent);
+}
+
+QString DeliverySave::keyOfRow(int row) const
+{
+    return NameMatching::sheetKey(m_sheet.text(row, WorksheetModel::MatNameCol));
+}
+
+bool DeliverySave::collect(SaveResult& result)
+{
+    const int stores = m_sheet.storeCount();
+    const int priceCol = m_sheet.priceCol();
+    // Nothing reaches the database that one of them would refuse, round or keep otherwise.
+    for (int r = 1; r <= m_sheet.lastRow(); ++r) {
+        for (int k = 1; k <= stores; ++k) {
+            const QString problem = QuantityLimits::qtyProblem(m_sheet.number(r, WorksheetModel::sendCol(k)));
+            if (!problem.isEmpty()) {
+                result.problem = m_sheet.cellName(r, WorksheetModel::sendCol(k)) + QStringLiteral(": ") + problem;
+                return false;
+            }
+        }
+        const QString problem = QuantityLimits::priceProblem(m_sheet.number(r, priceCol));
+        if (!problem.isEmpty()) {
+            result.problem = m_sheet.cellName(r, priceCol) + QStringLiteral(": ") + problem;
+            return false;
+        }
+    }
+
+    // A material named twice and a store chosen twice each make one line, written with the values
+    // of the last cell, as the line-by-line save left it.
+    m_keyIndex.clear();
+    m_rowsOfKey.clear();
+    for (int r = 1; r <= m_sheet.lastRow(); ++r) {
+        const QString key = keyOfRow(r);
+        auto found = m_keyIndex.constFind(key);
+        if (found == m_keyIndex.constEnd()) {
+            found = m_keyIndex.insert(key, int(m_rowsOfKey.size()));
+            m_rowsOfKey.append(QVector<int>());
+        }
+        m_rowsOfKey[found.value()].append(r);
+    }
+    const int keys = int(m_rowsOfKey.size());
+    const StoreColumns columns(storeIds(m_sheet));
+    m_canonical.fill(0, stores + 1);
+    m_firstLineOfStore.fill(-1, stores + 1);
+    m_lines.clear();
+    m_lines.reserve(qsizetype(stores) * keys);
+    for (int k = 1; k <= stores; ++k) {
+        const int first = columns.first(m_sheet.storeId(k));
+        m_canonical[k] = first > 0 ? first : k;
+        if (m_canonical[k] == k) {
+            m_firstLineOfStore[k] = int(m_lines.size());
+            for (int key = 0; key < keys; ++key) {
+                Line line;
+                line.store = k;
+                line.key = key;
+                m_lines.append(line);
+            }
+        }
+        const int sendCol = WorksheetModel::sendCol(k);
+        for (int key = 0; key < keys; ++key) {
+            Line& line = m_lines[m_firstLineOfStore[m_canonical[k]] + key];
+            for (int r : m_rowsOfKey[key]) {
+                line.row = r;
+                line.col = sendCol;
+                line.qty = m_sheet.number(r, sendCol);
+                line.price = m_sheet.number(r, priceCol);
+                line.anyNonZero = line.anyNonZero || line.qty != 0;
+            }
+        }
+    }
+    m_materials = QVector<Material>(keys);
+    return true;
+}
+
+void DeliverySave::readStored(const NameMatching& names)
+{
+    const StoreColumns columns(storeIds(m_sheet));
+    RowStream rs(m_db, QStringLiteral("select RNo , StoreID , MatName , Qty from MATORDER Where OrderDate = ") +
+                           QuotDate(m_date) + QStringLiteral("   And OrderNo = ") + QuotStr(m_orderNo) +
+                           QStringLiteral("   And StoreID in ( ") + columns.inList() + QStringLiteral(" )"));
+    while (rs.next()) {
+        const int store = columns.first(rs.text(1));
+        const int key = m_keyIndex.value(names.orderKey(rs.text(2)), -1);
+        if (store == 0 || key < 0)
+            continue;
+        Line& line = m_lines[m_firstLineOfStore[m_canonical[store]] + key];
+        // The per-line lookup took the first of several rows: the oldest.
+        const double rno = NumVal(rs.value(0));
+        if (!line.stored || rno < line.rno) {
+            line.stored = true;
+            line.rno = rno;
+            line.storedQty = NumVal(rs.value(3));
+        }
+    }
+}
+
+void DeliverySave::readMaterials(const NameMatching& names)
+{
+    RowStream rs(m_db, QStringLiteral("select MatName , matNo , matprice from matlist"));
+    while (rs.next()) {
+        const int key = m_keyIndex.value(names.materialKey(rs.text(0)), -1);
+        if (key < 0 || m_materials[key].listed)
+            continue;
+        m_materials[key] = Material{true, rs.text(1), NumVal(rs.value(2))};
+    }
+}
+
+void DeliverySave::lookUpEachLine()
+{
+    SaveLookups lookups(m_db, m_date, m_orderNo);
+    for (Line& line : m_lines) {
+        const QString name = m_sheet.text(line.row, WorksheetModel::MatNameCol);
+        const SaveLookups::Stored stored = lookups.storedLine(m_sheet.storeId(line.store), name);
+        line.stored = stored.found;
+        line.rno = stored.rno;
+        line.storedQty = stored.qty;
+        Material& material = m_materials[line.key];
+        if (!material.listed)
+            material.listed = lookups.material(name, material.matNo, material.price);
+    }
+}
+
+bool DeliverySave::decide(SaveResult& result)
+{
+    // Lines are compared with what the worksheet was built from only when it was built for this
+    // date and order number; saved under another date, they are written as the clerk sees them.
+    const bool compare = m_sheet.builtDate() == m_date && m_sheet.builtOrderNo() == m_orderNo;
+    QList<int> conflicting;
+    QList<SaveConflict> conflicts;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const Line& line = m_lines[i];
+        if (!compare)
+            break;
+        const WorksheetModel::Origin base = m_sheet.origin(line.row, line.col);
+        const bool changed = !m_sheet.baseKnown() || base.stored != line.stored ||
+                             (base.stored && base.storedQty != line.storedQty);
+        const bool asStored = line.stored ? line.qty == line.storedQty : !line.anyNonZero;
+        if (!changed || asStored)
+            continue;
+        SaveConflict c;
+        c.row = line.row;
+        c.col = line.col;
+        c.storeId = m_sheet.storeId(line.store);
+        c.matName = m_sheet.text(line.row, WorksheetModel::MatNameCol);
+        c.builtStored = base.stored;
+        c.builtQty = base.storedQty;
+        c.nowStored = line.stored;
+        c.nowQty = line.storedQty;
+        c.mine = line.qty;
+        conflicts.append(c);
+        conflicting.append(i);
+    }
+    if (!conflicts.isEmpty()) {
+        bool settled = m_options.choice == ConflictChoice::Overwrite || m_options.choice == ConflictChoice::KeepTheirs;
+        if (settled && m_options.settled) {
+            for (const SaveConflict& c : conflicts) {
+                bool known = false;
+                for (const SaveConflict& s : *m_options.settled)
+                    known = known || c.sameAs(s);
+                settled = settled && known;
+            }
+        }
+        if (!settled) {
+            result.status = SaveResult::Status::Conflicts;
+            result.conflicts = conflicts;
+            return false;
+        }
+        if (m_options.choice == ConflictChoice::KeepTheirs)
+            for (int i : conflicting)
+                m_lines[i].action = Action::KeepTheirs;
+    }
+    for (Line& line : m_lines) {
+        const Material& material = m_materials[line.key];
+        line.matNo = material.listed ? material.matNo : QString();
+        if (material.listed && m_selection.updatePrice)
+            line.price = material.price;
+        if (line.action == Action::KeepTheirs)
+            continue;
+        line.action = line.stored ? Action::Update : line.anyNonZero ? Action::Insert : Action::None;
+    }
+    return true;
+}
+
+void DeliverySave::writeSetBased()
+{
+    QList<MatOrderBulk::Row> inserts;
+    QList<MatOrderBulk::Row> updates;
+    const auto count = [this](Action action) {
+        return std::count_if(m_lines.cbegin(), m_lines.cend(), [action](const Line& l) { return l.action == action; });
+    };
+    inserts.reserve(count(Action::Insert));
+    updates.reserve(count(Action::Update));
+    for (const Line& line : m_lines) {
+        if (line.action != Action::Insert && line.action != Action::Update)
+            continue;
+        MatOrderBulk::Row row;
+        row.rno = line.rno;
+        row.storeId = m_sheet.storeId(line.store);
+        row.matName = m_sheet.text(line.row, WorksheetModel::MatNameCol);
+        row.matNo = line.matNo;
+        row.qty = line.qty;
+        row.price = line.price;
+        (line.action == Action::Insert ? inserts : updates).append(row);
+    }
+    MatOrderBulk bulk(m_db, m_date, m_orderNo);
+    m_procedure = AddName;
+    m_silent = true;
+    bulk.insert(inserts);
+    progress(60);
+    m_procedure = UpdateName;
+    m_silent = false;
+    bulk.update(updates);
+    progress(90);
+}
+
+void DeliverySave::writeEachLine()
+{
+    // Row by row, each line looked up again right before it is written, as the per-line save
+    // always did: the database's own comparison decides which rows are the same line.
+    SaveLookups lookups(m_db, m_date, m_orderNo);
+    MatOrderRec rec;
+    rec.OrderDate = m_date;
+    rec.OrderNo = m_orderNo;
+    const int stores = m_sheet.storeCount();
+    for (int k = 1; k <= stores; ++k) {
+        const int sendCol = WorksheetModel::sendCol(k);
+        rec.StoreID = m_sheet.storeId(k);
+        for (int r = 1; r <= m_sheet.lastRow(); ++r) {
+            const Line& line = m_lines[m_firstLineOfStore[m_canonical[k]] + m_keyIndex.value(keyOfRow(r))];
+            if (line.action == Action::KeepTheirs)
+                continue;
+            m_procedure = WriterName;
+            m_silent = false;
+            rec.MatName = m_sheet.text(r, WorksheetModel::MatNameCol);
+            rec.Qty = m_sheet.number(r, sendCol);
+            rec.Remark.clear();
+            rec.RNo = lookups.storedLine(rec.StoreID, rec.MatName).rno;
+            if (rec.RNo == 0 && rec.Qty == 0)
+                continue;
+            rec.MatPrice = m_sheet.number(r, m_sheet.priceCol());
+            double listPrice = 0;
+            if (lookups.material(rec.MatName, rec.MatNo, listPrice)) {
+                if (m_selection.updatePrice)
+                    rec.MatPrice = listPrice;
+            } else {
+                rec.MatNo.clear();
+            }
+            if (rec.RNo == 0) {
+                m_procedure = AddName;
+                m_silent = true;
+                matorder::add(rec, m_db);
+                m_procedure = WriterName;
+                m_silent = false;
+                m_db.execute(QStringLiteral("update matorder set upddate = ") + NowFunc +
+                             QStringLiteral(" Where rno = ") + NumText(rec.RNo));
+            } else {
+                m_procedure = UpdateName;
+                matorder::update(rec, m_db);
+            }
+        }
+        progress(30 + 60 * k / stores);
+    }
+}
+
+void DeliverySave::describe(SaveResult& result) const
+{
+    const int stores = m_sheet.storeCount();
+    QVector<QVector<int>> columnsOf(stores + 1);
+    for (int k = 1; k <= stores; ++k)
+        columnsOf[m_canonical[k]].append(WorksheetModel::sendCol(k));
+    result.cells.reserve(m_lines.size());
+    for (const Line& line : m_lines) {
+        SaveResult::Cell cell;
+        switch (line.action) {
+        case Action::Insert:
+        case Action::Update:
+            cell.stored = true;
+            cell.qty = line.qty;
+            break;
+        case Action::KeepTheirs:
+            cell.stored = line.stored;
+            cell.qty = line.storedQty;
+            cell.theirs = true;
+            break;
+        case Action::None:
+            break;
+        }
+        for (int col : columnsOf[line.store])
+            for (int r : m_rowsOfKey[line.key]) {
+                cell.row = r;
+                cell.col = col;
+                result.cells.append(cell);
+            }
+    }
+}
+
+SaveResult DeliverySave::run()
+{
+    SaveResult result;
+    try {
+        if (!collect(result)) {
+            result.status = SaveResult::Status::Refused;
+            return result;
+        }
+        // Outside the transaction: a catalog query that fails must not abort it.
+        const NameMatching names = NameMatching::of(m_db);
+        const bool setBased = names.inMemory() && MatOrderBulk::supports(m_db);
+        std::optional<ErrorInfo> failure;
+        {
+            Notifier* notifier = m_notifier;
+            bool waited = false;
+            SaveTransaction transaction(m_db, m_options.lockTimeoutSeconds, [notifier, &waited] {
+                waited = true;
+                if (notifier) {
+                    notifier->setStatus(waitingText());
+                    notifier->progress(waitingText(), 0);
+                }
+            });
+            if (waited && notifier)
+                notifier->setStatus(QString());
+            try {
+                m_procedure = WriterName;
+                m_silent = false;
+                progress(10);
+                if (setBased) {
+                    readStored(names);
+                    readMaterials(names);
+                } else {
+                    lookUpEachLine();
+                }
+                progress(30);
+                if (!decide(result))
+                    return result;
+                if (setBased)
+                    writeSetBased();
+                else
+                    writeEachLine();
+                m_procedure = WriterName;
+                m_silent = false;
+                transaction.commit();
+            } catch (...) {
+                failure = currentError();
+            }
+        }
+        // The transaction and the lock are gone: a box may stand now without holding anyone up.
+        if (failure) {
+            if (m_silent)
+                ErrLogSilent(m_procedure, *failure);
+            else
+                ErrLog(m_procedure, *failure);
+            result.status = SaveResult::Status::Failed;
+            return result;
+        }
+        describe(result);
+        result.status = SaveResult::Status::Saved;
+        progress(100);
+        return result;
+    } catch (const SaveTransaction::TimedOut& timedOut) {
+        result.status = SaveResult::Status::TimedOut;
+        result.timeoutSeconds = timedOut.seconds;
+        return result;
+    } catch (...) {
+        ErrLog(WriterName);
+        result.status = SaveResult::Status::Failed;
+        return result;
+    }
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "app/Selection.h"
+#include "worksheet/SaveConflict.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVector>
+
+class DbConnection;
+class NameMatching;
+class Notifier;
+class WorksheetModel;
+
+/** How a save ended, and what the worksheet takes from it. */
+struct SaveResult {
+    enum class Status {
+        Saved,     // every line written
+        Conflicts, // nothing written: lines changed by someone else (see conflicts)
+        TimedOut,  // nothing written: another save held the lock for the whole time-out
+        Refused,   // nothing written: a cell holds a number the table cannot store (see problem)
+        Failed,    // nothing written: a failure, logged
+    };
+    /** A delivery cell's stored line after the save. */
+    struct Cell {
+        int row = 0;
+        int col = 0;
+        bool stored = false;
+        double qty = 0;
+        bool theirs = false; // kept as another clerk left it: the cell takes that value
+    };
+
+    Status status = Status::Failed;
+    QList<SaveConflict> conflicts;
+    QString problem;
+    int timeoutSeconds = 0;
+    QList<Cell> cells;
+
+    explicit operator bool() const { return status == Status::Saved; }
+};
+
+/**
+ * One save of the worksheet's delivery lines for a date, in one transaction under the save lock
+ * (SaveTransaction): every non-zero or already stored line of every store is updated or inserted
+ * in MATORDER with the order number "DPX" (+ shift). Inside the lock the stored lines are compared
+ * with what the worksheet was built from; lines someone else changed since are conflicts, handled
+ * as the options say. Where names can be matched in memory as the database matches them
+ * (NameMatching) the lines are read and written set-based (MatOrderBulk); elsewhere each line is
+ * looked up and written by the per-line procedures, so the database does the comparing.
+ * Failures are logged after the rollback, so no box stands while the lock is held.
+ */
+class DeliverySave
+{
+public:
+    DeliverySave(const Selection& selection, const WorksheetModel& sheet, const QString& date,
+                 DbConnection& connection, Notifier* notifier, const SaveOptions& options);
+    SaveResult run();
+
+    /** The status-panel text while a save waits for another one. */
+    static QString waitingText() { return QStringLiteral("等待其他存檔完成…"); }
+
+private:
+    enum class Action { None, Insert, Update, KeepTheirs };
+    struct Line {
+        int store = 0; // the first column pair of its store
+        int key = 0;   // index of its name's key
+        int row = 0;   // the worksheet row whose values it takes (the last of the name)
+        int col = 0;   // and its delivery column
+        double qty = 0;
+        double price = 0;
+        bool anyNonZero = false;
+        bool stored = false;
+        double rno = 0;
+        double storedQty = 0;
+        QString matNo;
+        Action action = Action::None;
+    };
+    struct Material {
+        bool listed = false;
+        QString matNo;
+        double price = 0;
+    };
+
+    bool collect(SaveResult& result);
+    void readStored(const NameMatching& names);
+    void readMaterials(const NameMatching& names);
+    void lookUpEachLine();
+    bool decide(SaveResult& result);
+    void writeSetBased();
+    void writeEachLine();
+    void describe(SaveResult& result) const;
+    void progress(int percent) const;
+    QString keyOfRow(int row) const;
+
+    const Selection& m_selection;
+    const WorksheetModel& m_sheet;
+    QString m_date;
+    QString m_orderNo;
+    DbConnection& m_db;
+    Notifier* m_notifier;
+    SaveOptions m_options;
+    QString m_procedure;
+    bool m_silent = false;
+
+    QVector<int> m_canonical;            // per store column pair: the first pair of the same store
+    QVector<QVector<int>> m_rowsOfKey;   // per name key: its worksheet rows, top to bottom
+    QHash<QString, int> m_keyIndex;
+    QVector<Material> m_materials;       // per name key
+    QVector<Line> m_lines;               // stores left to right, names in worksheet order
+    QVector<int> m_firstLineOfStore;     // per store: index of its first line, -1 for a repeated store
+};
