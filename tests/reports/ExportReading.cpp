@@ -52,11 +52,3 @@ QList<QStringList> sheetTexts(const QJsonObject& sheet)
     }
     return rows;
 }
-
-QJsonObject sheetNamed(const QJsonDocument& book, const QString& name)
-{
-    for (const QJsonValue& s : book.object().value("sheets").toArray())
-        if (s.toObject().value("name").toString() == name)
-            return s.toObject();
-    return {};
-}

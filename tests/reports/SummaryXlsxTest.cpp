@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QPushButton>
 
@@ -147,9 +148,11 @@ TEST(PreviewWindowXlsx, ButtonShowsWithTheOtherExportsAndWritesTheWorkbook)
     report.AddFGLine(QStringLiteral("總金額:|1,936;"));
     report.fvHeader = QStringLiteral("分店配送統計表");
 
-    ui->saveAnswers << inst.root() + QStringLiteral("/out");
+    // The dialog appends the suffix it is given, so the answer is the whole name.
+    ui->saveAnswers << inst.root() + QStringLiteral("/out.xlsx");
     windowButton("cmdSaveXLSX")->click();
-    EXPECT_EQ(ui->saveProposals.last(), QStringLiteral("分店配送統計表"));
+    EXPECT_EQ(QFileInfo(ui->saveProposals.last()).fileName(), QStringLiteral("分店配送統計表.xlsx"));
+    EXPECT_EQ(ui->saveSuffixes.last(), QStringLiteral("xlsx"));
     const QJsonDocument book = readXlsx(inst.root() + QStringLiteral("/out.xlsx"));
     EXPECT_EQ(shownRows(sheetNamed(book, QStringLiteral("REPORT"))), (QList<QStringList>{{"總金額:", "1,936"}}));
     EXPECT_TRUE(ui->boxes.isEmpty());
