@@ -72,18 +72,16 @@ TEST(FrmMsg, AKeyAfterTheFirstBeepClosesAtOnce)
     ScopedRecordingUi ui;
     frmMsg msg;
     msg.setTickInterval(5);
-    RecordingUi* recording = &*ui;
-    // Watch for the first beep, then press a key: the window must close before its 100 seconds.
-    runModal(*ui, [recording](QDialog& dialog) {
-        auto* watch = new QTimer(&dialog);
-        QObject::connect(watch, &QTimer::timeout, &dialog, [recording, watch, &dialog] {
-            if (recording->beeps < 1)
-                return;
-            watch->stop();
-            QWidget* focused = dialog.focusWidget();
-            QTest::keyClick(focused ? focused : &dialog, Qt::Key_A);
-        });
-        watch->start(1);
+    // The key is queued by the first beep itself, so it arrives before the next tick whatever the
+    // machine's load: the window must close before its 100 seconds with that one beep.
+    runModal(*ui, [recording = &*ui](QDialog& dialog) {
+        recording->onBeep = [recording, &dialog] {
+            recording->onBeep = nullptr;
+            QTimer::singleShot(0, &dialog, [&dialog] {
+                QWidget* focused = dialog.focusWidget();
+                QTest::keyClick(focused ? focused : &dialog, Qt::Key_A);
+            });
+        };
     });
     msg.ShowMsg(QStringLiteral("x"), 100);
     EXPECT_EQ(ui->beeps, 1);

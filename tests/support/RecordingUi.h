@@ -26,6 +26,8 @@ public:
     int pointerResets = 0;
     int modalShows = 0;
     std::function<int(QDialog&)> onModal;
+    /** Called after each beep is counted. */
+    std::function<void()> onBeep;
     QStringList saveAnswers;
     QStringList folderAnswers;
     QStringList saveProposals;
@@ -33,7 +35,12 @@ public:
     QStringList saveSuffixes;
 
     int messageBox(const QString& text, const QString& title, Icon icon, Buttons buttons) override;
-    void beep() override { ++beeps; }
+    void beep() override
+    {
+        ++beeps;
+        if (onBeep)
+            onBeep();
+    }
     void setBusyPointer(bool busy) override
     {
         if (!busy)
