@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 
 namespace
 {
@@ -43,6 +44,24 @@ bool writeWorkbook(const XlsWriter::Result& result, const QString& path, const R
     if (!result.ok())
         throw Failure(failure::ApplicationDefined, result.detail);
     return true;
+}
+
+// The three export buttons share their dialog: the report's name with \a suffix proposed in the last
+// export folder, the suffix handed to the dialog so the name it checks is the name written. \a write
+// writes the chosen file; the path is noted for the next dialog when it did. "" when cancelled or not
+// written.
+QString askAndWrite(ReportPreview& report, QWidget* parent, const QString& caption, const QString& suffix,
+                    const std::function<bool(const QString&)>& write)
+{
+    const QString path = ReportExport::askFile(
+        parent, caption, ReportExport::proposedFileName(report.fvHeader) + QLatin1Char('.') + suffix,
+        suffix + QStringLiteral("檔案(*.") + suffix + QStringLiteral(");;所有檔案 (*)"), suffix);
+    if (path.isEmpty())
+        return QString();
+    if (!write(path))
+        return QString();
+    ReportExport::written(path);
+    return path;
 }
 
 } // namespace
@@ -99,17 +118,13 @@ QString ReportExport::askFile(QWidget* parent, const QString& caption, const QSt
 QString ReportExport::cmdSaveDoc(ReportPreview& report, QWidget* parent)
 {
     try {
-        const QString path = askFile(parent, QStringLiteral("存檔CSV"),
-                                     proposedFileName(report.fvHeader) + QStringLiteral(".csv"),
-                                     QStringLiteral("csv檔案(*.csv);;所有檔案 (*)"), QStringLiteral("csv"));
-        if (path.isEmpty())
-            return QString();
-        const ExportGrid& grid = report.fgList();
-        QString error;
-        if (!CsvWriter::write(path, rowsOf(grid), grid.columnCount(), &error))
-            throw Failure(failure::PathFileAccess, error);
-        written(path);
-        return path;
+        return askAndWrite(report, parent, QStringLiteral("存檔CSV"), QStringLiteral("csv"), [&](const QString& path) {
+            const ExportGrid& grid = report.fgList();
+            QString error;
+            if (!CsvWriter::write(path, rowsOf(grid), grid.columnCount(), &error))
+                throw Failure(failure::PathFileAccess, error);
+            return true;
+        });
     } catch (...) {
         ErrLog(QStringLiteral("frmPrint_cmdSaveDoc_Click"));
         return QString();
@@ -119,19 +134,13 @@ QString ReportExport::cmdSaveDoc(ReportPreview& report, QWidget* parent)
 QString ReportExport::cmdSaveXLS(ReportPreview& report, const SureDialog& sure, QWidget* parent)
 {
     try {
-        const QString path = askFile(parent, QStringLiteral("存檔XLS"),
-                                     proposedFileName(report.fvHeader) + QStringLiteral(".xls"),
-                                     QStringLiteral("xls檔案(*.xls);;所有檔案 (*)"), QStringLiteral("xls"));
-        if (path.isEmpty())
-            return QString();
-        const ExportGrid& grid = report.fgList();
-        const bool done =
-            IsFile(templatePath()) ? Save2SampleXLS(grid, path, sure) : Save2XLS(grid, path, sure);
-        QDir::setCurrent(app::programFolder());
-        if (!done)
-            return QString();
-        written(path);
-        return path;
+        return askAndWrite(report, parent, QStringLiteral("存檔XLS"), QStringLiteral("xls"), [&](const QString& path) {
+            const ExportGrid& grid = report.fgList();
+            const bool done =
+                IsFile(templatePath()) ? Save2SampleXLS(grid, path, sure) : Save2XLS(grid, path, sure);
+            QDir::setCurrent(app::programFolder());
+            return done;
+        });
     } catch (...) {
         ErrLog(QStringLiteral("frmPrint_cmdSaveXLS_Click"));
         return QString();
@@ -165,17 +174,12 @@ bool ReportExport::Save2SampleXLS(const ExportGrid& grid, const QString& path, c
 QString ReportExport::cmdSaveXLSX(ReportPreview& report, const SureDialog& sure, QWidget* parent)
 {
     try {
-        const QString path = askFile(parent, QStringLiteral("存檔XLSX"),
-                                     proposedFileName(report.fvHeader) + QStringLiteral(".xlsx"),
-                                     QStringLiteral("xlsx檔案(*.xlsx);;所有檔案 (*)"), QStringLiteral("xlsx"));
-        if (path.isEmpty())
-            return QString();
-        const bool done = Save2XLSX(report.fgList(), path, sure);
-        QDir::setCurrent(app::programFolder());
-        if (!done)
-            return QString();
-        written(path);
-        return path;
+        return askAndWrite(report, parent, QStringLiteral("存檔XLSX"), QStringLiteral("xlsx"),
+                           [&](const QString& path) {
+                               const bool done = Save2XLSX(report.fgList(), path, sure);
+                               QDir::setCurrent(app::programFolder());
+                               return done;
+                           });
     } catch (...) {
         ErrLog(QStringLiteral("frmPrint_cmdSaveXLSX_Click"));
         return QString();
