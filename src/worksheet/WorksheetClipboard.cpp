@@ -84,7 +84,8 @@ bool sameValue(const WorksheetModel& sheet, int row, int col, const QString& tex
 
 } // namespace
 
-QString WorksheetClipboard::copyText(const WorksheetModel& sheet, const QList<int>& rows, const QList<int>& cols)
+QString WorksheetClipboard::copyText(const WorksheetModel& sheet, const QList<int>& rows,
+                                     const QList<int>& cols)
 {
     QString out;
     for (int row : rows) {
@@ -105,8 +106,9 @@ QList<QStringList> WorksheetClipboard::parse(const QString& text, QString* probl
     for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
         if (groupedNumber().match(normalized(line)).hasMatch()) {
             if (problem)
-                *problem = QStringLiteral("「%1」分不出是一個有千分位的數字還是以逗號分開的幾格, 請去掉千分位再貼上")
-                               .arg(line.trimmed());
+                *problem =
+                    QStringLiteral("「%1」分不出是一個有千分位的數字還是以逗號分開的幾格, 請去掉千分位再貼上")
+                        .arg(line.trimmed());
             return {};
         }
     }
@@ -134,15 +136,17 @@ QString WorksheetClipboard::normalized(const QString& cell)
     return out;
 }
 
-QList<WorksheetModel::CellText> WorksheetClipboard::place(const QList<QStringList>& block, const QList<int>& rows,
-                                                           int firstCol, int columnCount, QString* problem)
+QList<WorksheetModel::CellText> WorksheetClipboard::place(const QList<QStringList>& block,
+                                                          const QList<int>& rows, int firstCol,
+                                                          int columnCount, QString* problem)
 {
     qsizetype width = 0;
     for (const QStringList& line : block)
         width = std::max(width, line.size());
     if (block.size() > rows.size()) {
         if (problem)
-            *problem = QStringLiteral("貼上的資料有 %1 列, 游標以下只有 %2 列").arg(block.size()).arg(rows.size());
+            *problem =
+                QStringLiteral("貼上的資料有 %1 列, 游標以下只有 %2 列").arg(block.size()).arg(rows.size());
         return {};
     }
     if (firstCol < 0 || firstCol + width > columnCount) {
@@ -168,7 +172,8 @@ WorksheetClipboard::Check WorksheetClipboard::check(const WorksheetModel& sheet,
         const QString name = sheet.cellName(target.row, target.col);
         if (!sheet.isEditable(target.col)) {
             if (!sameValue(sheet, target.row, target.col, text))
-                result.refusals << name + QStringLiteral(": 只有配送欄可以輸入 (貼上「%1」)").arg(target.text);
+                result.refusals << name +
+                                       QStringLiteral(": 只有配送欄可以輸入 (貼上「%1」)").arg(target.text);
             continue;
         }
         // An empty cell pasted over an empty cell changes nothing; over a quantity it would empty
@@ -177,11 +182,45 @@ WorksheetClipboard::Check WorksheetClipboard::check(const WorksheetModel& sheet,
             continue;
         const QString refusal = WorksheetModel::editRefusal(target.col, text);
         if (!refusal.isEmpty()) {
-            result.refusals << name + QStringLiteral(": ") + refusal + QStringLiteral(" (貼上「%1」)").arg(target.text);
+            result.refusals << name + QStringLiteral(": ") + refusal +
+                                   QStringLiteral(" (貼上「%1」)").arg(target.text);
             continue;
         }
         if (sheet.text(target.row, target.col) != text)
             result.edits.append({target.row, target.col, text});
     }
     return result;
+}
+
+WorksheetClipboard::Pasted WorksheetClipboard::paste(WorksheetModel& sheet, const QString& text,
+                                                     const QList<int>& rows, int firstCol)
+{
+    Pasted pasted;
+    const QList<QStringList> block = parse(text, &pasted.problem);
+    if (block.isEmpty()) {
+        if (pasted.problem.isEmpty())
+            pasted.problem = QStringLiteral("剪貼簿沒有可貼上的資料");
+        return pasted;
+    }
+    const QList<WorksheetModel::CellText> targets =
+        place(block, rows, firstCol, sheet.cols(), &pasted.problem);
+    if (targets.isEmpty()) {
+        if (pasted.problem.isEmpty())
+            pasted.problem = QStringLiteral("剪貼簿沒有可貼上的資料");
+        return pasted;
+    }
+    const Check checked = check(sheet, targets);
+    if (!checked.refusals.isEmpty()) {
+        // The whole list would not fit on a screen: the first cells say what is wrong.
+        constexpr qsizetype shown = 15;
+        QStringList lines = checked.refusals.mid(0, shown);
+        if (checked.refusals.size() > shown)
+            lines << QStringLiteral("... 共 %1 格").arg(checked.refusals.size());
+        pasted.problem =
+            QStringLiteral("下列 %1 格不能貼上, 未貼上任何資料:\n").arg(checked.refusals.size()) +
+            lines.join(QLatin1Char('\n'));
+        return pasted;
+    }
+    pasted.cells = static_cast<int>(sheet.applyEdits(checked.edits).size());
+    return pasted;
 }

@@ -42,6 +42,16 @@ public:
         QList<WorksheetModel::CellText> edits; // the delivery cells that change
         QStringList refusals;                  // one per cell refused, naming it
     };
+    struct Pasted {
+        int cells = 0;   // delivery cells changed, as one step
+        QString problem; // why nothing was pasted; "" when the paste went in
+    };
+    /**
+     * Pastes \a text with its first cell at \a firstCol of the first of \a rows (the worksheet rows
+     * shown from the cursor's down): all of it as one step, or nothing, with every refused cell named.
+     */
+    static Pasted paste(WorksheetModel& sheet, const QString& text, const QList<int>& rows, int firstCol);
+
     /** Each target by the editing rule, its text normalized; no edits are worth taking unless
         there are no refusals. */
     static Check check(const WorksheetModel& sheet, const QList<WorksheetModel::CellText>& targets);

@@ -9,7 +9,8 @@ QList<WorksheetModel::CellText> WorksheetEditing::clearing(const WorksheetModel&
 {
     QList<WorksheetModel::CellText> edits;
     for (const WorksheetModel::CellRef& cell : cells) {
-        if (!sheet.isEditable(cell.col) || sheet.isEmpty(cell.row, cell.col) || sheet.number(cell.row, cell.col) == 0)
+        if (!sheet.isEditable(cell.col) || sheet.isEmpty(cell.row, cell.col) ||
+            sheet.number(cell.row, cell.col) == 0)
             continue;
         edits.append({cell.row, cell.col, QStringLiteral("0")});
     }

@@ -27,10 +27,14 @@ bool WorksheetFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const
         return true;
     const int row = sourceRow + 1;
     switch (m_rows) {
-    case Rows::All: return true;
-    case Rows::Ordered: return m_sheet->hasOrders(row);
-    case Rows::Short: return m_sheet->rowShortage(row) != WorksheetModel::Shortage::None;
-    case Rows::Edited: return m_sheet->rowHasUnsavedEdits(row);
+    case Rows::All:
+        return true;
+    case Rows::Ordered:
+        return m_sheet->hasOrders(row);
+    case Rows::Short:
+        return m_sheet->rowShortage(row) != WorksheetModel::Shortage::None;
+    case Rows::Edited:
+        return m_sheet->rowHasUnsavedEdits(row);
     }
     return true;
 }
