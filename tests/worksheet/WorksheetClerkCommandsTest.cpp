@@ -172,26 +172,28 @@ TEST(WorksheetClerkCommands, DeliverAsOrderedForTheSelectedStores)
 
 TEST(WorksheetClerkCommands, FilterAndFind)
 {
+    using Rows = WorksheetFilter::Rows;
     WorksheetModel m;
-    WorksheetFilter filter;
-    filter.setSheet(&m);
     build(m);
     m.applyEdits({{3, 7, QStringLiteral("1")}});
     m.setRowShortage(2, WorksheetModel::Shortage::Short);
-    const QList<std::pair<WorksheetFilter::Rows, QList<int>>> cases{
-        {WorksheetFilter::Rows::All, {1, 2, 3}},
-        {WorksheetFilter::Rows::Ordered, {1, 2}},
-        {WorksheetFilter::Rows::Short, {2}},
-        {WorksheetFilter::Rows::Edited, {3}},
+    const QList<std::pair<Rows, QList<int>>> cases{
+        {Rows::All, {1, 2, 3}},
+        {Rows::Ordered, {1, 2}},
+        {Rows::Short, {2}},
+        {Rows::Edited, {3}},
     };
     for (const auto& [rows, expected] : cases) {
-        filter.setRows(rows);
-        EXPECT_EQ(filter.sheetRowsFrom(0), expected) << int(rows);
+        QList<int> shown;
+        for (int r = 1; r <= m.lastRow(); ++r)
+            if (WorksheetFilter::shows(m, rows, r))
+                shown << r;
+        EXPECT_EQ(shown, expected) << int(rows);
     }
-    filter.setRows(WorksheetFilter::Rows::All);
-    EXPECT_EQ(filter.findMaterial(QStringLiteral("m2"), -1), 1) << "by code, case aside";
-    EXPECT_EQ(filter.findMaterial(QStringLiteral("奶"), 0), 0) << "by name, round to the top";
-    EXPECT_EQ(filter.findMaterial(QStringLiteral("鹽"), 0), -1);
+    EXPECT_EQ(WorksheetFilter::findMaterial(m, Rows::All, QStringLiteral("m2"), 0), 2) << "by code, case aside";
+    EXPECT_EQ(WorksheetFilter::findMaterial(m, Rows::All, QStringLiteral("奶"), 1), 1) << "round to the top";
+    EXPECT_EQ(WorksheetFilter::findMaterial(m, Rows::Edited, QStringLiteral("M"), 0), 3) << "only rows shown";
+    EXPECT_EQ(WorksheetFilter::findMaterial(m, Rows::All, QStringLiteral("鹽"), 1), -1);
     EXPECT_EQ(m.columnTotal(5), 14);
 }
 
