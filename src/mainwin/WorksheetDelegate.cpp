@@ -9,7 +9,7 @@ namespace
 {
 const char* const kColumn = "dpxColumn";
 const char* const kRow = "dpxRow";
-} // namespace
+}
 
 QWidget* WorksheetDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                          const QModelIndex& index) const

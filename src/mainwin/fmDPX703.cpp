@@ -3,17 +3,17 @@
 #include "app/ErrorLog.h"
 #include "app/Utilities.h"
 #include "app/globals.h"
-#include "db/TypedDate.h"
-#include "deliverynotes/DeliveryNotes.h"
-#include "deliverynotes/NotePreview.h"
 #include "dialogs/FolderSelection.h"
-#include "dialogs/SummaryPreviewWindow.h"
 #include "dialogs/dlgSaveConflicts.h"
 #include "dialogs/fmMultiSelect.h"
 #include "dialogs/frmANumKey.h"
 #include "dialogs/frmCombo.h"
 #include "dialogs/frmFgDate.h"
 #include "dialogs/frmPickF2.h"
+#include "deliverynotes/DeliveryNotes.h"
+#include "deliverynotes/NotePreview.h"
+#include "db/TypedDate.h"
+#include "dialogs/SummaryPreviewWindow.h"
 #include "dialogs/frmVSPBlank.h"
 #include "export/DeliveryFile.h"
 #include "mainwin/MatTypeText.h"
@@ -27,23 +27,23 @@
 #include "mainwin/WindowQueries.h"
 #include "mainwin/WorksheetDelegate.h"
 #include "mainwin/WorksheetView.h"
-#include "platform/UiServices.h"
 #include "print/PrintCanvas.h"
+#include "platform/UiServices.h"
 #include "reports/SummaryReports.h"
 #include "worksheet/WorksheetAllocation.h"
 #include "worksheet/WorksheetCommands.h"
 #include "worksheet/WorksheetModel.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QGuiApplication>
-#include <QHBoxLayout>
+#include <QGroupBox>
 #include <QHash>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -103,8 +103,7 @@ fmDPX703::fmDPX703(QWidget* parent)
     notePreviewFactory() = windowNotePreview<frmVSPBlank>();
     connect(this, &fmDPX703::exitConfirmed, qApp, [] { QCoreApplication::exit(0); });
     // The tabs turn from anywhere, the worksheet too, which keeps Tab for its cells.
-    const QList<QPair<QKeySequence, int>> turns{{QKeySequence::NextChild, 1},
-                                                {QKeySequence::PreviousChild, -1}};
+    const QList<QPair<QKeySequence, int>> turns{{QKeySequence::NextChild, 1}, {QKeySequence::PreviousChild, -1}};
     for (const auto& [key, step] : turns) {
         auto* shortcut = new QShortcut(key, this);
         connect(shortcut, &QShortcut::activated, m_tabPage, [this, step = step] {
@@ -667,7 +666,8 @@ void fmDPX703::txtOrderDate_DblClick()
         }
         // A date typed into the field is where the clerk is looking; otherwise the month shown last.
         const TypedDate typed = TypedDate::read(m_txtOrderDate->text());
-        const bool picked = typed.ok() ? m_frmFgDate->PickDate(typed.date()) : m_frmFgDate->PickDate();
+        const bool picked =
+            typed.ok() ? m_frmFgDate->PickDate(typed.date()) : m_frmFgDate->PickDate();
         if (picked)
             m_txtOrderDate->setText(m_frmFgDate->DATEPICKED);
     } catch (...) {
