@@ -120,13 +120,13 @@ void WorksheetView::fitColumns()
     const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
     // Quantities are typed into these cells: keep them wide enough to hit and to read.
     const int least = metrics.horizontalAdvance(QStringLiteral("00000.00"));
-    const int narrowest = metrics.horizontalAdvance(QStringLiteral("00000")) + margin;
     QVector<int> widths(columns);
     QVector<int> floors(columns);
     for (int col = 0; col < columns; ++col) {
-        int width = std::max(horizontalHeader()->sectionSizeHint(col), least);
+        int content = horizontalHeader()->sectionSizeHint(col);
         if (worksheet)
-            width = std::max(width, metrics.horizontalAdvance(worksheet->widthSample(col)) + margin);
+            content = std::max(content, metrics.horizontalAdvance(worksheet->widthSample(col)) + margin);
+        const int width = std::max(content, least);
         widths[col] = width;
         floors[col] = width;
         if (!worksheet)
@@ -135,10 +135,12 @@ void WorksheetView::fitColumns()
         if (m_widths.contains(int(role))) {
             widths[col] = floors[col] = std::max(m_widths.value(int(role)), 16);
         } else if (role == WorksheetModel::ColumnRole::MatName) {
+            // A long name may be cut short; its code stands beside it.
             floors[col] =
                 std::min(width, metrics.horizontalAdvance(QStringLiteral("麵麵麵麵麵麵麵麵")) + margin);
         } else if (worksheet->isNumberCol(col) && role != WorksheetModel::ColumnRole::Price) {
-            floors[col] = std::min(width, std::max(horizontalHeader()->sectionSizeHint(col), narrowest));
+            // A quantity is never cut short: only the room kept for typing is given up.
+            floors[col] = content;
         }
     }
     // Where the columns run past the view, each shrinkable column gives up the same share of

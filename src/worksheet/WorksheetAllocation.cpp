@@ -65,7 +65,7 @@ WorksheetAllocation::Report WorksheetAllocation::allocate(WorksheetModel& sheet,
     for (qsizetype m = 0; m < outcome.deliveries.size(); ++m)
         for (qsizetype k = 0; k < outcome.deliveries.at(m).size(); ++k)
             if (const std::optional<double>& qty = outcome.deliveries.at(m).at(k))
-                edits.append({int(m) + 1, WorksheetModel::sendCol(int(k) + 1), NumText(*qty)});
+                edits.append({int(m) + 1, WorksheetModel::sendCol(int(k) + 1), QString(), *qty});
     Report report;
     report.cells = static_cast<int>(sheet.applyEdits(edits, WorksheetModel::EditSource::Allocation).size());
     report.allocated = outcome.allocated;

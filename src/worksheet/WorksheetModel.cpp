@@ -578,7 +578,10 @@ QList<WorksheetModel::Change> WorksheetModel::applyEdits(const QList<CellText>& 
     for (const CellText& edit : edits) {
         Saved& saved = savedOf(edit.row, edit.col);
         Change change{edit.row, edit.col, content(edit.row, edit.col), Content(), saved.allocated, allocated};
-        assignText(edit.row, edit.col, edit.text);
+        if (edit.number)
+            setContent(edit.row, edit.col, Content{Number, *edit.number, QString()});
+        else
+            assignText(edit.row, edit.col, edit.text);
         change.after = content(edit.row, edit.col);
         saved.allocated = allocated;
         if (change.after == change.before && change.allocatedBefore == allocated)

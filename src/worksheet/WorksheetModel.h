@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <optional>
+
 /**
  * The delivery worksheet: one row per material, per chosen store a column pair (ordered,
  * delivered), then the unit price and, for a single store, the remark. Rows and columns are
@@ -56,6 +58,8 @@ public:
         int row = 0;
         int col = 0;
         QString text;
+        /** When set, the cell takes this number as it is (text unused): a command's own figure. */
+        std::optional<double> number;
     };
 
     /** What a cell holds, exactly: the history puts cells back with it. */
