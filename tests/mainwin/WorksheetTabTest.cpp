@@ -196,6 +196,11 @@ TEST_P(WorksheetTab, AllocationMarksItsCellsAndLeavesHandEditsAlone)
     EXPECT_EQ(sheet().text(kMilk, kS01), QStringLiteral("30")) << "undone as one step";
     EXPECT_EQ(sheet().text(kMilk, kS02), QStringLiteral("4"));
 
+    // The stock check counts what it coloured: 吐司 and 奶油 were never counted but keep a safety stock.
+    window->findChild<QPushButton*>(QStringLiteral("cmdCheckSCQty"))->click();
+    EXPECT_TRUE(window->elaMsg().text().contains(QStringLiteral("2 項低於安全庫存"))) << window->elaMsg().text().toStdString();
+    EXPECT_TRUE(sheet().headerData(kS01 - 1, Qt::Horizontal, Qt::ToolTipRole).toString().contains(QStringLiteral("台北門市")));
+
     // Dipping into the safety stock is remembered like the other boxes.
     auto* dip = window->findChild<QCheckBox*>(QStringLiteral("chkAllocateSafety"));
     dip->click();
