@@ -401,62 +401,52 @@ void WorksheetView::pasteClipboard()
 
 void WorksheetView::clearSelection()
 {
-    WorksheetModel* worksheet = sheet();
-    if (!worksheet)
-        return;
-    QList<WorksheetModel::CellRef> refs;
-    for (const QModelIndex& cell : chosenCells())
-        refs.append({cell.row() + 1, cell.column()});
-    const int changed =
-        static_cast<int>(worksheet->applyEdits(WorksheetEditing::clearing(*worksheet, refs)).size());
+    const int changed = applyToChosen(&WorksheetEditing::clearing);
     emit status(QStringLiteral("%1 格配送量設為 0").arg(changed));
 }
 
 void WorksheetView::deliverAsOrdered()
 {
+    const int changed = applyToChosen(&WorksheetEditing::asOrdered);
+    emit status(QStringLiteral("依訂貨量配送: %1 格配送量改變").arg(changed));
+}
+
+int WorksheetView::applyToChosen(EditsOf edits)
+{
     WorksheetModel* worksheet = sheet();
     if (!worksheet)
-        return;
+        return 0;
     QList<WorksheetModel::CellRef> refs;
     for (const QModelIndex& cell : chosenCells())
         refs.append({cell.row() + 1, cell.column()});
-    const int changed =
-        static_cast<int>(worksheet->applyEdits(WorksheetEditing::asOrdered(*worksheet, refs)).size());
-    emit status(QStringLiteral("依訂貨量配送: %1 格配送量改變").arg(changed));
+    return static_cast<int>(worksheet->applyEdits(edits(*worksheet, refs)).size());
 }
 
 void WorksheetView::undo()
 {
-    if (!m_history)
-        return;
-    int cells = 0;
-    switch (m_history->undo(&cells)) {
-    case WorksheetHistory::Outcome::Done:
-        emit status(QStringLiteral("已復原 %1 格").arg(cells));
-        break;
-    case WorksheetHistory::Outcome::Nothing:
-        emit status(QStringLiteral("沒有可復原的修改"));
-        break;
-    case WorksheetHistory::Outcome::CellsChanged:
-        emit status(QStringLiteral("配送量已被存檔時取得的資料改變, 無法再復原"));
-        break;
-    }
+    step(false);
 }
 
 void WorksheetView::redo()
 {
+    step(true);
+}
+
+void WorksheetView::step(bool forward)
+{
     if (!m_history)
         return;
     int cells = 0;
-    switch (m_history->redo(&cells)) {
+    const QString verb = forward ? QStringLiteral("重做") : QStringLiteral("復原");
+    switch (forward ? m_history->redo(&cells) : m_history->undo(&cells)) {
     case WorksheetHistory::Outcome::Done:
-        emit status(QStringLiteral("已重做 %1 格").arg(cells));
+        refilter();
+        emit status(QStringLiteral("已%1 %2 格").arg(verb).arg(cells));
         break;
-    case WorksheetHistory::Outcome::Nothing:
-        emit status(QStringLiteral("沒有可重做的修改"));
-        break;
+    case WorksheetHistory::Outcome::Nothing: emit status(QStringLiteral("沒有可%1的修改").arg(verb)); break;
     case WorksheetHistory::Outcome::CellsChanged:
-        emit status(QStringLiteral("配送量已被存檔時取得的資料改變, 無法再重做"));
+        // A save that took another clerk's lines changed cells the steps remember.
+        emit status(QStringLiteral("配送量已被存檔時取得的資料改變, 無法再%1").arg(verb));
         break;
     }
 }

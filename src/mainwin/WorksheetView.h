@@ -1,13 +1,13 @@
 #pragma once
 
 #include "worksheet/WorksheetFilter.h"
+#include "worksheet/WorksheetModel.h"
 
 #include <QHash>
 #include <QTableView>
 
 class WorksheetDelegate;
 class WorksheetHistory;
-class WorksheetModel;
 class WorksheetTotals;
 
 /**
@@ -86,6 +86,11 @@ private:
     /** The selected cells shown, as worksheet cells, row by row; the cursor cell when none is. */
     QList<QModelIndex> chosenCells() const;
     void setRowShown(int viewRow, bool shown);
+    using EditsOf = QList<WorksheetModel::CellText> (*)(const WorksheetModel&, const QList<WorksheetModel::CellRef>&);
+    /** The edits \a edits makes of the chosen cells, taken as one step; how many cells changed. */
+    int applyToChosen(EditsOf edits);
+    /** Undoes (\a forward false) or redoes one step and says so. */
+    void step(bool forward);
 
     QTableView* m_frozen;
     QTableView* m_footer;
