@@ -37,6 +37,7 @@ void hideHeadersAndBars(QTableView* view)
 
 WorksheetView::WorksheetView(QWidget* parent)
     : QTableView(parent), m_frozen(new QTableView(this)), m_footer(new QTableView(this)),
+      m_frozenFooter(new QTableView(this)),
       m_delegate(new WorksheetDelegate(this))
 {
     setItemDelegate(m_delegate);
@@ -52,19 +53,24 @@ WorksheetView::WorksheetView(QWidget* parent)
     m_frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
     viewport()->stackUnder(m_frozen);
 
-    hideHeadersAndBars(m_footer);
-    m_footer->horizontalHeader()->hide();
-    m_footer->setSelectionMode(QAbstractItemView::NoSelection);
-    m_footer->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
-    QFont bold = m_footer->font();
-    bold.setBold(true);
-    m_footer->setFont(bold);
+    // The footer, and its own frozen part over its left edge, under the frozen columns.
+    for (QTableView* footer : {m_footer, m_frozenFooter}) {
+        hideHeadersAndBars(footer);
+        footer->horizontalHeader()->hide();
+        footer->setSelectionMode(QAbstractItemView::NoSelection);
+        footer->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+        QFont bold = footer->font();
+        bold.setBold(true);
+        footer->setFont(bold);
+    }
     m_footer->setObjectName(QStringLiteral("fgTotals"));
+    m_frozenFooter->raise();
 
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
         m_footer->setColumnWidth(col, size);
         if (col < FrozenColumns) {
             m_frozen->setColumnWidth(col, size);
+            m_frozenFooter->setColumnWidth(col, size);
             updateFrozenGeometry();
         }
         // A width the clerk chose is kept for every column of its part, from now on.
@@ -107,6 +113,7 @@ void WorksheetView::setModel(QAbstractItemModel* model)
         connect(worksheet, &QAbstractItemModel::modelReset, this, &WorksheetView::refilter);
     }
     m_footer->setModel(m_totals);
+    m_frozenFooter->setModel(m_totals);
     updateFrozenColumns();
 }
 
@@ -120,12 +127,16 @@ void WorksheetView::fitColumns()
     const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
     // Quantities are typed into these cells: keep them wide enough to hit and to read.
     const int least = metrics.horizontalAdvance(QStringLiteral("00000.00"));
+    const QFontMetrics totalsMetrics = m_footer->fontMetrics();
     QVector<int> widths(columns);
     QVector<int> floors(columns);
     for (int col = 0; col < columns; ++col) {
         int content = horizontalHeader()->sectionSizeHint(col);
         if (worksheet)
             content = std::max(content, metrics.horizontalAdvance(worksheet->widthSample(col)) + margin);
+        // The footer's total is the widest number of its column, and it must be read whole too.
+        if (m_totals)
+            content = std::max(content, totalsMetrics.horizontalAdvance(m_totals->text(col)) + margin);
         const int width = std::max(content, least);
         widths[col] = width;
         floors[col] = width;
@@ -172,9 +183,13 @@ void WorksheetView::updateFrozenColumns()
         if (col < FrozenColumns)
             m_frozen->setColumnWidth(col, columnWidth(col));
         m_footer->setColumnWidth(col, columnWidth(col));
+        m_frozenFooter->setColumnHidden(col, col >= FrozenColumns);
+        if (col < FrozenColumns)
+            m_frozenFooter->setColumnWidth(col, columnWidth(col));
     }
     m_frozen->setVisible(columns > 0);
     m_footer->setVisible(columns > 0);
+    m_frozenFooter->setVisible(columns > 0);
     updateGeometries();
     updateFrozenGeometry();
 }
@@ -208,6 +223,7 @@ void WorksheetView::updateFrozenGeometry()
 {
     m_frozen->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), frozenWidth(),
                           viewport()->height() + horizontalHeader()->height());
+    m_frozenFooter->setGeometry(viewport()->x(), viewport()->geometry().bottom() + 1, frozenWidth(), footerHeight());
     m_footer->setGeometry(viewport()->x(), viewport()->geometry().bottom() + 1, viewport()->width(),
                           footerHeight());
     m_footer->horizontalScrollBar()->setRange(horizontalScrollBar()->minimum(),

@@ -94,6 +94,7 @@ private:
 
     QTableView* m_frozen;
     QTableView* m_footer;
+    QTableView* m_frozenFooter;
     WorksheetDelegate* m_delegate;
     WorksheetHistory* m_history = nullptr;
     WorksheetTotals* m_totals = nullptr;
