@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -171,6 +172,21 @@ TEST_P(WorksheetTab, SpreadsheetKeysOnTheGrid)
 
     key(QKeySequence::Copy);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1200\n"));
+
+    // Ctrl+F, a name, Enter: the cursor goes to the material.
+    QTest::keyClick(view(), Qt::Key_F, Qt::ControlModifier);
+    auto* find = window->findChild<QLineEdit*>(QStringLiteral("txtFind"));
+    ASSERT_EQ(QApplication::focusWidget(), find);
+    QTest::keyClicks(find, QStringLiteral("m002"));
+    QTest::keyClick(find, Qt::Key_Return);
+    EXPECT_EQ(sheet().text(view()->currentIndex().row() + 1, 1), QStringLiteral("吐司"));
+    // Only the materials some store ordered: 鮮奶 alone.
+    window->findChild<QComboBox*>(QStringLiteral("cboRowFilter"))->setCurrentIndex(1);
+    QStringList shown;
+    for (int row = 0; row < sheet().rowCount(); ++row)
+        if (!view()->isRowHidden(row))
+            shown << sheet().text(row + 1, 1);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("鮮奶")});
 }
 
 TEST_P(WorksheetTab, AllocationMarksItsCellsAndLeavesHandEditsAlone)
