@@ -14,7 +14,9 @@
 #include "mainwin/WorksheetView.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
+#include "worksheet/WorksheetAllocation.h"
 #include "worksheet/WorksheetCommands.h"
+#include "worksheet/WorksheetHistory.h"
 #include "worksheet/WorksheetModel.h"
 
 #include <QApplication>
@@ -24,6 +26,7 @@
 #include <QSqlQuery>
 #include <QSqlError>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
@@ -344,6 +347,26 @@ int main(int argc, char** argv)
             view.grab();
         });
         bench::report(name, "scroll to the middle and paint", scrolled);
+
+        // 依庫存分配 on the built worksheet with every material short (half its deliveries in
+        // stock): figures gathered from the cells, shared, and put back as one undoable step.
+        WorksheetAllocation::Stock stock;
+        for (int r = 1; r <= sheet.lastRow(); ++r) {
+            double wanted = 0;
+            for (int k = 1; k <= sheet.storeCount(); ++k)
+                wanted += std::max(0.0, sheet.number(r, WorksheetModel::sendCol(k)));
+            stock.counts[sheet.text(r, WorksheetModel::MatNameCol)].append({QDate(2000, 1, 1), std::floor(wanted / 2)});
+        }
+        Timing allocation;
+        WorksheetAllocation::Report allocated;
+        for (int i = 0; i < Runs; ++i) {
+            allocation.run([&] { allocated = WorksheetAllocation::allocate(sheet, stock, QDate(2100, 1, 1), true); });
+            view.history()->undo();
+        }
+        bench::report(name, "依庫存分配, every material short", allocation.median(),
+                      QStringLiteral("%1 materials short, %2 cells changed (target <= 50 ms)")
+                          .arg(allocated.shortOfStock)
+                          .arg(allocated.cells));
         resetPeak();
         DBConn().execute(cleanup);
         DBConnHolder().reset();

@@ -16,6 +16,7 @@
 #include "print/PrintCanvas.h"
 #include "reports/ReportExport.h"
 #include "reports/SummaryReports.h"
+#include "worksheet/WorksheetAllocation.h"
 #include "worksheet/WorksheetCommands.h"
 #include "worksheet/WorksheetModel.h"
 
@@ -159,11 +160,16 @@ BatchExit batchcommands::notes(BatchOptions::NoteLayout layout, const QString& p
     return written ? BatchExit::Done : BatchExit::Refused;
 }
 
-BatchExit batchcommands::worksheet(const QString& csv, const Selection& selection, Notifier& notifier)
+BatchExit batchcommands::worksheet(const QString& csv, const Selection& selection, Notifier& notifier,
+                                   Allocation allocation)
 {
     WorksheetModel sheet;
     if (!fmDPX0509_cmdCalc_Click(selection, sheet, notifier))
         return BatchExit::Refused;
+    // The allocated cells go into the file as edits over its base: "save --from" writes them.
+    if (allocation != Allocation::None &&
+        !fmDPX703_cmdAllocate_Click(sheet, notifier, allocation == Allocation::DippingIntoSafetyStock))
+        return BatchExit::Failed;
     QString error;
     try {
         if (!WorksheetCsv::write(sheet, csv, &error))

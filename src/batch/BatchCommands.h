@@ -30,8 +30,12 @@ BatchExit summary(bool category, const BatchOptions& options, const Selection& s
 BatchExit notes(BatchOptions::NoteLayout layout, const QString& pdf, const Selection& selection,
                 Notifier& notifier);
 
-/** "設定配送量", then the worksheet as CSV. */
-BatchExit worksheet(const QString& csv, const Selection& selection, Notifier& notifier);
+/** Whether the worksheet command runs 依庫存分配 before writing, and with which stock. */
+enum class Allocation { None, KeepingSafetyStock, DippingIntoSafetyStock };
+
+/** "設定配送量", then (when asked) "依庫存分配", then the worksheet as CSV. */
+BatchExit worksheet(const QString& csv, const Selection& selection, Notifier& notifier,
+                    Allocation allocation = Allocation::None);
 
 /**
  * "設定配送量", the quantities of the CSV file \a from taken in as edits, then "存檔". Lines someone

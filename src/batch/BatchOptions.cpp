@@ -38,6 +38,8 @@ const QHash<QString, OptionRule>& optionRules()
         {QStringLiteral("from"), {Kind::File, false}},
         {QStringLiteral("overwrite"), {Kind::Flag, false}},
         {QStringLiteral("keep-theirs"), {Kind::Flag, false}},
+        {QStringLiteral("allocate"), {Kind::Flag, false}},
+        {QStringLiteral("dip-safety-stock"), {Kind::Flag, false}},
         {QStringLiteral("help"), {Kind::Flag, false}},
     };
     return table;
@@ -57,7 +59,7 @@ const QHash<QString, CommandRule>& commands()
         {QStringLiteral("summary"), {C::Summary, {"pdf", "csv", "xls", "xlsx"}, {"pdf", "csv", "xls", "xlsx"}}},
         {QStringLiteral("category"), {C::Category, {"pdf", "csv", "xls", "xlsx"}, {"pdf", "csv", "xls", "xlsx"}}},
         {QStringLiteral("notes"), {C::Notes, {"pdf"}, {"pdf"}}},
-        {QStringLiteral("worksheet"), {C::Worksheet, {"csv"}, {"csv"}}},
+        {QStringLiteral("worksheet"), {C::Worksheet, {"csv", "allocate", "dip-safety-stock"}, {"csv"}}},
         {QStringLiteral("save"), {C::Save, {"from", "overwrite", "keep-theirs"}, {"from"}}},
         {QStringLiteral("help"), {C::Help, {}, {}}},
     };
@@ -224,6 +226,10 @@ bool BatchOptions::parse(const QStringList& arguments, const QString& workingFol
     keepTheirs = values.contains(QStringLiteral("keep-theirs"));
     if (overwrite && keepTheirs)
         return refuse(error, QStringLiteral("--overwrite and --keep-theirs exclude each other"));
+    allocate = values.contains(QStringLiteral("allocate"));
+    dipSafetyStock = values.contains(QStringLiteral("dip-safety-stock"));
+    if (dipSafetyStock && !allocate)
+        return refuse(error, QStringLiteral("--dip-safety-stock goes with --allocate"));
     return true;
 }
 
@@ -243,7 +249,10 @@ QString BatchOptions::usage()
         "  notes a4|letter|m1|return|hqm --pdf F\n"
         "                               delivery notes A4, Letter, M1 (the HQM layout where the\n"
         "                               installation uses it), M1 return notes, HQM layout\n"
-        "  worksheet --csv F            the worksheet as 設定配送量 builds it, header row included\n"
+        "  worksheet --csv F [--allocate [--dip-safety-stock]]\n"
+        "                               the worksheet as 設定配送量 builds it, header row included;\n"
+        "                               --allocate shares short headquarters stock first (依庫存分配),\n"
+        "                               --dip-safety-stock lets it share the safety stock too\n"
         "  save --from F [--overwrite | --keep-theirs]\n"
         "                               delivery quantities from a worksheet CSV, checked cell by\n"
         "                               cell, saved through 存檔 (all or nothing). Lines someone\n"

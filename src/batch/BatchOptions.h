@@ -32,6 +32,10 @@ public:
     // save: what to do with lines someone else changed since the file was written
     bool overwrite = false;
     bool keepTheirs = false;
+    // worksheet: fair-share allocation of short stock before writing, and whether it may share the safety
+    // stock
+    bool allocate = false;
+    bool dipSafetyStock = false;
     std::optional<QString> heading; // absent: the parameter DPX703_HeadM1, as the window starts
     QString printer;
 

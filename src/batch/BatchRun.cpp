@@ -82,7 +82,11 @@ BatchExit runCommand(const BatchOptions& options, const Selection& selection, No
     case C::Notes:
         return batchcommands::notes(options.layout, options.pdf, selection, notifier);
     case C::Worksheet:
-        return batchcommands::worksheet(options.csv, selection, notifier);
+        return batchcommands::worksheet(
+            options.csv, selection, notifier,
+            options.allocate ? (options.dipSafetyStock ? batchcommands::Allocation::DippingIntoSafetyStock
+                                                       : batchcommands::Allocation::KeepingSafetyStock)
+                             : batchcommands::Allocation::None);
     case C::Save:
         return batchcommands::save(options.from, selection, notifier,
                                    options.overwrite    ? ConflictChoice::Overwrite

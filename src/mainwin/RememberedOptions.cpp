@@ -20,6 +20,12 @@ const QString kPrintDMatRemark = QStringLiteral("chkPrintD_MatRemark"); // progr
 const QString kSendFileDir = QStringLiteral("txtSendFileDir");          // program section
 const QString kWindowGeometry = QStringLiteral("WindowGeometry");       // fixed section
 const QString kWindowMaximized = QStringLiteral("WindowMaximized");     // fixed section
+const QString kAllocateDipping = QStringLiteral("chkAllocateSafety");   // fixed section
+const QString kColumnWidths = QStringLiteral("WorksheetColumnWidths");  // fixed section
+// The worksheet column roles by the names the widths are stored under (WorksheetModel::ColumnRole).
+const QStringList kRoleNames{QStringLiteral("MatNo"), QStringLiteral("MatName"), QStringLiteral("Unit"),
+                             QStringLiteral("Total"), QStringLiteral("Ordered"), QStringLiteral("Delivery"),
+                             QStringLiteral("Price"), QStringLiteral("Remark")};
 
 QString readProgram(const QString& key)
 {
@@ -74,6 +80,8 @@ RememberedOptions RememberedOptions::load()
     o.sendFileDir = readProgram(kSendFileDir);
     o.windowGeometry = geometryFromText(readFixed(kWindowGeometry));
     o.windowMaximized = readFixed(kWindowMaximized) != QStringLiteral("N");
+    o.allocateDipping = readFixed(kAllocateDipping) == QStringLiteral("Y");
+    o.columnWidths = columnWidthsFromText(readFixed(kColumnWidths));
     return o;
 }
 
@@ -116,6 +124,40 @@ void RememberedOptions::saveWindowPlacement(const QRect& normalGeometry, bool ma
 {
     saveFixed(kWindowGeometry, geometryText(normalGeometry));
     saveFixed(kWindowMaximized, maximized ? QStringLiteral("Y") : QStringLiteral("N"));
+}
+
+void RememberedOptions::saveAllocateDipping(bool ticked)
+{
+    saveFixed(kAllocateDipping, ticked ? QStringLiteral("Y") : QStringLiteral("N"));
+}
+
+void RememberedOptions::saveColumnWidths(const QHash<int, int>& widths)
+{
+    saveFixed(kColumnWidths, columnWidthsText(widths));
+}
+
+QHash<int, int> RememberedOptions::columnWidthsFromText(const QString& stored)
+{
+    QHash<int, int> widths;
+    for (const QString& pair : stored.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList parts = pair.split(QLatin1Char('='));
+        bool ok = false;
+        const int width = parts.value(1).trimmed().toInt(&ok);
+        const int role = static_cast<int>(kRoleNames.indexOf(parts.value(0).trimmed()));
+        // A width beyond any screen is a tampered one.
+        if (parts.size() == 2 && ok && role >= 0 && width >= 16 && width <= 4000)
+            widths.insert(role, width);
+    }
+    return widths;
+}
+
+QString RememberedOptions::columnWidthsText(const QHash<int, int>& widths)
+{
+    QStringList pairs;
+    for (int role = 0; role < kRoleNames.size(); ++role)
+        if (widths.contains(role))
+            pairs << kRoleNames.at(role) + QLatin1Char('=') + QString::number(widths.value(role));
+    return pairs.join(QLatin1Char(';'));
 }
 
 QString RememberedOptions::defaultSendFileDir()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QRect>
 #include <QString>
 
@@ -21,9 +22,11 @@ public:
     bool printOrderNoAmt = false;
     bool selectAll = false;
     bool printDMatRemark = false;
-    QString sendFileDir; // as stored; "" when absent (the window shows the default folder)
-    QRect windowGeometry;        // the window's normal (not maximised) frame; invalid when absent
-    bool windowMaximized = true; // the window opens maximised unless it was left otherwise
+    QString sendFileDir;          // as stored; "" when absent (the window shows the default folder)
+    QRect windowGeometry;         // the window's normal (not maximised) frame; invalid when absent
+    bool windowMaximized = true;  // the window opens maximised unless it was left otherwise
+    bool allocateDipping = false; // 依庫存分配 may share the safety stock too
+    QHash<int, int> columnWidths; // worksheet column widths the clerk chose, by WorksheetModel::ColumnRole
 
     /** Everything as stored now, tampered values read as their absent state. */
     static RememberedOptions load();
@@ -35,6 +38,11 @@ public:
     static void saveSelectAll(bool ticked);
     static void savePrintDMatRemark(bool ticked);
     static void saveSendFileDir(const QString& folder);
+    static void saveAllocateDipping(bool ticked);
+    static void saveColumnWidths(const QHash<int, int>& widths);
+    /** Widths as stored: "ROLE=WIDTH" pairs joined by ";"; pairs that are no role or width are dropped. */
+    static QHash<int, int> columnWidthsFromText(const QString& stored);
+    static QString columnWidthsText(const QHash<int, int>& widths);
     /** The main window's normal geometry and whether it was maximised, as it was left. */
     static void saveWindowPlacement(const QRect& normalGeometry, bool maximized);
 

@@ -1,14 +1,24 @@
 #pragma once
 
+#include "worksheet/WorksheetFilter.h"
+#include "worksheet/WorksheetModel.h"
+
+#include <QHash>
 #include <QTableView>
 
 class WorksheetDelegate;
+class WorksheetHistory;
+class WorksheetTotals;
 
 /**
  * The worksheet grid fgList: a table whose first four columns (number, name, unit, total) stay
  * in place while the store columns scroll, drawn by a second view laid over the left edge that
- * shares the model and the selection. Enter moves the cursor one row down in the same column,
- * also when it confirms an edit.
+ * shares the model and the selection, and a footer row under it with each quantity column's
+ * total. Enter moves the cursor one row down in the same column, also when it confirms an edit.
+ *
+ * The clerk's spreadsheet keys work on the selected cells: Ctrl+C copies, Ctrl+V pastes (all
+ * or nothing, by the editing rule), Delete sets delivery quantities to 0, Ctrl+Z / Ctrl+Y undo
+ * and redo back to the build. What they did or why they refused goes out as signals.
  */
 class WorksheetView : public QTableView
 {
@@ -20,10 +30,43 @@ public:
 
     void setModel(QAbstractItemModel* model) override;
     WorksheetDelegate* delegate() const { return m_delegate; }
-    /** Column widths fitted to the header and, by font metrics, the model's widest contents. */
+    /**
+     * Column widths fitted to the header and, by font metrics, the model's widest contents, or as
+     * the clerk left them (rememberedWidths); where they do not fit the view's width, the name and
+     * quantity columns give up room down to what keeps them readable.
+     */
     void fitColumns();
     /** The view that draws the frozen columns. */
     QTableView* frozenView() const { return m_frozen; }
+    /** The footer row of totals. */
+    QTableView* footerView() const { return m_footer; }
+    WorksheetHistory* history() const { return m_history; }
+
+    /** Widths the clerk gave the columns, by WorksheetModel::ColumnRole. */
+    const QHash<int, int>& rememberedWidths() const { return m_widths; }
+    void setRememberedWidths(const QHash<int, int>& widths) { m_widths = widths; }
+
+    /** Shows only the rows \a rows asks for (the rows hidden stay in the worksheet and are saved). */
+    void setRowFilter(WorksheetFilter::Rows rows);
+    WorksheetFilter::Rows rowFilter() const { return m_rows; }
+    /** Shows the rows of the filter again, e.g. after the cells they depend on changed. */
+    void refilter();
+    /** Moves the cursor to the next material shown whose number or name holds \a text. */
+    bool findMaterial(const QString& text);
+
+    void copySelection();
+    void pasteClipboard();
+    void clearSelection();
+    void undo();
+    void redo();
+    /** "依訂貨量配送" for the stores whose columns hold a selected cell. */
+    void deliverAsOrdered();
+
+signals:
+    /** A command's outcome for the status panel. */
+    void status(const QString& text);
+    /** A paste was refused: \a message names every refused cell; nothing was pasted. */
+    void pasteRefused(const QString& message);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -31,13 +74,31 @@ protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void updateGeometries() override;
 
 private:
+    WorksheetModel* sheet() const;
     void updateFrozenColumns();
     void updateFrozenGeometry();
     int frozenWidth() const;
+    int footerHeight() const;
     void moveDown();
+    /** The selected cells shown, as worksheet cells, row by row; the cursor cell when none is. */
+    QList<QModelIndex> chosenCells() const;
+    void setRowShown(int viewRow, bool shown);
+    using EditsOf = QList<WorksheetModel::CellText> (*)(const WorksheetModel&, const QList<WorksheetModel::CellRef>&);
+    /** The edits \a edits makes of the chosen cells, taken as one step; how many cells changed. */
+    int applyToChosen(EditsOf edits);
+    /** Undoes (\a forward false) or redoes one step and says so. */
+    void step(bool forward);
 
     QTableView* m_frozen;
+    QTableView* m_footer;
+    QTableView* m_frozenFooter;
     WorksheetDelegate* m_delegate;
+    WorksheetHistory* m_history = nullptr;
+    WorksheetTotals* m_totals = nullptr;
+    QHash<int, int> m_widths;
+    WorksheetFilter::Rows m_rows = WorksheetFilter::Rows::All;
+    bool m_fitting = false;
 };

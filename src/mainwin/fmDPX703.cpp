@@ -30,10 +30,12 @@
 #include "print/PrintCanvas.h"
 #include "platform/UiServices.h"
 #include "reports/SummaryReports.h"
+#include "worksheet/WorksheetAllocation.h"
 #include "worksheet/WorksheetCommands.h"
 #include "worksheet/WorksheetModel.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -283,6 +285,24 @@ QWidget* fmDPX703::buildWorksheetTab()
     auto* page = new QWidget(this);
     auto* column = new QVBoxLayout(page);
 
+    // Above the grid: what the clerk looks for among many materials, and which rows to see.
+    auto* tools = new QHBoxLayout;
+    m_cboRowFilter = new QComboBox(page);
+    m_cboRowFilter->setObjectName(QStringLiteral("cboRowFilter"));
+    m_cboRowFilter->addItems({QStringLiteral("全部物料"), QStringLiteral("有訂貨的物料"),
+                              QStringLiteral("低於安全庫存的物料"), QStringLiteral("已修改未存檔的物料")});
+    tools->addWidget(label(QStringLiteral("lblRowFilter"), QStringLiteral("顯示")));
+    tools->addWidget(m_cboRowFilter);
+    m_txtFind = new QLineEdit(page);
+    m_txtFind->setObjectName(QStringLiteral("txtFind"));
+    m_txtFind->setPlaceholderText(QStringLiteral("尋找物料編號或名稱 (Ctrl+F, Enter 下一筆)"));
+    m_txtFind->setClearButtonEnabled(true);
+    tools->addWidget(m_txtFind, 1);
+    QPushButton* cmdAsOrdered = button(QStringLiteral("cmdAsOrdered"), QStringLiteral("依訂貨量配送"));
+    cmdAsOrdered->setToolTip(QStringLiteral("選取的分店欄: 配送量設為訂貨量"));
+    tools->addWidget(cmdAsOrdered);
+    column->addLayout(tools);
+
     m_fgList = new WorksheetView(page);
     m_fgList->setObjectName(QStringLiteral("fgList"));
     m_fgList->setModel(m_sheet);
@@ -292,18 +312,63 @@ QWidget* fmDPX703::buildWorksheetTab()
     connect(m_fgList->delegate(), &WorksheetDelegate::editRefused, this, &fmDPX703::showEditRefusal);
     connect(m_sheet, &WorksheetModel::editRefused, this,
             [this](int, int, const QString& message) { showEditRefusal(message); });
+    connect(m_sheet, &WorksheetModel::edited, this, [this] {
+        m_lblEditMsg->clear();
+        m_fgList->refilter();
+    });
+    connect(m_fgList, &WorksheetView::status, this,
+            [this](const QString& text) { m_notifier->setStatus(text); });
+    connect(m_fgList, &WorksheetView::pasteRefused, this, [](const QString& message) {
+        ui().messageBox(message, QString::fromUtf16(app::Title), UiServices::Icon::Exclamation,
+                        UiServices::OkOnly);
+    });
+    connect(m_cboRowFilter, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_fgList->setRowFilter(static_cast<WorksheetFilter::Rows>(index)); });
+    connect(m_txtFind, &QLineEdit::returnPressed, this,
+            [this] { m_fgList->findMaterial(m_txtFind->text()); });
+    connect(cmdAsOrdered, &QPushButton::clicked, this, [this] {
+        m_elaMsg->setText(QString());
+        m_fgList->deliverAsOrdered();
+        m_fgList->setFocus();
+    });
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        m_tabPage->setCurrentIndex(1);
+        m_txtFind->setFocus(Qt::ShortcutFocusReason);
+        m_txtFind->selectAll();
+    });
+
+    // The editing rule's refusal stays in sight beside the grid until the next accepted edit.
+    m_lblEditMsg = label(QStringLiteral("lblEditMsg"), QString());
+    m_lblEditMsg->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    m_lblLegend = label(
+        QStringLiteral("lblLegend"),
+        QStringLiteral("<span style='background:#ff0000'>&nbsp;&nbsp;&nbsp;&nbsp;</span> 庫存低於安全庫存"
+                       "&nbsp;&nbsp;<span style='background:#ff00ff'>&nbsp;&nbsp;&nbsp;&nbsp;</span> "
+                       "配送後低於安全庫存&nbsp;&nbsp;<b>粗體</b>: 已修改未存檔"));
+    auto* notes = new QHBoxLayout;
+    notes->addWidget(m_lblEditMsg, 1);
+    notes->addWidget(m_lblLegend);
+    column->addLayout(notes);
 
     auto* buttons = new QHBoxLayout;
     m_cmdCheckSCQty = button(QStringLiteral("cmdCheckSCQty"), QStringLiteral("檢查安全庫存"));
     m_cmdCheckSCQty->hide();
     connectCommand(m_cmdCheckSCQty, [this] { cmdCheckSCQty_Click(); });
     addShortcut(m_cmdCheckSCQty, QKeySequence(Qt::Key_F7));
+    QPushButton* cmdAllocate = button(QStringLiteral("cmdAllocate"), QStringLiteral("依庫存分配"));
+    connectCommand(cmdAllocate, [this] { cmdAllocate_Click(); });
+    addShortcut(cmdAllocate, QKeySequence(Qt::Key_F6));
+    m_chkAllocateSafety = checkBox(QStringLiteral("chkAllocateSafety"), QStringLiteral("可動用安全庫存"));
+    connect(m_chkAllocateSafety, &QCheckBox::clicked, this, [this] { checkBox_Click(m_chkAllocateSafety); });
     m_chkUpdatePrice = checkBox(QStringLiteral("chkUpdatePrice"), QStringLiteral("存檔時使用目前的單價"));
     QPushButton* cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("存檔"));
     cmdSave->setMinimumWidth(120);
     connectCommand(cmdSave, [this] { cmdSave_Click(); });
     addShortcut(cmdSave, QKeySequence::Save);
     buttons->addWidget(m_cmdCheckSCQty);
+    buttons->addWidget(cmdAllocate);
+    buttons->addWidget(m_chkAllocateSafety);
     buttons->addStretch(1);
     buttons->addWidget(m_chkUpdatePrice);
     buttons->addWidget(cmdSave);
@@ -408,6 +473,8 @@ void fmDPX703::InitForm()
         m_txtM1Printer->setText(options.m1Printer);
         m_chkCheckSCQty->setChecked(options.checkSCQty);
         m_cmdCheckSCQty->setVisible(options.checkSCQty);
+        m_chkAllocateSafety->setChecked(options.allocateDipping);
+        m_fgList->setRememberedWidths(options.columnWidths);
 
         m_txtOrderDate->setText(windowqueries::displayDate(QDate::currentDate()));
 
@@ -467,7 +534,7 @@ void fmDPX703::cmdExit_Click()
     }
     const int answer = ui().messageBox(QStringLiteral("確定要離開嗎?"), QString::fromUtf16(app::Title),
                                        UiServices::Icon::Information, UiServices::YesNo);
-    if (answer == UiServices::Yes) {
+    if (answer == UiServices::Yes && settleUnsavedEdits()) {
         rememberPlacement();
         emit exitConfirmed();
     }
@@ -494,26 +561,60 @@ void fmDPX703::elaMsg_Click()
     m_elaMsg->setText(QString());
 }
 
+bool fmDPX703::settleUnsavedEdits()
+{
+    if (!m_sheet->hasUnsavedEdits())
+        return true;
+    const int answer =
+        ui().messageBox(QStringLiteral("配送量尚未存檔，是否存檔?"), QString::fromUtf16(app::Title),
+                        UiServices::Icon::Question, UiServices::YesNoCancel);
+    if (answer == UiServices::Yes)
+        return saveWorksheet();
+    return answer == UiServices::No;
+}
+
 void fmDPX703::cmdCalc_Click()
 {
+    if (!settleUnsavedEdits())
+        return;
     if (fmDPX0509_cmdCalc_Click(selection(), *m_sheet, *m_notifier)) {
+        QHash<QString, QString> names;
+        for (int row = 0; row < m_storeList->rows(); ++row)
+            if (!m_storeList->isHeading(row))
+                names.insert(m_storeList->text(row, StoreList::StoreIdCol),
+                             m_storeList->text(row, StoreList::StoreNameCol));
+        m_sheet->setStoreNames(names);
         m_fgList->fitColumns();
+        m_fgList->refilter();
         m_tabPage->setCurrentIndex(1);
     }
 }
 
-void fmDPX703::cmdSave_Click()
+bool fmDPX703::saveWorksheet()
 {
     const auto askClerk = [this](const QList<SaveConflict>& conflicts) {
         return dlgSaveConflicts::ask(this, conflicts);
     };
-    if (fmDPX0509_cmdSave_Click(selection(), *m_sheet, *m_notifier, askClerk))
+    const bool saved = fmDPX0509_cmdSave_Click(selection(), *m_sheet, *m_notifier, askClerk);
+    m_fgList->refilter();
+    return saved;
+}
+
+void fmDPX703::cmdSave_Click()
+{
+    if (saveWorksheet())
         m_tabPage->setCurrentIndex(0);
 }
 
 void fmDPX703::cmdCheckSCQty_Click()
 {
     fmDPX703_cmdCheckSCQty_Click(*m_sheet, m_notifier.get());
+    m_fgList->refilter();
+}
+
+void fmDPX703::cmdAllocate_Click()
+{
+    fmDPX703_cmdAllocate_Click(*m_sheet, *m_notifier, m_chkAllocateSafety->isChecked());
 }
 
 void fmDPX703::cmdGenSendFile_Click()
@@ -549,6 +650,7 @@ void fmDPX703::fgList_AfterRowColChange()
 void fmDPX703::showEditRefusal(const QString& message)
 {
     m_notifier->dispElaMsg(message);
+    m_lblEditMsg->setText(message);
 }
 
 void fmDPX703::txtOrderDate_DblClick()
@@ -707,6 +809,8 @@ void fmDPX703::checkBox_Click(QCheckBox* box)
             RememberedOptions::savePrintDMatRemark(ticked);
         else if (box == m_chkCheckSCQty)
             RememberedOptions::saveCheckSCQty(ticked);
+        else if (box == m_chkAllocateSafety)
+            RememberedOptions::saveAllocateDipping(ticked);
     } catch (...) {
     }
 }
@@ -799,6 +903,8 @@ void fmDPX703::rememberPlacement()
     try {
         if (m_placementRemembered)
             RememberedOptions::saveWindowPlacement(normalGeometry(), isMaximized());
+        if (!m_fgList->rememberedWidths().isEmpty())
+            RememberedOptions::saveColumnWidths(m_fgList->rememberedWidths());
     } catch (...) {
     }
 }

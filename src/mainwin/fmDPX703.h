@@ -7,6 +7,7 @@
 #include <memory>
 
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QKeySequence;
 class QLabel;
@@ -61,6 +62,13 @@ public:
     void cmdCalc_Click();
     void cmdSave_Click();
     void cmdCheckSCQty_Click();
+    void cmdAllocate_Click();
+    /**
+     * Before the worksheet is left (exit, rebuild, close) with edits not yet saved: "配送量尚未存檔，
+     * 是否存檔?" Yes saves and goes on only when the save succeeded, No goes on without saving,
+     * Cancel stays. True when the way out may go on.
+     */
+    bool settleUnsavedEdits();
     void cmdGenSendFile_Click();
     void cmdPrint_Click(const QString& button);
     void txtOrderDate_DblClick();
@@ -107,6 +115,8 @@ private:
     void rememberPlacement();
     void fgList_AfterRowColChange();
     void showEditRefusal(const QString& message);
+    /** "存檔" without leaving the worksheet tab; true when saved. */
+    bool saveWorksheet();
 
     StoreList* m_storeList;
     WorksheetModel* m_sheet;
@@ -138,6 +148,11 @@ private:
     QCheckBox* m_chkPrintD_MatRemark = nullptr;
     QCheckBox* m_chkCheckSCQty = nullptr;
     QPushButton* m_cmdCheckSCQty = nullptr;
+    QCheckBox* m_chkAllocateSafety = nullptr;
+    QComboBox* m_cboRowFilter = nullptr;
+    QLineEdit* m_txtFind = nullptr;
+    QLabel* m_lblEditMsg = nullptr;
+    QLabel* m_lblLegend = nullptr;
 
     std::unique_ptr<WindowNotifier> m_notifier;
     // The pickers keep their instances: the calendar remembers the month it showed last.

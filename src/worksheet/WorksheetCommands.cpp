@@ -263,6 +263,7 @@ bool fmDPX0509_cmdSave_Click(const Selection& selection, WorksheetModel& sheet, 
             switch (result.status) {
             case SaveResult::Status::Saved:
                 TakeSaveResult(sheet, result);
+                sheet.markSaved();
                 notifier.dispElaMsg(QStringLiteral("存檔完成"));
                 return true;
             case SaveResult::Status::Conflicts: {
@@ -303,15 +304,26 @@ void fmDPX703_cmdCheckSCQty_Click(WorksheetModel& sheet, Notifier* progress)
             const StockFigures stock = LookupStock(sheet.text(r, WorksheetModel::MatNameCol));
             const double total = sheet.number(r, WorksheetModel::TotalCol);
             if (stock.lastCount < stock.safetyStock)
-                sheet.setRowBack(r, WorksheetModel::ShortBack);
+                sheet.setRowShortage(r, WorksheetModel::Shortage::Short);
             else if (stock.lastCount + total < stock.safetyStock)
-                sheet.setRowBack(r, WorksheetModel::ShortAfterBack);
+                sheet.setRowShortage(r, WorksheetModel::Shortage::ShortAfterDelivery);
             if (r % 50 == 0 || r == sheet.lastRow())
                 reportProgress(progress, r, sheet.lastRow());
         }
+        if (progress && sheet.lastRow() > 0)
+            progress->setStatus(ShortageText(sheet));
     } catch (...) {
         ErrLog(QStringLiteral("fmDPX703_cmdCheckSCQty_Click"));
     }
+}
+
+QString ShortageText(const WorksheetModel& sheet)
+{
+    const int red = sheet.shortageCount(WorksheetModel::Shortage::Short);
+    const int magenta = sheet.shortageCount(WorksheetModel::Shortage::ShortAfterDelivery);
+    if (red + magenta == 0)
+        return QStringLiteral("安全庫存檢查: 沒有低於安全庫存的物料");
+    return QStringLiteral("安全庫存檢查: %1 項低於安全庫存 (紅), %2 項配送後低於安全庫存 (紫紅)").arg(red).arg(magenta);
 }
 
 QString fmDPX0509_StockHint(const WorksheetModel& sheet, int row, int col, bool checkSCQty)

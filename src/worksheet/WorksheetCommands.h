@@ -51,8 +51,11 @@ SaveResult fmDPX0509_WriteMATORDER(const Selection& selection, const WorksheetMo
 /** The worksheet takes what a save left in MATORDER: stored lines, and the values kept as others left them. */
 void TakeSaveResult(WorksheetModel& sheet, const SaveResult& result);
 
-/** "檢查安全庫存": colours the rows short of safety stock. */
+/** "檢查安全庫存": colours the rows short of safety stock; the status panel of \a progress counts them. */
 void fmDPX703_cmdCheckSCQty_Click(WorksheetModel& sheet, Notifier* progress = nullptr);
+
+/** What the stock check found, for the status panel: how many rows are short, by colour. */
+QString ShortageText(const WorksheetModel& sheet);
 
 /** The stock hint for the cursor cell (\a row, \a col); "" where none is shown. */
 QString fmDPX0509_StockHint(const WorksheetModel& sheet, int row, int col, bool checkSCQty);

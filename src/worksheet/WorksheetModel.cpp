@@ -3,6 +3,9 @@
 #include "app/NumberText.h"
 #include "worksheet/QuantityLimits.h"
 
+#include <QFont>
+
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -77,6 +80,8 @@ int WorksheetModel::addMaterial(const QString& matNo, const QString& matName, co
     m_texts.append(Texts{matNo, matName, unit, QString()});
     m_cells.resize(m_cells.size() + cols());
     m_origins.resize(m_origins.size() + m_storeCount);
+    m_saved.resize(m_saved.size() + m_storeCount);
+    m_shortage.append(Shortage::None);
     Cell& priceCell = m_cells[qsizetype(row - 1) * cols() + cols() - 1];
     priceCell.kind = Number;
     priceCell.value = price;
@@ -110,6 +115,8 @@ void WorksheetModel::dropRows()
     m_cells.clear();
     m_typed.clear();
     m_origins.clear();
+    m_saved.clear();
+    m_shortage.clear();
     m_firstRowOfName.clear();
     m_builtDate.clear();
     m_builtOrderNo.clear();
@@ -173,12 +180,32 @@ int WorksheetModel::storeOf(int col) const
     return (col - 3) / 2;
 }
 
-const WorksheetModel::Origin* WorksheetModel::originAt(int row, int col) const
+qsizetype WorksheetModel::storeIndex(int row, int col) const
 {
     const int store = storeOf(col);
     if (store == 0 || row < 1 || row > lastRow())
-        return nullptr;
-    return &m_origins[qsizetype(row - 1) * m_storeCount + store - 1];
+        return -1;
+    return qsizetype(row - 1) * m_storeCount + store - 1;
+}
+
+const WorksheetModel::Origin* WorksheetModel::originAt(int row, int col) const
+{
+    const qsizetype i = storeIndex(row, col);
+    return i < 0 ? nullptr : &m_origins[i];
+}
+
+const WorksheetModel::Saved* WorksheetModel::savedAt(int row, int col) const
+{
+    const qsizetype i = storeIndex(row, col);
+    return i < 0 ? nullptr : &m_saved[i];
+}
+
+WorksheetModel::Saved& WorksheetModel::savedOf(int row, int col)
+{
+    const qsizetype i = storeIndex(row, col);
+    if (i < 0)
+        throw std::out_of_range("worksheet delivery cell");
+    return m_saved[i];
 }
 
 WorksheetModel::Origin& WorksheetModel::originOf(int row, int col)
@@ -225,6 +252,13 @@ QString WorksheetModel::text(int row, int col) const
 void WorksheetModel::setText(int row, int col, const QString& text)
 {
     touch();
+    assignText(row, col, text);
+    if (row != 0)
+        emitChanged(row, col);
+}
+
+void WorksheetModel::assignText(int row, int col, const QString& text)
+{
     if (row == 0) {
         m_header[col] = text;
         if (!m_building)
@@ -252,7 +286,6 @@ void WorksheetModel::setText(int row, int col, const QString& text)
             m_typed.insert(key(row, col), text);
         }
     }
-    emitChanged(row, col);
 }
 
 double WorksheetModel::number(int row, int col) const
@@ -340,18 +373,88 @@ bool WorksheetModel::calcTotalQty(int row)
         return false;
     const int first = row >= 1 ? row : 1;
     const int last = row >= 1 ? row : lastRow();
-    for (int r = first; r <= last; ++r) {
-        double total = 0;
-        for (int k = 1; k <= m_storeCount; ++k)
-            total += number(r, sendCol(k));
-        Cell& c = cell(r, TotalCol);
-        if (c.kind == Typed || c.kind == Text)
-            m_typed.remove(key(r, TotalCol));
-        c.kind = Number;
-        c.value = total;
-    }
+    for (int r = first; r <= last; ++r)
+        totalRow(r);
     emitRowsChanged(first, last, TotalCol, TotalCol);
     return true;
+}
+
+void WorksheetModel::totalRow(int row)
+{
+    double total = 0;
+    for (int k = 1; k <= m_storeCount; ++k)
+        total += number(row, sendCol(k));
+    Cell& c = cell(row, TotalCol);
+    if (c.kind == Typed || c.kind == Text)
+        m_typed.remove(key(row, TotalCol));
+    c.kind = Number;
+    c.value = total;
+}
+
+double WorksheetModel::columnTotal(int col) const
+{
+    double total = 0;
+    for (int r = 1; r <= lastRow(); ++r)
+        total += number(r, col);
+    return total;
+}
+
+WorksheetModel::ColumnRole WorksheetModel::columnRole(int col) const
+{
+    switch (col) {
+    case MatNoCol: return ColumnRole::MatNo;
+    case MatNameCol: return ColumnRole::MatName;
+    case UnitCol: return ColumnRole::Unit;
+    case TotalCol: return ColumnRole::Total;
+    default: break;
+    }
+    if (col == priceCol())
+        return ColumnRole::Price;
+    if (col > priceCol())
+        return ColumnRole::Remark;
+    return col % 2 == 0 ? ColumnRole::Ordered : ColumnRole::Delivery;
+}
+
+void WorksheetModel::setStoreNames(const QHash<QString, QString>& names)
+{
+    m_storeNames = names;
+    if (cols() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, cols() - 1);
+}
+
+void WorksheetModel::setRowShortage(int row, Shortage shortage)
+{
+    if (row < 1 || row > lastRow())
+        throw std::out_of_range("worksheet row");
+    m_shortage[row - 1] = shortage;
+    if (shortage == Shortage::Short)
+        setRowBack(row, ShortBack);
+    else if (shortage == Shortage::ShortAfterDelivery)
+        setRowBack(row, ShortAfterBack);
+}
+
+WorksheetModel::Shortage WorksheetModel::rowShortage(int row) const
+{
+    return row >= 1 && row <= lastRow() ? m_shortage[row - 1] : Shortage::None;
+}
+
+int WorksheetModel::shortageCount(Shortage shortage) const
+{
+    return static_cast<int>(std::count(m_shortage.cbegin(), m_shortage.cend(), shortage));
+}
+
+bool WorksheetModel::hasOrders(int row) const
+{
+    for (int k = 1; k <= m_storeCount; ++k)
+        if (number(row, qtyCol(k)) != 0)
+            return true;
+    return false;
+}
+
+bool WorksheetModel::matchesMaterial(int row, const QString& sought) const
+{
+    return text(row, MatNoCol).contains(sought, Qt::CaseInsensitive) ||
+           text(row, MatNameCol).contains(sought, Qt::CaseInsensitive);
 }
 
 bool WorksheetModel::isEditable(int col, int columnCount)
@@ -406,6 +509,7 @@ void WorksheetModel::markBuilt(const QString& date, const QString& orderNo, bool
             Origin& o = originOf(r, sendCol(k));
             o.builtEmpty = isEmpty(r, sendCol(k));
             o.built = number(r, sendCol(k));
+            savedOf(r, sendCol(k)) = Saved{o.builtEmpty, o.built, false};
         }
 }
 
@@ -421,13 +525,16 @@ void WorksheetModel::setOrigin(int row, int col, const Origin& origin)
     originOf(row, col) = origin;
 }
 
+bool WorksheetModel::differs(int row, int col, bool empty, double value) const
+{
+    const bool nowEmpty = isEmpty(row, col);
+    return nowEmpty != empty || (!nowEmpty && number(row, col) != value);
+}
+
 bool WorksheetModel::isEdited(int row, int col) const
 {
     const Origin* o = originAt(row, col);
-    if (!o)
-        return false;
-    const bool empty = isEmpty(row, col);
-    return empty != o->builtEmpty || (!empty && number(row, col) != o->built);
+    return o && differs(row, col, o->builtEmpty, o->built);
 }
 
 QList<WorksheetModel::CellRef> WorksheetModel::editedCells() const
@@ -438,6 +545,115 @@ QList<WorksheetModel::CellRef> WorksheetModel::editedCells() const
             if (isEdited(r, sendCol(k)))
                 cells.append({r, sendCol(k)});
     return cells;
+}
+
+WorksheetModel::Content WorksheetModel::content(int row, int col) const
+{
+    const Cell* c = cellAt(row, col);
+    if (!c)
+        return Content();
+    Content content{static_cast<quint8>(c->kind), c->value, QString()};
+    if (c->kind == Typed || c->kind == Text)
+        content.typed = m_typed.value(key(row, col));
+    return content;
+}
+
+void WorksheetModel::setContent(int row, int col, const Content& content)
+{
+    Cell& c = cell(row, col);
+    c.kind = static_cast<Kind>(content.kind);
+    c.value = content.value;
+    if (c.kind == Typed || c.kind == Text)
+        m_typed.insert(key(row, col), content.typed);
+    else
+        m_typed.remove(key(row, col));
+}
+
+QList<WorksheetModel::Change> WorksheetModel::applyEdits(const QList<CellText>& edits, EditSource source)
+{
+    QList<Change> changes;
+    const bool allocated = source == EditSource::Allocation;
+    int first = lastRow() + 1;
+    int last = 0;
+    for (const CellText& edit : edits) {
+        Saved& saved = savedOf(edit.row, edit.col);
+        Change change{edit.row, edit.col, content(edit.row, edit.col), Content(), saved.allocated, allocated};
+        if (edit.number)
+            setContent(edit.row, edit.col, Content{Number, *edit.number, QString()});
+        else
+            assignText(edit.row, edit.col, edit.text);
+        change.after = content(edit.row, edit.col);
+        saved.allocated = allocated;
+        if (change.after == change.before && change.allocatedBefore == allocated)
+            continue;
+        totalRow(edit.row);
+        first = std::min(first, edit.row);
+        last = std::max(last, edit.row);
+        changes.append(change);
+    }
+    emitRowsChanged(first, last, TotalCol, cols() - 1);
+    if (!changes.isEmpty())
+        emit edited(changes);
+    return changes;
+}
+
+void WorksheetModel::replay(const QList<Change>& changes, bool forward)
+{
+    int first = lastRow() + 1;
+    int last = 0;
+    for (const Change& change : changes) {
+        setContent(change.row, change.col, forward ? change.after : change.before);
+        savedOf(change.row, change.col).allocated = forward ? change.allocatedAfter : change.allocatedBefore;
+        totalRow(change.row);
+        first = std::min(first, change.row);
+        last = std::max(last, change.row);
+    }
+    emitRowsChanged(first, last, TotalCol, cols() - 1);
+}
+
+bool WorksheetModel::isAllocated(int row, int col) const
+{
+    const Saved* saved = savedAt(row, col);
+    return saved && saved->allocated;
+}
+
+bool WorksheetModel::isUnsaved(int row, int col) const
+{
+    const Saved* saved = savedAt(row, col);
+    return saved && differs(row, col, saved->empty, saved->value);
+}
+
+bool WorksheetModel::rowHasUnsavedEdits(int row) const
+{
+    for (int k = 1; k <= m_storeCount; ++k)
+        if (isUnsaved(row, sendCol(k)))
+            return true;
+    return false;
+}
+
+bool WorksheetModel::hasUnsavedEdits() const
+{
+    for (int r = 1; r <= lastRow(); ++r)
+        if (rowHasUnsavedEdits(r))
+            return true;
+    return false;
+}
+
+void WorksheetModel::markSaved()
+{
+    for (int r = 1; r <= lastRow(); ++r)
+        for (int k = 1; k <= m_storeCount; ++k) {
+            Saved& saved = savedOf(r, sendCol(k));
+            saved.empty = isEmpty(r, sendCol(k));
+            saved.value = number(r, sendCol(k));
+        }
+    emitDeliveryCellsChanged();
+}
+
+void WorksheetModel::emitDeliveryCellsChanged()
+{
+    if (m_storeCount > 0)
+        emitRowsChanged(1, lastRow(), sendCol(1), sendCol(m_storeCount));
 }
 
 QString WorksheetModel::widthSample(int col) const
@@ -523,6 +739,21 @@ QVariant WorksheetModel::data(const QModelIndex& index, int role) const
         if (col == remarkCol())
             return QVariant();
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    case EditedRole: return isUnsaved(row, col);
+    case Qt::FontRole: {
+        if (!isUnsaved(row, col))
+            return QVariant();
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+    }
+    case Qt::ToolTipRole: {
+        const Saved* saved = savedAt(row, col);
+        if (!saved || !isUnsaved(row, col))
+            return QVariant();
+        const QString was = saved->empty ? QStringLiteral("空白") : NumText(saved->value);
+        return QStringLiteral("已修改, 尚未存檔 (原為 %1)").arg(was);
+    }
     default: return QVariant();
     }
 }
@@ -538,6 +769,15 @@ QVariant WorksheetModel::headerData(int section, Qt::Orientation orientation, in
         return m_header[section];
     if (role == Qt::TextAlignmentRole)
         return QVariant(Qt::AlignCenter);
+    if (role == Qt::ToolTipRole) {
+        const int store = (section - 2) / 2;
+        if (section < qtyCol(1) || section > sendCol(m_storeCount))
+            return QVariant();
+        const QString id = storeId(store);
+        const QString name = m_storeNames.value(id);
+        const QString shown = name.isEmpty() ? id : id + QLatin1Char(' ') + name;
+        return section % 2 == 0 ? shown : shown + QStringLiteral(" 配送");
+    }
     return QVariant();
 }
 
@@ -560,7 +800,6 @@ bool WorksheetModel::setData(const QModelIndex& index, const QVariant& value, in
         emit editRefused(row, index.column(), refusal);
         return false;
     }
-    setText(row, index.column(), typed);
-    calcTotalQty(row);
+    applyEdits({{row, index.column(), typed}});
     return true;
 }

@@ -3,8 +3,11 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QHash>
+#include <QList>
 #include <QStringList>
 #include <QVector>
+
+#include <optional>
 
 /**
  * The delivery worksheet: one row per material, per chosen store a column pair (ordered,
@@ -15,7 +18,11 @@
  * Quantities, totals and prices are kept as numbers and shown in the number text form; a cell the
  * clerk typed into keeps the text as typed. Each delivery cell also remembers what the build made
  * of it (its origin): the value it was given and the stored delivery line it was read from, so a
- * save can tell the clerk's edits and other clerks' changes apart.
+ * save can tell the clerk's edits and other clerks' changes apart, and what was last saved into
+ * it, so the cells edited since then carry a mark (EditedRole) until the next save.
+ *
+ * The clerk's commands change delivery cells through applyEdits(), one step at a time; each step
+ * is announced with what every cell held before and after, for the history (WorksheetHistory).
  */
 class WorksheetModel : public QAbstractTableModel {
     Q_OBJECT
@@ -45,6 +52,45 @@ public:
         int col = 0;
         bool operator==(const CellRef&) const = default;
     };
+
+    /** A text for a delivery cell, as a clerk's command puts it there. */
+    struct CellText {
+        int row = 0;
+        int col = 0;
+        QString text;
+        /** When set, the cell takes this number as it is (text unused): a command's own figure. */
+        std::optional<double> number;
+    };
+
+    /** What a cell holds, exactly: the history puts cells back with it. */
+    struct Content {
+        quint8 kind = 0;
+        double value = 0;
+        QString typed;
+        bool operator==(const Content&) const = default;
+    };
+
+    /** One delivery cell changed by a clerk's command. */
+    struct Change {
+        int row = 0;
+        int col = 0;
+        Content before;
+        Content after;
+        bool allocatedBefore = false; // the value came from 依庫存分配
+        bool allocatedAfter = false;
+    };
+
+    /** Who changed a delivery cell: the clerk, or the stock allocation on the clerk's command. */
+    enum class EditSource { Hand, Allocation };
+
+    /** The safety stock check's verdict on a row, shown as the row's colour. */
+    enum class Shortage : quint8 { None, Short, ShortAfterDelivery };
+
+    /** The part a column plays: columns of one part share a remembered width. */
+    enum class ColumnRole { MatNo, MatName, Unit, Total, Ordered, Delivery, Price, Remark };
+
+    /** True for a delivery cell edited since the last save (or since the build); a bool. */
+    static constexpr int EditedRole = Qt::UserRole + 1;
 
     /**
      * Holds the model inside one reset while a build fills it: views hear of the new content once,
@@ -118,8 +164,27 @@ public:
     /** Row total over the delivery columns into column 3; all rows when \a row < 1. False without materials. */
     bool calcTotalQty(int row = -1);
 
+    /** The total of \a col over every material row (the footer under the grid). */
+    double columnTotal(int col) const;
+    ColumnRole columnRole(int col) const;
+
+    /** Names of the stores by ID, shown as the tooltips of their column headings. */
+    void setStoreNames(const QHash<QString, QString>& names);
+
+    /** The stock check's verdict on \a row: its colour and the filter of short rows. */
+    void setRowShortage(int row, Shortage shortage);
+    Shortage rowShortage(int row) const;
+    /** How many rows carry \a shortage. */
+    int shortageCount(Shortage shortage) const;
+
+    /** True when some store ordered a quantity other than 0 of the row's material. */
+    bool hasOrders(int row) const;
+    /** True when the row's material number or name holds \a sought (case aside). */
+    bool matchesMaterial(int row, const QString& sought) const;
+
     /** Only the delivery columns take input. */
     static bool isEditable(int col, int columnCount);
+    bool isEditable(int col) const { return isEditable(col, cols()); }
     /**
      * The editing rule for a text typed into \a col: "" when it may stand, else why not: "必需為數字"
      * for a text that is not a number, the limits of QuantityLimits for one the table cannot store.
@@ -156,6 +221,28 @@ public:
     /** The delivery cells whose values differ from the built ones, row by row. */
     QList<CellRef> editedCells() const;
 
+    // The clerk's commands on delivery cells, and the marks they leave until saved.
+
+    /**
+     * Puts each text into its delivery cell as one step of \a source and totals the rows touched.
+     * The texts must already have passed the editing rule (editMessage). Cells whose content does
+     * not change are left out; the step is announced by edited() and returned.
+     */
+    QList<Change> applyEdits(const QList<CellText>& edits, EditSource source = EditSource::Hand);
+    /** Puts a step's cells back as they were before it (\a forward false) or after it; no edited(). */
+    void replay(const QList<Change>& changes, bool forward);
+    Content content(int row, int col) const;
+    /** True when the delivery cell's value came from the stock allocation, not the clerk's hand. */
+    bool isAllocated(int row, int col) const;
+    /** True when the delivery cell's value differs from the one last saved (or built): the mark. */
+    bool isUnsaved(int row, int col) const;
+    /** True when some delivery cell is unsaved. */
+    bool hasUnsavedEdits() const;
+    /** True when some delivery cell of \a row is unsaved. */
+    bool rowHasUnsavedEdits(int row) const;
+    /** A save wrote every cell as it stands: the marks go. */
+    void markSaved();
+
     /** A text as wide as the widest content of \a col, for fitting the column by font metrics. */
     QString widthSample(int col) const;
 
@@ -171,6 +258,8 @@ public:
 signals:
     /** An edit of a delivery cell was refused; \a message says why (see editRefusal()). */
     void editRefused(int row, int col, const QString& message);
+    /** A clerk's command changed delivery cells (applyEdits). */
+    void edited(const QList<WorksheetModel::Change>& changes);
 
 private:
     enum Kind : quint8 { Empty, Number, Typed, Text };
@@ -186,6 +275,12 @@ private:
         QString unit;
         QString remark;
     };
+    /** What a delivery cell last held when saved (or built), and whether its value was allocated. */
+    struct Saved {
+        bool empty = true;
+        double value = 0;
+        bool allocated = false;
+    };
 
     bool inRange(int row, int col) const { return row >= 1 && row <= lastRow() && col >= 0 && col < cols(); }
     Cell& cell(int row, int col);
@@ -197,6 +292,17 @@ private:
     QColor paletteColor(quint16 index) const;
     Origin& originOf(int row, int col);
     const Origin* originAt(int row, int col) const;
+    Saved& savedOf(int row, int col);
+    const Saved* savedAt(int row, int col) const;
+    qsizetype storeIndex(int row, int col) const;
+    void setContent(int row, int col, const Content& content);
+    /** setText() without the change signal. */
+    void assignText(int row, int col, const QString& text);
+    /** The row's total from its delivery cells, without the change signal. */
+    void totalRow(int row);
+    /** True when the cell's value differs from \a empty / \a value, as edits are told apart. */
+    bool differs(int row, int col, bool empty, double value) const;
+    void emitDeliveryCellsChanged();
     int storeOf(int col) const;
     void touch();
     /** No material rows, nothing built. */
@@ -211,6 +317,9 @@ private:
     QHash<qint64, QString> m_typed;  // texts of number cells typed in a form of their own
     QVector<QColor> m_palette;
     QVector<Origin> m_origins;       // per material row, storeCount() per row
+    QVector<Saved> m_saved;          // likewise
+    QVector<Shortage> m_shortage;    // per material row
+    QHash<QString, QString> m_storeNames;
     QHash<QString, int> m_firstRowOfName;
     QString m_builtDate;
     QString m_builtOrderNo;

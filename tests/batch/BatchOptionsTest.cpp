@@ -39,6 +39,10 @@ TEST(BatchOptions, RefusedCommandLinesNameTheirFault)
         {"both decisions", {"--batch", "save", "--from", "a", "--overwrite", "--keep-theirs"},
          "--overwrite and --keep-theirs exclude each other"},
         {"decision elsewhere", {"--batch", "worksheet", "--csv", "a", "--overwrite"}, "worksheet takes no option --overwrite"},
+        {"allocation elsewhere", {"--batch", "save", "--from", "a", "--allocate"}, "save takes no option --allocate"},
+        {"dipping without allocating", {"--batch", "worksheet", "--csv", "a", "--dip-safety-stock"},
+         "--dip-safety-stock goes with --allocate"},
+        {"allocating", {"--batch", "worksheet", "--csv", "a", "--allocate", "--dip-safety-stock"}, ""},
     };
     for (const ParseCase& c : cases) {
         BatchOptions options;

@@ -521,3 +521,26 @@ TEST_P(BatchTest, ServerLostInTheMiddleOfABatchSave)
     EXPECT_TRUE(r.err.contains(QStringLiteral("存檔失敗"))) << r.err.toStdString();
     EXPECT_EQ(savedLines(), QStringList{"S01|DPX|鮮奶|1|0"});
 }
+
+TEST_P(BatchTest, WorksheetAllocatesShortStockIntoTheFileThatSaveTakes)
+{
+    // 鮮奶: 30 counted the day before, 20 kept as safety stock; S01 ordered 12, S02 7.
+    m_main->insert(QStringLiteral("matrpt"),
+                   {{"storeid", "DPX"}, {"matname", "鮮奶"}, {"SCDate", QDate(2024, 5, 16)}, {"SCQty", 30}});
+    BatchResult r = run({"worksheet", "--stores", "S01,S02", "--date", Day, "--csv", scratch("a.csv"),
+                         "--allocate", "--dip-safety-stock"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("庫存不足 0 項物料"))) << r.err.toStdString();
+    r = run({"worksheet", "--stores", "S01,S02", "--date", Day, "--csv", scratch("a.csv"), "--allocate"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("庫存不足 1 項物料, 已分配 1 項"))) << r.err.toStdString();
+    EXPECT_EQ(run({"worksheet", "--dip-safety-stock", "--csv", scratch("b.csv")}).status, 1);
+
+    ASSERT_EQ(run({"save", "--from", scratch("a.csv"), "--stores", "S01,S02", "--date", Day}).status, 0);
+    QStringList milk;
+    for (const QString& line : savedLines())
+        if (line.contains(QStringLiteral("|鮮奶|")))
+            milk << line.section(QLatin1Char('|'), 0, 3);
+    // 10 shared 12:7, whole units, the unit left over to the larger remainder.
+    EXPECT_EQ(milk, (QStringList{"S01|DPX|鮮奶|6", "S02|DPX|鮮奶|4"}));
+}

@@ -61,7 +61,7 @@ TEST(WorksheetModel, EditsAreCheckedAndTotalTheRow)
         EXPECT_FALSE(m.setData(b, bad, Qt::EditRole)) << bad.toStdString();
     EXPECT_EQ(refused.count(), 3);
     EXPECT_EQ(refused.first().at(2).toString(), QStringLiteral("必需為數字"));
-    EXPECT_EQ(changed.count(), 4) << "each accepted edit: its cell and its row's total";
+    EXPECT_EQ(changed.count(), 2) << "each accepted edit: one change over its cell and its row's total";
     EXPECT_EQ(m.text(r, 7), QStringLiteral("-5")) << "a refused edit leaves the old value";
     EXPECT_FALSE(m.setData(m.index(r - 1, 4), QStringLiteral("1"), Qt::EditRole)) << "ordered column";
     EXPECT_FALSE(m.flags(m.index(r - 1, m.priceCol())).testFlag(Qt::ItemIsEditable));

@@ -1,0 +1,101 @@
+#include "worksheet/WorksheetAllocation.h"
+
+#include "app/ErrorLog.h"
+#include "app/Notifier.h"
+#include "app/NumberText.h"
+#include "db/Connection.h"
+#include "db/Literals.h"
+#include "platform/DbConnection.h"
+#include "platform/DbRecordSet.h"
+#include "worksheet/NameMatching.h"
+#include "worksheet/WorksheetModel.h"
+
+WorksheetAllocation::Stock WorksheetAllocation::readStock(DbConnection& connection)
+{
+    const NameMatching names = NameMatching::of(connection);
+    Stock stock;
+    {
+        auto rs = connection.openRecordSet(QStringLiteral("select matname , remark from matlist "));
+        for (; !rs->eof(); rs->moveNext()) {
+            const QString key = names.materialKey(rs->value(0).toString());
+            // The first row of a name is the one the stock hint's lookup would read.
+            if (!stock.safetyStock.contains(key))
+                stock.safetyStock.insert(key, NumVal(rs->value(1)));
+        }
+    }
+    auto rs = connection.openRecordSet(QStringLiteral("select matname , SCDate ,SCQty from matrpt ") +
+                                       QStringLiteral(" where storeid = 'DPX' "));
+    for (; !rs->eof(); rs->moveNext()) {
+        QDateTime when;
+        // A count without a readable date cannot be placed before or after the order date.
+        if (rs->isNull(1) || !ReadDate(rs->value(1), when))
+            continue;
+        stock.counts[names.materialKey(rs->value(0).toString())].append({when.date(), NumVal(rs->value(2))});
+    }
+    return stock;
+}
+
+WorksheetAllocation::Report WorksheetAllocation::allocate(WorksheetModel& sheet, const Stock& stock,
+                                                          const QDate& orderDate, bool allowDipping)
+{
+    const int stores = sheet.storeCount();
+    QVector<StockAllocation::Material> materials;
+    materials.reserve(sheet.lastRow());
+    for (int r = 1; r <= sheet.lastRow(); ++r) {
+        const QString key = NameMatching::sheetKey(sheet.text(r, WorksheetModel::MatNameCol));
+        StockAllocation::Material material;
+        material.lastCount = StockAllocation::countOn(stock.counts.value(key), orderDate);
+        material.safetyStock = stock.safetyStock.value(key);
+        material.cells.reserve(stores);
+        for (int k = 1; k <= stores; ++k) {
+            const int send = WorksheetModel::sendCol(k);
+            const WorksheetModel::Origin origin = sheet.origin(r, send);
+            // A cell the allocation itself changed is still the build's to share again.
+            const bool byHand = sheet.isEdited(r, send) && !sheet.isAllocated(r, send);
+            material.cells.append({sheet.number(r, WorksheetModel::qtyCol(k)), sheet.number(r, send),
+                                   origin.builtEmpty ? 0 : origin.built, byHand});
+        }
+        materials.append(std::move(material));
+    }
+    StockAllocation::Options options;
+    options.allowDipping = allowDipping;
+    const StockAllocation::Outcome outcome = StockAllocation::allocate(materials, options);
+
+    QList<WorksheetModel::CellText> edits;
+    for (qsizetype m = 0; m < outcome.deliveries.size(); ++m)
+        for (qsizetype k = 0; k < outcome.deliveries.at(m).size(); ++k)
+            if (const std::optional<double>& qty = outcome.deliveries.at(m).at(k))
+                edits.append({int(m) + 1, WorksheetModel::sendCol(int(k) + 1), QString(), *qty});
+    Report report;
+    report.cells = static_cast<int>(sheet.applyEdits(edits, WorksheetModel::EditSource::Allocation).size());
+    report.allocated = outcome.allocated;
+    report.shortOfStock = outcome.shortOfStock;
+    return report;
+}
+
+QString WorksheetAllocation::reportText(const Report& report)
+{
+    return QStringLiteral("依庫存分配: 庫存不足 %1 項物料, 已分配 %2 項 (%3 格), 尚未存檔")
+        .arg(report.shortOfStock)
+        .arg(report.allocated)
+        .arg(report.cells);
+}
+
+bool fmDPX703_cmdAllocate_Click(WorksheetModel& sheet, Notifier& notifier, bool allowDipping)
+{
+    try {
+        QDateTime built;
+        if (sheet.lastRow() == 0 || !ReadDate(sheet.builtDate(), built)) {
+            notifier.dispElaMsg(QStringLiteral("請先按「設定配送量」"));
+            return false;
+        }
+        const WorksheetAllocation::Stock stock = WorksheetAllocation::readStock(DBConn());
+        const WorksheetAllocation::Report report =
+            WorksheetAllocation::allocate(sheet, stock, built.date(), allowDipping);
+        notifier.setStatus(WorksheetAllocation::reportText(report));
+        return true;
+    } catch (...) {
+        ErrLog(QStringLiteral("fmDPX703_cmdAllocate_Click"));
+        return false;
+    }
+}

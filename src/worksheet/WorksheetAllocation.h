@@ -1,0 +1,51 @@
+#pragma once
+
+#include "worksheet/StockAllocation.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class DbConnection;
+class Notifier;
+class WorksheetModel;
+
+/**
+ * "依庫存分配" on the worksheet: the stock figures of every material are read in two queries, the
+ * delivery cells handed to StockAllocation, and the cells it changes put back as one step of the
+ * allocation (undoable, marked until saved). Cells the clerk edited by hand keep their values.
+ */
+class WorksheetAllocation
+{
+public:
+    /** Headquarters' stock by material name (as the database returned it, keyed as NameMatching
+        finds a worksheet name): safety stock and every dated count. */
+    struct Stock {
+        QHash<QString, double> safetyStock;
+        QHash<QString, QList<StockAllocation::Count>> counts;
+    };
+
+    struct Report {
+        int allocated = 0;    // materials of which a cell changed
+        int shortOfStock = 0; // materials short of stock
+        int cells = 0;        // delivery cells changed
+    };
+
+    /** The stock figures of every material on \a connection; throws on a database failure. */
+    static Stock readStock(DbConnection& connection);
+
+    /** Allocates the worksheet's delivery cells with \a stock counted on \a orderDate. */
+    static Report allocate(WorksheetModel& sheet, const Stock& stock, const QDate& orderDate,
+                           bool allowDipping);
+
+    /** The status text of a finished allocation. */
+    static QString reportText(const Report& report);
+};
+
+/**
+ * "依庫存分配": the worksheet built for its date shares headquarters' stock (see WorksheetAllocation);
+ * the status panel says how many materials were allocated and how many were short. False when
+ * there is no worksheet or the stock could not be read.
+ */
+bool fmDPX703_cmdAllocate_Click(WorksheetModel& sheet, Notifier& notifier, bool allowDipping);

@@ -1,0 +1,226 @@
+#include "worksheet/WorksheetClipboard.h"
+
+#include "app/NumberText.h"
+
+#include <QRegularExpression>
+
+namespace
+{
+
+const QRegularExpression& groupedNumber()
+{
+    static const QRegularExpression form(QStringLiteral(R"(^[+-]?\d{1,3}(,\d{3})+(\.\d*)?$)"));
+    return form;
+}
+
+QString quoted(const QString& cell)
+{
+    if (!cell.contains(QLatin1Char('\t')) && !cell.contains(QLatin1Char('\n')) &&
+        !cell.contains(QLatin1Char('\r')) && !cell.contains(QLatin1Char('"')))
+        return cell;
+    QString out = cell;
+    out.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+/** Lines of cells split at \a separator; quotes as CSV quotes cells. */
+QList<QStringList> split(const QString& text, QChar separator)
+{
+    QList<QStringList> lines;
+    QStringList line;
+    QString cell;
+    bool inQuotes = false;
+    bool wasQuoted = false;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (inQuotes) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
+                    cell += c;
+                    ++i;
+                } else {
+                    inQuotes = false;
+                }
+            } else {
+                cell += c;
+            }
+            continue;
+        }
+        if (c == QLatin1Char('"') && cell.isEmpty() && !wasQuoted) {
+            inQuotes = true;
+            wasQuoted = true;
+        } else if (c == separator) {
+            line << cell;
+            cell.clear();
+            wasQuoted = false;
+        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            line << cell;
+            lines << line;
+            line.clear();
+            cell.clear();
+            wasQuoted = false;
+        } else {
+            cell += c;
+        }
+    }
+    if (!cell.isEmpty() || !line.isEmpty() || wasQuoted) {
+        line << cell;
+        lines << line;
+    }
+    return lines;
+}
+
+bool sameValue(const WorksheetModel& sheet, int row, int col, const QString& text)
+{
+    const QString current = sheet.text(row, col);
+    if (text == current || text == current.trimmed())
+        return true;
+    return sheet.isNumberCol(col) && IsNumber(text) && !sheet.isEmpty(row, col) && IsNumber(current) &&
+           NumVal(text) == sheet.number(row, col);
+}
+
+} // namespace
+
+QString WorksheetClipboard::copyText(const WorksheetModel& sheet, const QList<int>& rows,
+                                     const QList<int>& cols)
+{
+    QString out;
+    for (int row : rows) {
+        for (qsizetype i = 0; i < cols.size(); ++i) {
+            if (i)
+                out += QLatin1Char('\t');
+            out += quoted(sheet.text(row, cols.at(i)));
+        }
+        out += QLatin1Char('\n');
+    }
+    return out;
+}
+
+QList<QStringList> WorksheetClipboard::parse(const QString& text, QString* problem)
+{
+    if (text.contains(QLatin1Char('\t')))
+        return split(text, QLatin1Char('\t'));
+    for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
+        if (groupedNumber().match(normalized(line)).hasMatch()) {
+            if (problem)
+                *problem =
+                    QStringLiteral("「%1」分不出是一個有千分位的數字還是以逗號分開的幾格, 請去掉千分位再貼上")
+                        .arg(line.trimmed());
+            return {};
+        }
+    }
+    return split(text, QLatin1Char(','));
+}
+
+QString WorksheetClipboard::normalized(const QString& cell)
+{
+    QString out;
+    out.reserve(cell.size());
+    for (const QChar c : cell) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E) // full-width forms of ASCII
+            out += QChar(char16_t(u - 0xFF01 + 0x21));
+        else if (u == 0x3000) // ideographic space
+            out += QLatin1Char(' ');
+        else if (u == 0x2212) // minus sign
+            out += QLatin1Char('-');
+        else
+            out += c;
+    }
+    out = out.trimmed();
+    if (groupedNumber().match(out).hasMatch())
+        out.remove(QLatin1Char(','));
+    return out;
+}
+
+QList<WorksheetModel::CellText> WorksheetClipboard::place(const QList<QStringList>& block,
+                                                          const QList<int>& rows, int firstCol,
+                                                          int columnCount, QString* problem)
+{
+    qsizetype width = 0;
+    for (const QStringList& line : block)
+        width = std::max(width, line.size());
+    if (block.size() > rows.size()) {
+        if (problem)
+            *problem =
+                QStringLiteral("貼上的資料有 %1 列, 游標以下只有 %2 列").arg(block.size()).arg(rows.size());
+        return {};
+    }
+    if (firstCol < 0 || firstCol + width > columnCount) {
+        if (problem)
+            *problem = QStringLiteral("貼上的資料有 %1 欄, 游標以右只有 %2 欄")
+                           .arg(width)
+                           .arg(std::max(0, columnCount - firstCol));
+        return {};
+    }
+    QList<WorksheetModel::CellText> targets;
+    for (qsizetype i = 0; i < block.size(); ++i)
+        for (qsizetype j = 0; j < block.at(i).size(); ++j)
+            targets.append({rows.at(i), firstCol + int(j), block.at(i).at(j)});
+    return targets;
+}
+
+WorksheetClipboard::Check WorksheetClipboard::check(const WorksheetModel& sheet,
+                                                    const QList<WorksheetModel::CellText>& targets)
+{
+    Check result;
+    for (const WorksheetModel::CellText& target : targets) {
+        const QString text = normalized(target.text);
+        const QString name = sheet.cellName(target.row, target.col);
+        if (!sheet.isEditable(target.col)) {
+            if (!sameValue(sheet, target.row, target.col, text))
+                result.refusals << name +
+                                       QStringLiteral(": 只有配送欄可以輸入 (貼上「%1」)").arg(target.text);
+            continue;
+        }
+        // An empty cell pasted over an empty cell changes nothing; over a quantity it would empty
+        // a cell, which the editing rule does not allow.
+        if (text.isEmpty() && sheet.isEmpty(target.row, target.col))
+            continue;
+        const QString refusal = WorksheetModel::editRefusal(target.col, text);
+        if (!refusal.isEmpty()) {
+            result.refusals << name + QStringLiteral(": ") + refusal +
+                                   QStringLiteral(" (貼上「%1」)").arg(target.text);
+            continue;
+        }
+        if (sheet.text(target.row, target.col) != text)
+            result.edits.append({target.row, target.col, text});
+    }
+    return result;
+}
+
+WorksheetClipboard::Pasted WorksheetClipboard::paste(WorksheetModel& sheet, const QString& text,
+                                                     const QList<int>& rows, int firstCol)
+{
+    Pasted pasted;
+    const QList<QStringList> block = parse(text, &pasted.problem);
+    if (block.isEmpty()) {
+        if (pasted.problem.isEmpty())
+            pasted.problem = QStringLiteral("剪貼簿沒有可貼上的資料");
+        return pasted;
+    }
+    const QList<WorksheetModel::CellText> targets =
+        place(block, rows, firstCol, sheet.cols(), &pasted.problem);
+    if (targets.isEmpty()) {
+        if (pasted.problem.isEmpty())
+            pasted.problem = QStringLiteral("剪貼簿沒有可貼上的資料");
+        return pasted;
+    }
+    const Check checked = check(sheet, targets);
+    if (!checked.refusals.isEmpty()) {
+        // The whole list would not fit on a screen: the first cells say what is wrong.
+        constexpr qsizetype shown = 15;
+        QStringList lines = checked.refusals.mid(0, shown);
+        if (checked.refusals.size() > shown)
+            lines << QStringLiteral("... 共 %1 格").arg(checked.refusals.size());
+        pasted.problem =
+            QStringLiteral("下列 %1 格不能貼上, 未貼上任何資料:\n").arg(checked.refusals.size()) +
+            lines.join(QLatin1Char('\n'));
+        return pasted;
+    }
+    pasted.cells = static_cast<int>(sheet.applyEdits(checked.edits).size());
+    return pasted;
+}

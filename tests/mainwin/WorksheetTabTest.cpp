@@ -1,0 +1,224 @@
+// The worksheet tab as the clerk works it: the unsaved-edits question on every way out, the
+// spreadsheet keys on the grid and 依庫存分配, on a real main database.
+#include "MainDbFixture.h"
+#include "db/Connection.h"
+#include "mainwin/RememberedOptions.h"
+#include "mainwin/StatusPanel.h"
+#include "mainwin/StoreList.h"
+#include "mainwin/WorksheetView.h"
+#include "mainwin/fmDPX703.h"
+#include "platform/DbConnection.h"
+#include "platform/DbRecordSet.h"
+#include "worksheet/WorksheetModel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace
+{
+constexpr int kMilk = 1; // 鮮奶, the first material of type A
+constexpr int kS01 = 5;  // S01's delivery column
+constexpr int kS02 = 7;
+
+class WorksheetTab : public MainDbTest
+{
+protected:
+    void SetUp() override
+    {
+        MainDbTest::SetUp();
+        if (IsSkipped())
+            return;
+        for (const auto& [store, qty] : {std::pair{"S01", 30}, std::pair{"S02", 10}})
+            db->insert(QStringLiteral("MATORDER"), {{"StoreID", store},
+                                                    {"OrderDate", "2026/12/01"},
+                                                    {"OrderNo", "A1"},
+                                                    {"MatName", "鮮奶"},
+                                                    {"Qty", qty},
+                                                    {"MatPrice", 45.5}});
+        window = std::make_unique<fmDPX703>();
+        QObject::disconnect(window.get(), &fmDPX703::exitConfirmed, qApp, nullptr);
+        window->show();
+        window->Form_Load();
+        StoreList& stores = window->storeList();
+        for (int row = 0; row < stores.rows(); ++row) {
+            const QString id = stores.text(row, StoreList::StoreIdCol);
+            stores.setSelected(row, id == QStringLiteral("S01") || id == QStringLiteral("S02"));
+        }
+        window->findChild<QLineEdit*>(QStringLiteral("txtOrderDate"))->setText(QStringLiteral("2026/12/01"));
+        build();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        MainDbTest::TearDown();
+    }
+    void build()
+    {
+        window->cmdCalc_Click();
+        ASSERT_EQ(sheet().text(kMilk, 1), QStringLiteral("鮮奶"));
+    }
+    WorksheetModel& sheet() const { return window->worksheet(); }
+    WorksheetView* view() const { return window->findChild<WorksheetView*>(QStringLiteral("fgList")); }
+    /** The saved delivery quantity of 鮮奶 for S01; "" when none is stored. */
+    QString savedMilk() const
+    {
+        auto rs = DBConn().openRecordSet(QStringLiteral(
+            "select Qty from MATORDER where OrderNo = 'DPX' and StoreID = 'S01' and MatName = '鮮奶'"));
+        return rs->eof() ? QString() : QString::number(rs->value(0).toDouble());
+    }
+    void key(QKeySequence::StandardKey standard)
+    {
+        const QKeyCombination combination = QKeySequence(standard)[0];
+        QTest::keyClick(view(), combination.key(), combination.keyboardModifiers());
+    }
+
+    std::unique_ptr<fmDPX703> window;
+};
+INSTANTIATE_TEST_SUITE_P(Backends, WorksheetTab, ::testing::Values(Backend::SQLite), testdb::paramName);
+
+const QString kQuestion = QStringLiteral("配送量尚未存檔，是否存檔?");
+} // namespace
+
+TEST_P(WorksheetTab, UnsavedEditsAreAskedForOnEveryWayOut)
+{
+    enum class Way { Exit, Rebuild, Close };
+    const struct {
+        Way way;
+        int answer;
+        bool goesOn;
+        QString saved; // S01's stored 鮮奶 afterwards
+    } cases[] = {
+        {Way::Exit, UiServices::Yes, true, "12"},    {Way::Exit, UiServices::No, true, ""},
+        {Way::Exit, UiServices::Cancel, false, ""},  {Way::Rebuild, UiServices::Yes, true, "12"},
+        {Way::Rebuild, UiServices::No, true, ""},    {Way::Rebuild, UiServices::Cancel, false, ""},
+        {Way::Close, UiServices::Yes, true, "12"},   {Way::Close, UiServices::No, true, ""},
+        {Way::Close, UiServices::Cancel, false, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string name = "way " + std::to_string(int(c.way)) + ", answer " + std::to_string(c.answer);
+        sheet().markSaved(); // the previous case's edits are not this case's business
+        db->exec(QStringLiteral("delete from MATORDER where OrderNo = 'DPX'"));
+        build();
+        ASSERT_FALSE(sheet().hasUnsavedEdits()) << name;
+        sheet().applyEdits({{kMilk, kS01, QStringLiteral("12")}});
+        recorded().boxes.clear();
+        QSignalSpy exits(window.get(), &fmDPX703::exitConfirmed);
+        if (c.way == Way::Rebuild) {
+            recorded().answers = {c.answer};
+            window->cmdCalc_Click();
+        } else {
+            recorded().answers = {UiServices::Yes, c.answer}; // "確定要離開嗎?", then the question
+            if (c.way == Way::Exit)
+                window->cmdExit_Click();
+            else
+                window->close();
+        }
+        ASSERT_FALSE(recorded().boxes.isEmpty()) << name;
+        EXPECT_EQ(recorded().boxes.last().text, kQuestion) << name;
+        EXPECT_EQ(recorded().boxes.last().buttons, UiServices::YesNoCancel) << name;
+        EXPECT_EQ(savedMilk(), c.saved) << name;
+        if (c.way == Way::Rebuild) {
+            // Built anew the cell shows what is stored; kept, it still holds the clerk's edit.
+            EXPECT_EQ(sheet().text(kMilk, kS01),
+                      c.answer == UiServices::No ? QStringLiteral("30") : QStringLiteral("12"))
+                << name;
+        } else {
+            EXPECT_EQ(exits.count(), c.goesOn ? 1 : 0) << name;
+        }
+        // Discarded on the way out of the program, the edits are left where they were.
+        const bool kept =
+            c.answer == UiServices::Cancel || (c.answer == UiServices::No && c.way != Way::Rebuild);
+        EXPECT_EQ(sheet().hasUnsavedEdits(), kept) << name;
+    }
+
+    // Nothing edited: no question.
+    build();
+    recorded().boxes.clear();
+    window->cmdCalc_Click();
+    EXPECT_TRUE(recorded().boxes.isEmpty());
+}
+
+TEST_P(WorksheetTab, SpreadsheetKeysOnTheGrid)
+{
+    view()->setFocus();
+    view()->setCurrentIndex(sheet().index(kMilk - 1, kS01));
+    QApplication::clipboard()->setText(QStringLiteral("１,２００\t10\t5\n"));
+    key(QKeySequence::Paste);
+    EXPECT_TRUE(recorded().boxes.isEmpty());
+    EXPECT_EQ(sheet().text(kMilk, kS01), QStringLiteral("1200"));
+    EXPECT_EQ(sheet().text(kMilk, kS02), QStringLiteral("5"));
+    EXPECT_EQ(sheet().text(kMilk, 3), QStringLiteral("1205"));
+
+    QApplication::clipboard()->setText(QStringLiteral("7\t99\t8\n"));
+    key(QKeySequence::Paste);
+    ASSERT_EQ(recorded().boxes.size(), 1) << "one message names the refused cells";
+    EXPECT_TRUE(recorded().boxes.first().text.contains(QStringLiteral("鮮奶 S02")));
+    EXPECT_EQ(sheet().text(kMilk, kS01), QStringLiteral("1200")) << "nothing half-pasted";
+
+    QTest::keyClick(view(), Qt::Key_Delete);
+    EXPECT_EQ(sheet().text(kMilk, kS01), QStringLiteral("0"));
+    key(QKeySequence::Undo);
+    key(QKeySequence::Undo);
+    EXPECT_EQ(sheet().text(kMilk, kS01), QStringLiteral("30"));
+    EXPECT_FALSE(sheet().hasUnsavedEdits());
+    QTest::keyClick(view(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(sheet().text(kMilk, kS01), QStringLiteral("1200"));
+
+    key(QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1200\n"));
+
+    // Ctrl+F, a name, Enter: the cursor goes to the material.
+    QTest::keyClick(view(), Qt::Key_F, Qt::ControlModifier);
+    auto* find = window->findChild<QLineEdit*>(QStringLiteral("txtFind"));
+    ASSERT_EQ(QApplication::focusWidget(), find);
+    QTest::keyClicks(find, QStringLiteral("m002"));
+    QTest::keyClick(find, Qt::Key_Return);
+    EXPECT_EQ(sheet().text(view()->currentIndex().row() + 1, 1), QStringLiteral("吐司"));
+    // Only the materials some store ordered: 鮮奶 alone.
+    window->findChild<QComboBox*>(QStringLiteral("cboRowFilter"))->setCurrentIndex(1);
+    QStringList shown;
+    for (int row = 0; row < sheet().rowCount(); ++row)
+        if (!view()->isRowHidden(row))
+            shown << sheet().text(row + 1, 1);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("鮮奶")});
+}
+
+TEST_P(WorksheetTab, AllocationMarksItsCellsAndLeavesHandEditsAlone)
+{
+    // 30 counted, 20 kept as safety stock: 10 to share; S02's 4 typed by hand stays.
+    db->insert(QStringLiteral("matrpt"),
+               {{"storeid", "DPX"}, {"matname", "鮮奶"}, {"SCDate", "2026/11/30"}, {"SCQty", 30}});
+    db->insert(QStringLiteral("matrpt"),
+               {{"storeid", "DPX"}, {"matname", "鮮奶"}, {"SCDate", "2026/12/02"}, {"SCQty", 900}});
+    sheet().applyEdits({{kMilk, kS02, QStringLiteral("4")}});
+    window->findChild<QPushButton*>(QStringLiteral("cmdAllocate"))->click();
+    EXPECT_EQ(sheet().text(kMilk, kS01), QStringLiteral("6"));
+    EXPECT_EQ(sheet().text(kMilk, kS02), QStringLiteral("4"));
+    EXPECT_TRUE(sheet().isUnsaved(kMilk, kS01));
+    EXPECT_TRUE(sheet().isAllocated(kMilk, kS01));
+    EXPECT_FALSE(sheet().isAllocated(kMilk, kS02));
+    EXPECT_TRUE(window->elaMsg().text().contains(QStringLiteral("庫存不足 1 項")))
+        << window->elaMsg().text().toStdString();
+    EXPECT_EQ(savedMilk(), QString()) << "nothing saved";
+
+    view()->setFocus();
+    key(QKeySequence::Undo);
+    EXPECT_EQ(sheet().text(kMilk, kS01), QStringLiteral("30")) << "undone as one step";
+    EXPECT_EQ(sheet().text(kMilk, kS02), QStringLiteral("4"));
+
+    // The stock check counts what it coloured: 吐司 and 奶油 were never counted but keep a safety stock.
+    window->findChild<QPushButton*>(QStringLiteral("cmdCheckSCQty"))->click();
+    EXPECT_TRUE(window->elaMsg().text().contains(QStringLiteral("2 項低於安全庫存"))) << window->elaMsg().text().toStdString();
+    EXPECT_TRUE(sheet().headerData(kS01 - 1, Qt::Horizontal, Qt::ToolTipRole).toString().contains(QStringLiteral("台北門市")));
+
+    // Dipping into the safety stock is remembered like the other boxes.
+    auto* dip = window->findChild<QCheckBox*>(QStringLiteral("chkAllocateSafety"));
+    dip->click();
+    EXPECT_TRUE(RememberedOptions::load().allocateDipping);
+}
