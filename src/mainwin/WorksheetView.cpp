@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QResizeEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -217,6 +218,10 @@ void WorksheetView::updateGeometries()
     const QMargins margins = viewportMargins();
     if (margins.bottom() != footerHeight())
         setViewportMargins(margins.left(), margins.top(), margins.right(), footerHeight());
+    // The table lays its row numbers down to the frame, past the footer; they end with the rows.
+    QHeaderView* rowNumbers = verticalHeader();
+    if (!rowNumbers->isHidden())
+        rowNumbers->setGeometry(rowNumbers->x(), viewport()->y(), rowNumbers->width(), viewport()->height());
 }
 
 void WorksheetView::updateFrozenGeometry()
@@ -234,6 +239,10 @@ void WorksheetView::updateFrozenGeometry()
 void WorksheetView::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
+    // A worksheet built while its tab was hidden was fitted to a view not yet laid out; the
+    // first real size, and every later one, fits it again (widths the clerk set stay as set).
+    if (event->size().width() != event->oldSize().width() && model() && model()->columnCount() > 0)
+        fitColumns();
     updateFrozenGeometry();
 }
 

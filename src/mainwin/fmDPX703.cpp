@@ -584,9 +584,9 @@ void fmDPX703::cmdCalc_Click()
                 names.insert(m_storeList->text(row, StoreList::StoreIdCol),
                              m_storeList->text(row, StoreList::StoreNameCol));
         m_sheet->setStoreNames(names);
+        m_tabPage->setCurrentIndex(1);
         m_fgList->fitColumns();
         m_fgList->refilter();
-        m_tabPage->setCurrentIndex(1);
     }
 }
 

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 
 namespace
@@ -187,6 +188,24 @@ TEST_P(WorksheetTab, SpreadsheetKeysOnTheGrid)
         if (!view()->isRowHidden(row))
             shown << sheet().text(row + 1, 1);
     EXPECT_EQ(shown, QStringList{QStringLiteral("鮮奶")});
+}
+
+TEST_P(WorksheetTab, ColumnsFitTheViewTheyAreShownIn)
+{
+    // Resized while the worksheet's tab is hidden, then built from the stores' tab: the columns
+    // are fitted to the view as it is shown, not as it was before.
+    auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("tabPage"));
+    tabs->setCurrentIndex(0);
+    window->resize(520, 600);
+    QApplication::processEvents();
+    build();
+    QApplication::processEvents();
+    QList<int> built;
+    for (int col = 0; col < sheet().columnCount(); ++col)
+        built << view()->columnWidth(col);
+    view()->fitColumns();
+    for (int col = 0; col < sheet().columnCount(); ++col)
+        EXPECT_EQ(view()->columnWidth(col), built[col]) << "column " << col;
 }
 
 TEST_P(WorksheetTab, AllocationMarksItsCellsAndLeavesHandEditsAlone)
