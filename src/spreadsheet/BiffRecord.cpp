@@ -5,26 +5,6 @@
 namespace biff
 {
 
-quint16 get16(const QByteArray& b, qsizetype at)
-{
-    return qFromLittleEndian<quint16>(b.constData() + at);
-}
-
-quint32 get32(const QByteArray& b, qsizetype at)
-{
-    return qFromLittleEndian<quint32>(b.constData() + at);
-}
-
-void put16(QByteArray& b, qsizetype at, quint16 v)
-{
-    qToLittleEndian<quint16>(v, b.data() + at);
-}
-
-void put32(QByteArray& b, qsizetype at, quint32 v)
-{
-    qToLittleEndian<quint32>(v, b.data() + at);
-}
-
 QByteArray le16(quint16 v)
 {
     QByteArray b(2, '\0');

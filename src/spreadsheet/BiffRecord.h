@@ -1,5 +1,7 @@
 #pragma once
 
+#include "spreadsheet/LittleEndian.h"
+
 #include <QByteArray>
 #include <optional>
 #include <vector>
@@ -40,10 +42,10 @@ constexpr quint16 WorksheetKind = 0x0010;
 /** The most data one record may carry; longer content continues in CONTINUE records. */
 constexpr int MaxData = 8224;
 
-quint16 get16(const QByteArray& b, qsizetype at);
-quint32 get32(const QByteArray& b, qsizetype at);
-void put16(QByteArray& b, qsizetype at, quint16 v);
-void put32(QByteArray& b, qsizetype at, quint32 v);
+using le::get16;
+using le::get32;
+using le::put16;
+using le::put32;
 QByteArray le16(quint16 v);
 QByteArray le32(quint32 v);
 

@@ -1,4 +1,5 @@
 #include "spreadsheet/CompoundFile.h"
+#include "spreadsheet/LittleEndian.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -24,25 +25,10 @@ const QByteArray& signature()
     return s;
 }
 
-quint16 get16(const QByteArray& b, qsizetype at)
-{
-    return qFromLittleEndian<quint16>(b.constData() + at);
-}
-
-quint32 get32(const QByteArray& b, qsizetype at)
-{
-    return qFromLittleEndian<quint32>(b.constData() + at);
-}
-
-void put16(QByteArray& b, qsizetype at, quint16 v)
-{
-    qToLittleEndian<quint16>(v, b.data() + at);
-}
-
-void put32(QByteArray& b, qsizetype at, quint32 v)
-{
-    qToLittleEndian<quint32>(v, b.data() + at);
-}
+using le::get16;
+using le::get32;
+using le::put16;
+using le::put32;
 
 struct Malformed {
     QString reason;
