@@ -20,6 +20,21 @@ std::string text(const QStringList& lines)
     return lines.join(QLatin1Char('\n')).toStdString();
 }
 
+// The same line for the per-line procedures, under their own order number.
+MatOrderRec perLine(const MatOrderBulk::Row& row, double rno)
+{
+    MatOrderRec rec;
+    rec.RNo = rno;
+    rec.StoreID = row.storeId;
+    rec.OrderDate = Date;
+    rec.OrderNo = LineNo;
+    rec.MatName = row.matName;
+    rec.MatNo = row.matNo;
+    rec.Qty = row.qty;
+    rec.MatPrice = row.price;
+    return rec;
+}
+
 class MatOrderBulkTest : public MainDatabaseTest
 {
 protected:
@@ -100,14 +115,7 @@ TEST_P(MatOrderBulkTest, WritesTheRowsOfThePerLineProcedures)
             row.price = c.price;
             rows << row;
 
-            MatOrderRec rec;
-            rec.StoreID = row.storeId;
-            rec.OrderDate = Date;
-            rec.OrderNo = LineNo;
-            rec.MatName = row.matName;
-            rec.MatNo = row.matNo;
-            rec.Qty = row.qty;
-            rec.MatPrice = row.price;
+            MatOrderRec rec = perLine(row, 0);
             matorder::add(rec, DBConn());
             DBConn().execute(QStringLiteral("update matorder set upddate = ") + NowFunc +
                              QStringLiteral(" Where rno = ") + NumText(rec.RNo));
@@ -128,16 +136,7 @@ TEST_P(MatOrderBulkTest, WritesTheRowsOfThePerLineProcedures)
             row.rno = bulkRnos[i].toDouble();
             updates << row;
 
-            MatOrderRec rec;
-            rec.RNo = lineRnos[i].toDouble();
-            rec.StoreID = row.storeId;
-            rec.OrderDate = Date;
-            rec.OrderNo = LineNo;
-            rec.MatName = row.matName;
-            rec.MatNo = row.matNo;
-            rec.Qty = row.qty;
-            rec.MatPrice = row.price;
-            matorder::update(rec, DBConn());
+            matorder::update(perLine(row, lineRnos[i].toDouble()), DBConn());
         }
         MatOrderBulk(DBConn(), Date, BulkNo, feed).update(updates);
         QStringList bulkRnosAfter, bulkFiledAfter;
