@@ -41,13 +41,17 @@ bool MatOrderBulk::supports(DbConnection& connection)
 namespace
 {
 
-// SQLite has its JSON functions built in from 3.38 on, and as an option before: asked, not assumed.
+// SQLite has its JSON functions built in from 3.38 on, as an option before, and UPDATE ... FROM
+// from 3.33 on: asked, not assumed. Preparing the update writes nothing.
 bool sqliteHasJson(DbConnection& db)
 {
     QSqlQuery query(db.database());
-    return query.exec(QStringLiteral(
-               "SELECT count(*) FROM json_each('[[\"a\"]]') WHERE json_extract(value, '$[0]') = 'a'")) &&
-           query.next() && query.value(0).toInt() == 1;
+    if (!query.exec(QStringLiteral(
+            "SELECT count(*) FROM json_each('[[\"a\"]]') WHERE json_extract(value, '$[0]') = 'a'")) ||
+        !query.next() || query.value(0).toInt() != 1)
+        return false;
+    QSqlQuery update(db.database());
+    return update.prepare(QStringLiteral("UPDATE MATORDER SET Qty = Qty FROM json_each('[]') AS v WHERE 0"));
 }
 
 } // namespace

@@ -43,6 +43,9 @@ public:
     MatOrderBulk(DbConnection& connection, const QString& date, const QString& orderNo,
                  Feed feed = Feed::Chosen);
 
+    /** How the values go in: the feed asked for, or the one chosen for the connection. */
+    Feed feed() const { return m_feed; }
+
     void insert(const QList<Row>& rows);
     void update(const QList<Row>& rows);
 

@@ -102,6 +102,9 @@ TEST_P(MatOrderBulkTest, WritesTheRowsOfThePerLineProcedures)
     };
     if (!MatOrderBulk::supports(DBConn()))
         GTEST_SKIP() << "lines are written one by one on this dialect";
+    // The SQLite here (3.38 or later) takes the JSON feed: the probe must not miss it.
+    EXPECT_EQ(MatOrderBulk(DBConn(), Date, BulkNo).feed(),
+              sqlite() ? MatOrderBulk::Feed::Json : MatOrderBulk::Feed::Arrays);
     for (const MatOrderBulk::Feed feed : feeds()) {
         SCOPED_TRACE(int(feed));
         DBConn().execute(QStringLiteral("delete from MATORDER where OrderNo in ('DPXB', 'DPXL')"));
