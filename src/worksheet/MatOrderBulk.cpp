@@ -188,6 +188,8 @@ void MatOrderBulk::insert(const QList<Row>& rows)
                            NameMatching::sqlValue(row.matName), number(row.qty), number(row.price)};
     };
     if (m_feed == Feed::Json) {
+        // json_each walks the array in order; an ORDER BY on its key would only sort the whole
+        // day again in a temporary b-tree.
         write(head + QStringLiteral(" ) SELECT ") + jsonValue(0) + QStringLiteral(", ") + m_dateLiteral +
                   QStringLiteral(", ") + m_orderNoLiteral + QStringLiteral(", ") + jsonValue(1) +
                   QStringLiteral(", ") + jsonValue(2) + QStringLiteral(", ") + jsonValue(3) +
