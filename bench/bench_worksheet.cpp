@@ -6,8 +6,8 @@
 // Run by hand: build/bench/bench_worksheet [--dense | --large] (PostgreSQL too when DPX_PG_* are set).
 #include "BenchData.h"
 
-#include "app/Notifier.h"
 #include "app/NumberText.h"
+#include "app/Notifier.h"
 #include "app/globals.h"
 #include "db/Connection.h"
 #include "db/Literals.h"
@@ -21,20 +21,17 @@
 #include <QFile>
 #include <QPixmap>
 #include <QScrollBar>
-#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlError>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
 #include <vector>
 
-namespace
-{
+namespace {
 
-const int Runs = qEnvironmentVariableIntValue("DPX_BENCH_RUNS") > 0
-                     ? qEnvironmentVariableIntValue("DPX_BENCH_RUNS")
-                     : 3;
+const int Runs = qEnvironmentVariableIntValue("DPX_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("DPX_BENCH_RUNS") : 3;
 
 double median(std::vector<double> values)
 {
@@ -105,8 +102,7 @@ QString pgArray(const QStringList& items)
         if (i)
             out += QLatin1Char(',');
         QString item = items[i];
-        item.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-            .replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        item.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
         out += QLatin1Char('"') + item + QLatin1Char('"');
     }
     return out + QLatin1Char('}');
@@ -156,10 +152,8 @@ void referenceBuild(const Selection& selection, const QString& date)
     for (; !materials->eof(); materials->moveNext())
         n += readRow(*materials, {false, false, false, true});
     auto orders = DBConn().openRecordSet(
-        QStringLiteral(
-            "select StoreID, MatName, Qty, remark, OrderNo, matprice, RNo from MatOrder where OrderDate = ") +
-        QuotDate(date) + QStringLiteral(" and StoreID in (") + storeList(selection.stores) +
-        QStringLiteral(")"));
+        QStringLiteral("select StoreID, MatName, Qty, remark, OrderNo, matprice, RNo from MatOrder where OrderDate = ") +
+        QuotDate(date) + QStringLiteral(" and StoreID in (") + storeList(selection.stores) + QStringLiteral(")"));
     for (; !orders->eof(); orders->moveNext())
         n += readRow(*orders, {false, false, true, false, false, true, true});
 }
@@ -173,12 +167,10 @@ QStringList referenceSaveReads(const Selection& selection, const QString& date, 
         n += readRow(*materials, {false, false, true});
     QHash<QString, QString> rno;
     auto rs = DBConn().openRecordSet(
-        QStringLiteral("select RNo, StoreID, MatName, Qty from MATORDER where OrderDate = ") +
-        QuotDate(date) + QStringLiteral(" and OrderNo = 'DPX' and StoreID in (") +
-        storeList(selection.stores) + QStringLiteral(")"));
+        QStringLiteral("select RNo, StoreID, MatName, Qty from MATORDER where OrderDate = ") + QuotDate(date) +
+        QStringLiteral(" and OrderNo = 'DPX' and StoreID in (") + storeList(selection.stores) + QStringLiteral(")"));
     for (; !rs->eof(); rs->moveNext())
-        rno.insert(rs->text(1) + QLatin1Char('\t') + rs->text(2),
-                   rs->text(0) + QLatin1Char(' ') + rs->text(3));
+        rno.insert(rs->text(1) + QLatin1Char('\t') + rs->text(2), rs->text(0) + QLatin1Char(' ') + rs->text(3));
     QStringList out;
     for (qsizetype i = 0; i < lines.name.size(); ++i)
         out << rno.value(lines.store[i] + QLatin1Char('\t') + lines.name[i]).section(QLatin1Char(' '), 0, 0);
@@ -208,9 +200,8 @@ void referenceInsert(const Selection& selection, const QString& date, const Line
     referenceSaveReads(selection, date, lines);
     if (isPg()) {
         QSqlQuery q = prepared(
-            QStringLiteral(
-                "INSERT INTO MATORDER (StoreID, OrderDate, OrderNo, MatNo, MatName, Qty, MatPrice, Remark, "
-                "FileDate, UpdDate) SELECT v.s, ") +
+            QStringLiteral("INSERT INTO MATORDER (StoreID, OrderDate, OrderNo, MatNo, MatName, Qty, MatPrice, Remark, "
+                           "FileDate, UpdDate) SELECT v.s, ") +
             QuotDate(date) +
             QStringLiteral(", 'DPX', '', v.m, v.q, v.p, '', now(), now() FROM unnest(?::text[], ?::text[], "
                            "?::numeric[], ?::numeric[]) AS v(s, m, q, p)"));
@@ -221,11 +212,10 @@ void referenceInsert(const Selection& selection, const QString& date, const Line
         run(q);
     } else {
         QSqlQuery q = prepared(
-            QStringLiteral(
-                "INSERT INTO MATORDER (StoreID, OrderDate, OrderNo, MatNo, MatName, Qty, MatPrice, Remark, "
-                "FileDate, UpdDate) VALUES (?, ") +
-            QuotDate(date) + QStringLiteral(", 'DPX', '', ?, ?, ?, '', ") + NowFunc + QStringLiteral(", ") +
-            NowFunc + QStringLiteral(")"));
+            QStringLiteral("INSERT INTO MATORDER (StoreID, OrderDate, OrderNo, MatNo, MatName, Qty, MatPrice, Remark, "
+                           "FileDate, UpdDate) VALUES (?, ") +
+            QuotDate(date) + QStringLiteral(", 'DPX', '', ?, ?, ?, '', ") + NowFunc + QStringLiteral(", ") + NowFunc +
+            QStringLiteral(")"));
         for (qsizetype i = 0; i < lines.name.size(); ++i) {
             q.bindValue(0, lines.store[i]);
             q.bindValue(1, lines.name[i]);
@@ -245,10 +235,9 @@ void referenceUpdate(const Selection& selection, const QString& date, const Line
     beginReference();
     const QStringList rnos = referenceSaveReads(selection, date, lines);
     if (isPg()) {
-        QSqlQuery q = prepared(
-            QStringLiteral(
-                "UPDATE MATORDER SET Qty = v.q, MatPrice = v.p, UpdDate = now() FROM unnest(?::integer[], "
-                "?::numeric[], ?::numeric[]) AS v(r, q, p) WHERE MATORDER.RNo = v.r") +
+        QSqlQuery q = prepared(QStringLiteral(
+            "UPDATE MATORDER SET Qty = v.q, MatPrice = v.p, UpdDate = now() FROM unnest(?::integer[], "
+            "?::numeric[], ?::numeric[]) AS v(r, q, p) WHERE MATORDER.RNo = v.r") +
             (naive ? QString()
                    : QStringLiteral(" AND MATORDER.OrderDate = ") + QuotDate(date) +
                          QStringLiteral(" AND MATORDER.OrderNo = 'DPX'")));
@@ -257,8 +246,8 @@ void referenceUpdate(const Selection& selection, const QString& date, const Line
         q.addBindValue(pgArray(lines.price));
         run(q);
     } else {
-        QSqlQuery q = prepared(QStringLiteral("UPDATE MATORDER SET Qty = ?, MatPrice = ?, UpdDate = ") +
-                               NowFunc + QStringLiteral(" WHERE RNo = ?"));
+        QSqlQuery q = prepared(QStringLiteral("UPDATE MATORDER SET Qty = ?, MatPrice = ?, UpdDate = ") + NowFunc +
+                               QStringLiteral(" WHERE RNo = ?"));
         for (qsizetype i = 0; i < rnos.size(); ++i) {
             q.bindValue(0, lines.qty[i]);
             q.bindValue(1, lines.price[i]);
@@ -292,8 +281,7 @@ int main(int argc, char** argv)
     if (!bench::configure(argc, argv))
         return 1;
     bench::initRun();
-    const QString only =
-        qEnvironmentVariable("DPX_BENCH_ONLY"); // "SQLite" or "PostgreSQL": that target alone
+    const QString only = qEnvironmentVariable("DPX_BENCH_ONLY"); // "SQLite" or "PostgreSQL": that target alone
     for (const bench::Target& target : bench::targets()) {
         if (!only.isEmpty() && target.name != only)
             continue;
@@ -330,8 +318,7 @@ int main(int argc, char** argv)
             bench::report(name, painted, grid.median(), grid.note(reference));
         };
         buildFigures("build, data only", "build to a painted grid");
-        std::printf("%-10s %d materials x %d stores\n", name.constData(), sheet.lastRow(),
-                    sheet.storeCount());
+        std::printf("%-10s %d materials x %d stores\n", name.constData(), sheet.lastRow(), sheet.storeCount());
 
         typeQuantities(sheet);
         const Lines lines = linesOf(sheet);
@@ -351,15 +338,14 @@ int main(int argc, char** argv)
             std::printf("%-10s a save failed\n", name.constData());
         bench::report(name, "save, all lines new (存檔)", first.median(), first.note(firstRef));
         bench::report(name, "save again, all lines stored", again.median(),
-                      again.note(againRef) +
-                          (isPg() ? QStringLiteral(", naive ref %1 ms").arg(againNaiveRef.median(), 0, 'f', 1)
-                                  : QString()));
+                      again.note(againRef) + (isPg() ? QStringLiteral(", naive ref %1 ms")
+                                                           .arg(againNaiveRef.median(), 0, 'f', 1)
+                                                     : QString()));
 
         // The program's own save leaves the lines the build then shows in blue.
         DBConn().execute(cleanup);
         fmDPX0509_WriteMATORDER(selection, sheet, date);
-        buildFigures("build with saved deliveries, data only",
-                     "build with saved deliveries to a painted grid");
+        buildFigures("build with saved deliveries, data only", "build with saved deliveries to a painted grid");
 
         // Scrolling to the middle repaints only what shows.
         const double scrolled = bench::millis([&] {
