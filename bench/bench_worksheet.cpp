@@ -230,15 +230,20 @@ void referenceInsert(const Selection& selection, const QString& date, const Line
     commitReference();
 }
 
-// A second save by set-based SQL: every line updated by its row number.
-void referenceUpdate(const Selection& selection, const QString& date, const Lines& lines)
+// A second save by set-based SQL: every line updated by its row number. On PostgreSQL the join
+// names the day and order number too (\a naive: by the row numbers alone, where the planner hashes
+// the whole table once the arrays are long).
+void referenceUpdate(const Selection& selection, const QString& date, const Lines& lines, bool naive = false)
 {
     beginReference();
     const QStringList rnos = referenceSaveReads(selection, date, lines);
     if (isPg()) {
         QSqlQuery q = prepared(QStringLiteral(
             "UPDATE MATORDER SET Qty = v.q, MatPrice = v.p, UpdDate = now() FROM unnest(?::integer[], "
-            "?::numeric[], ?::numeric[]) AS v(r, q, p) WHERE MATORDER.RNo = v.r"));
+            "?::numeric[], ?::numeric[]) AS v(r, q, p) WHERE MATORDER.RNo = v.r") +
+            (naive ? QString()
+                   : QStringLiteral(" AND MATORDER.OrderDate = ") + QuotDate(date) +
+                         QStringLiteral(" AND MATORDER.OrderNo = 'DPX'")));
         q.addBindValue(pgArray(rnos));
         q.addBindValue(pgArray(lines.qty));
         q.addBindValue(pgArray(lines.price));
@@ -320,7 +325,7 @@ int main(int argc, char** argv)
 
         typeQuantities(sheet);
         const Lines lines = linesOf(sheet);
-        Timing first, again, firstRef, againRef;
+        Timing first, again, firstRef, againRef, againNaiveRef;
         bool ok = true;
         for (int i = 0; i < Runs; ++i) {
             DBConn().execute(cleanup);
@@ -329,11 +334,16 @@ int main(int argc, char** argv)
             DBConn().execute(cleanup);
             firstRef.run([&] { referenceInsert(selection, date, lines); });
             againRef.run([&] { referenceUpdate(selection, date, lines); });
+            if (isPg())
+                againNaiveRef.run([&] { referenceUpdate(selection, date, lines, true); });
         }
         if (!ok)
             std::printf("%-10s a save failed\n", name.constData());
         bench::report(name, "save, all lines new (存檔)", first.median(), first.note(firstRef));
-        bench::report(name, "save again, all lines stored", again.median(), again.note(againRef));
+        bench::report(name, "save again, all lines stored", again.median(),
+                      again.note(againRef) + (isPg() ? QStringLiteral(", naive ref %1 ms")
+                                                           .arg(againNaiveRef.median(), 0, 'f', 1)
+                                                     : QString()));
 
         // The program's own save leaves the lines the build then shows in blue.
         DBConn().execute(cleanup);

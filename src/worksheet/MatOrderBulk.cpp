@@ -8,6 +8,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace
 {
@@ -27,14 +28,8 @@ void run(QSqlQuery& query)
         throw DbConnection::failureOf(query.lastError());
 }
 
-// Numbers go in the number text form, as the literals of the per-line procedures wrote them:
-// each database then reads the same decimal value.
-QString number(double value)
-{
-    return NumText(value);
-}
-
-const QString Columns = QStringLiteral("StoreID, OrderDate, OrderNo, MatNo, MatName, Qty, MatPrice, Remark, FileDate, UpdDate");
+const QString Columns =
+    QStringLiteral("StoreID, OrderDate, OrderNo, MatNo, MatName, Qty, MatPrice, Remark, FileDate, UpdDate");
 
 } // namespace
 
@@ -43,31 +38,121 @@ bool MatOrderBulk::supports(DbConnection& connection)
     return connection.driverName() == QLatin1String("QSQLITE") || DBType == QLatin1String("PG_SQL");
 }
 
-MatOrderBulk::MatOrderBulk(DbConnection& connection, const QString& date, const QString& orderNo)
-    : m_db(connection), m_pg(connection.driverName() != QLatin1String("QSQLITE")),
-      m_dateLiteral(QuotDate(date)), m_orderNoLiteral(QuotStr(orderNo))
+namespace
 {
+
+// SQLite has its JSON functions built in from 3.38 on, as an option before, and UPDATE ... FROM
+// from 3.33 on: asked, not assumed. Preparing the update writes nothing.
+bool sqliteHasJson(DbConnection& db)
+{
+    QSqlQuery query(db.database());
+    if (!query.exec(QStringLiteral(
+            "SELECT count(*) FROM json_each('[[\"a\"]]') WHERE json_extract(value, '$[0]') = 'a'")) ||
+        !query.next() || query.value(0).toInt() != 1)
+        return false;
+    QSqlQuery update(db.database());
+    return update.prepare(QStringLiteral("UPDATE MATORDER SET Qty = Qty FROM json_each('[]') AS v WHERE 0"));
+}
+
+} // namespace
+
+MatOrderBulk::MatOrderBulk(DbConnection& connection, const QString& date, const QString& orderNo, Feed feed)
+    : m_db(connection), m_feed(feed), m_dateLiteral(QuotDate(date)), m_orderNoLiteral(QuotStr(orderNo))
+{
+    if (m_feed == Feed::Chosen) {
+        if (connection.driverName() != QLatin1String("QSQLITE"))
+            m_feed = Feed::Arrays;
+        else
+            m_feed = sqliteHasJson(connection) ? Feed::Json : Feed::EachRow;
+    }
 }
 
 void MatOrderBulk::appendArrayItem(QString& array, const QString& item)
 {
     // Every item after a comma; the first comma becomes the opening brace at the end.
     array += QStringLiteral(",\"");
-    for (const QChar c : item) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
-            array += QLatin1Char('\\');
-        array += c;
+    if (!item.contains(QLatin1Char('"')) && !item.contains(QLatin1Char('\\'))) {
+        array += item;
+    } else {
+        for (const QChar c : item) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+                array += QLatin1Char('\\');
+            array += c;
+        }
     }
     array += QLatin1Char('"');
 }
 
+void MatOrderBulk::appendJsonString(QString& json, const QString& item)
+{
+    json += QLatin1Char('"');
+    const bool plain = std::none_of(item.cbegin(), item.cend(), [](QChar c) {
+        return c == QLatin1Char('"') || c == QLatin1Char('\\') || c.unicode() < 0x20;
+    });
+    if (plain) {
+        json += item;
+        json += QLatin1Char('"');
+        return;
+    }
+    for (const QChar c : item) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\')) {
+            json += QLatin1Char('\\');
+            json += c;
+        } else if (c.unicode() < 0x20) {
+            json += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        } else {
+            json += c;
+        }
+    }
+    json += QLatin1Char('"');
+}
+
+const QString& MatOrderBulk::number(double value)
+{
+    // Numbers go in the number text form, as the literals of the per-line procedures wrote them:
+    // each database then reads the same decimal value. A day's prices and quantities are a few
+    // thousand distinct values: each is formatted once.
+    auto found = m_numbers.constFind(value);
+    if (found == m_numbers.constEnd())
+        found = m_numbers.insert(value, NumText(value));
+    return found.value();
+}
+
+QString MatOrderBulk::jsonValue(int index)
+{
+    return QStringLiteral("json_extract(v.value, '$[%1]')").arg(index);
+}
+
 void MatOrderBulk::write(const QString& sql, const QList<Row>& rows,
-                        const std::function<QStringList(const Row&)>& values)
+                         const std::function<QStringList(const Row&)>& values)
 {
     if (rows.isEmpty())
         return;
     QSqlQuery query = prepared(m_db, sql);
-    if (m_pg) {
+    if (m_feed == Feed::Json) {
+        // Every value a JSON string: the column then takes the text as the bound text, and
+        // the literal before it, would have given it.
+        QString json;
+        json.reserve(rows.size() * 40);
+        json += QLatin1Char('[');
+        for (const Row& row : rows) {
+            if (json.size() > 1)
+                json += QLatin1Char(',');
+            json += QLatin1Char('[');
+            const QStringList cells = values(row);
+            for (qsizetype i = 0; i < cells.size(); ++i) {
+                if (i)
+                    json += QLatin1Char(',');
+                appendJsonString(json, cells[i]);
+            }
+            json += QLatin1Char(']');
+        }
+        json += QLatin1Char(']');
+        query.addBindValue(json);
+        run(query);
+        return;
+    }
+    if (m_feed == Feed::Arrays) {
         // Each value column becomes one array literal, written as the rows go by.
         QList<QString> arrays;
         for (const Row& row : rows) {
@@ -87,39 +172,66 @@ void MatOrderBulk::write(const QString& sql, const QList<Row>& rows,
     }
     for (const Row& row : rows) {
         const QStringList cells = values(row);
+        // A null text would be bound as NULL; the literal of an empty text is ''.
         for (qsizetype i = 0; i < cells.size(); ++i)
-            query.bindValue(int(i), cells[i]);
+            query.bindValue(int(i), cells[i].isNull() ? QStringLiteral("") : cells[i]);
         run(query);
     }
 }
 
 void MatOrderBulk::insert(const QList<Row>& rows)
 {
-    // On PostgreSQL in array order, so new row numbers follow the worksheet as the per-line inserts did.
-    const QString values = m_pg ? QStringLiteral(" ) SELECT v.s, ") + m_dateLiteral + QStringLiteral(", ") +
-                                      m_orderNoLiteral + QStringLiteral(", v.n, v.m, v.q, v.p, '', ") + NowFunc +
-                                      QStringLiteral(", ") + NowFunc +
-                                      QStringLiteral(" FROM unnest(?::text[], ?::text[], ?::text[], ?::numeric[], "
-                                                     "?::numeric[]) WITH ORDINALITY AS v(s, n, m, q, p, i) ORDER BY v.i")
-                                : QStringLiteral(" ) VALUES ( ?, ") + m_dateLiteral + QStringLiteral(", ") +
-                                      m_orderNoLiteral + QStringLiteral(", ?, ?, ?, ?, '', ") + NowFunc +
-                                      QStringLiteral(", ") + NowFunc + QStringLiteral(" )");
-    write(QStringLiteral("INSERT INTO MATORDER ( ") + Columns + values, rows, [](const Row& row) {
+    // In the order given, so new row numbers follow the worksheet as the per-line inserts did.
+    const QString head = QStringLiteral("INSERT INTO MATORDER ( ") + Columns;
+    const auto cells = [this](const Row& row) {
         return QStringList{NameMatching::sqlValue(row.storeId), NameMatching::sqlValue(row.matNo),
                            NameMatching::sqlValue(row.matName), number(row.qty), number(row.price)};
-    });
+    };
+    if (m_feed == Feed::Json) {
+        // json_each walks the array in order; an ORDER BY on its key would only sort the whole
+        // day again in a temporary b-tree.
+        write(head + QStringLiteral(" ) SELECT ") + jsonValue(0) + QStringLiteral(", ") + m_dateLiteral +
+                  QStringLiteral(", ") + m_orderNoLiteral + QStringLiteral(", ") + jsonValue(1) +
+                  QStringLiteral(", ") + jsonValue(2) + QStringLiteral(", ") + jsonValue(3) +
+                  QStringLiteral(", ") + jsonValue(4) + QStringLiteral(", '', ") + NowFunc +
+                  QStringLiteral(", ") + NowFunc + QStringLiteral(" FROM json_each(?) AS v"),
+              rows, cells);
+        return;
+    }
+    const bool arrays = m_feed == Feed::Arrays;
+    const QString values =
+        arrays ? QStringLiteral(" ) SELECT v.s, ") + m_dateLiteral + QStringLiteral(", ") + m_orderNoLiteral +
+                     QStringLiteral(", v.n, v.m, v.q, v.p, '', ") + NowFunc + QStringLiteral(", ") + NowFunc +
+                     QStringLiteral(" FROM unnest(?::text[], ?::text[], ?::text[], ?::numeric[], "
+                                    "?::numeric[]) WITH ORDINALITY AS v(s, n, m, q, p, i) ORDER BY v.i")
+               : QStringLiteral(" ) VALUES ( ?, ") + m_dateLiteral + QStringLiteral(", ") + m_orderNoLiteral +
+                     QStringLiteral(", ?, ?, ?, ?, '', ") + NowFunc + QStringLiteral(", ") + NowFunc +
+                     QStringLiteral(" )");
+    write(head + values, rows, cells);
 }
 
 void MatOrderBulk::update(const QList<Row>& rows)
 {
-    const QString set = QStringLiteral("UPDATE MATORDER SET Qty = ") + (m_pg ? QStringLiteral("v.q") : QStringLiteral("?")) +
-                        QStringLiteral(", MatPrice = ") + (m_pg ? QStringLiteral("v.p") : QStringLiteral("?")) +
-                        QStringLiteral(", MatNo = ") + (m_pg ? QStringLiteral("v.n") : QStringLiteral("?")) +
-                        QStringLiteral(", Remark = '', UpdDate = ") + NowFunc;
-    const QString where = m_pg ? QStringLiteral(" FROM unnest(?::numeric[], ?::numeric[], ?::text[], ?::bigint[]) "
-                                                "AS v(q, p, n, r) WHERE MATORDER.RNo = v.r")
-                               : QStringLiteral(" WHERE RNo = ?");
-    write(set + where, rows, [](const Row& row) {
-        return QStringList{number(row.qty), number(row.price), NameMatching::sqlValue(row.matNo), NumText(row.rno)};
+    const bool arrays = m_feed == Feed::Arrays;
+    const bool json = m_feed == Feed::Json;
+    const auto value = [&](const char* column, int index) {
+        return arrays ? QStringLiteral("v.") + QLatin1String(column)
+               : json ? jsonValue(index)
+                      : QStringLiteral("?");
+    };
+    const QString set = QStringLiteral("UPDATE MATORDER SET Qty = ") + value("q", 0) +
+                        QStringLiteral(", MatPrice = ") + value("p", 1) + QStringLiteral(", MatNo = ") +
+                        value("n", 2) + QStringLiteral(", Remark = '', UpdDate = ") + NowFunc;
+    // The day and order number the row numbers were read with, named again: with them the planner
+    // joins the day's rows to the arrays, where the row numbers alone let it hash the whole table.
+    const QString where =
+        arrays ? QStringLiteral(" FROM unnest(?::numeric[], ?::numeric[], ?::text[], ?::bigint[]) "
+                                "AS v(q, p, n, r) WHERE MATORDER.RNo = v.r AND MATORDER.OrderDate = ") +
+                     m_dateLiteral + QStringLiteral(" AND MATORDER.OrderNo = ") + m_orderNoLiteral
+        : json ? QStringLiteral(" FROM json_each(?) AS v WHERE MATORDER.RNo = ") + jsonValue(3)
+               : QStringLiteral(" WHERE RNo = ?");
+    write(set + where, rows, [this](const Row& row) {
+        return QStringList{number(row.qty), number(row.price), NameMatching::sqlValue(row.matNo),
+                           QString::number(qint64(row.rno))};
     });
 }

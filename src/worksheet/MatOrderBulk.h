@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -9,8 +10,9 @@ class DbConnection;
 
 /**
  * Writes many delivery lines of one date and order number with a fixed number of statements,
- * every value bound: on SQLite one prepared INSERT and one prepared UPDATE, reused for each line
- * inside the save's transaction; on PostgreSQL one INSERT and one UPDATE fed by arrays (unnest).
+ * every value bound: on PostgreSQL one INSERT and one UPDATE fed by arrays (unnest); on SQLite one
+ * INSERT and one UPDATE fed by one bound JSON text (json_each), or, where the SQLite in use has no
+ * JSON functions, one prepared INSERT and one prepared UPDATE reused for each line.
  * The rows are those of the per-line procedures: an insert stamps FileDate and UpdDate with the
  * database's current time, an update keeps RNo, the key columns and FileDate and sets Qty,
  * MatPrice, MatNo, Remark (""), and UpdDate. Failures throw.
@@ -27,10 +29,22 @@ public:
         double price = 0;
     };
 
+    /** How the values reach the statements. */
+    enum class Feed {
+        Chosen,  // the fastest the connection takes
+        Arrays,  // PostgreSQL: one array per value column
+        Json,    // SQLite: one JSON text, an array of rows
+        EachRow, // SQLite: the prepared statement run once per row
+    };
+
     /** True where the connection takes these statements (SQLite; PostgreSQL native or through ODBC). */
     static bool supports(DbConnection& connection);
 
-    MatOrderBulk(DbConnection& connection, const QString& date, const QString& orderNo);
+    MatOrderBulk(DbConnection& connection, const QString& date, const QString& orderNo,
+                 Feed feed = Feed::Chosen);
+
+    /** How the values go in: the feed asked for, or the one chosen for the connection. */
+    Feed feed() const { return m_feed; }
 
     void insert(const QList<Row>& rows);
     void update(const QList<Row>& rows);
@@ -38,11 +52,19 @@ public:
 private:
     /** Appends \a item to a PostgreSQL array literal being written: ",\"item\"" (see write()). */
     static void appendArrayItem(QString& array, const QString& item);
-    /** Runs \a sql once (PostgreSQL: each value column an array) or once per row (SQLite). */
-    void write(const QString& sql, const QList<Row>& rows, const std::function<QStringList(const Row&)>& values);
+    /** Appends \a item to a JSON text being written as a JSON string. */
+    static void appendJsonString(QString& json, const QString& item);
+    /** \a value in the number text form (NumText), formatted once per value. */
+    const QString& number(double value);
+    /** The value \a index of the JSON row the statement is at, for the SELECT over json_each. */
+    static QString jsonValue(int index);
+    /** Runs \a sql once (arrays, JSON) or once per row, the values of each row bound in order. */
+    void write(const QString& sql, const QList<Row>& rows,
+               const std::function<QStringList(const Row&)>& values);
 
     DbConnection& m_db;
-    bool m_pg;
+    Feed m_feed;
     QString m_dateLiteral;
     QString m_orderNoLiteral;
+    QHash<double, QString> m_numbers;
 };

@@ -47,7 +47,10 @@ CREATE TABLE MATORDER (
     Remark     VARCHAR(60),
     FileDate   TIMESTAMP(0),
     UpdDate    TIMESTAMP(0)
-);
+) WITH (fillfactor = 50);
+-- Half of each page is left free: saving a day again rewrites every line of it in one
+-- transaction, and with room on the same page each new row version stays there without new
+-- index entries (a HOT update), several times faster than moving every row to another page.
 -- Every query of the program names the day: the whole day's rows (summaries, delivery file) come
 -- by the date, one store's rows (worksheet, save, notes) by store, day, order number and name.
 -- No index on OrderNo or MatName alone: 'DPX' and a material's name match rows of every day, and
