@@ -1,6 +1,7 @@
 #include "worksheet/WorksheetClipboard.h"
 
 #include "app/NumberText.h"
+#include "spreadsheet/DelimitedText.h"
 
 #include <QRegularExpression>
 
@@ -21,56 +22,6 @@ QString quoted(const QString& cell)
     QString out = cell;
     out.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + out + QLatin1Char('"');
-}
-
-/** Lines of cells split at \a separator; quotes as CSV quotes cells. */
-QList<QStringList> split(const QString& text, QChar separator)
-{
-    QList<QStringList> lines;
-    QStringList line;
-    QString cell;
-    bool inQuotes = false;
-    bool wasQuoted = false;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (inQuotes) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
-                    cell += c;
-                    ++i;
-                } else {
-                    inQuotes = false;
-                }
-            } else {
-                cell += c;
-            }
-            continue;
-        }
-        if (c == QLatin1Char('"') && cell.isEmpty() && !wasQuoted) {
-            inQuotes = true;
-            wasQuoted = true;
-        } else if (c == separator) {
-            line << cell;
-            cell.clear();
-            wasQuoted = false;
-        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            line << cell;
-            lines << line;
-            line.clear();
-            cell.clear();
-            wasQuoted = false;
-        } else {
-            cell += c;
-        }
-    }
-    if (!cell.isEmpty() || !line.isEmpty() || wasQuoted) {
-        line << cell;
-        lines << line;
-    }
-    return lines;
 }
 
 bool sameValue(const WorksheetModel& sheet, int row, int col, const QString& text)
@@ -102,7 +53,7 @@ QString WorksheetClipboard::copyText(const WorksheetModel& sheet, const QList<in
 QList<QStringList> WorksheetClipboard::parse(const QString& text, QString* problem)
 {
     if (text.contains(QLatin1Char('\t')))
-        return split(text, QLatin1Char('\t'));
+        return DelimitedText::split(text, QLatin1Char('\t'));
     for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
         if (groupedNumber().match(normalized(line)).hasMatch()) {
             if (problem)
@@ -112,7 +63,7 @@ QList<QStringList> WorksheetClipboard::parse(const QString& text, QString* probl
             return {};
         }
     }
-    return split(text, QLatin1Char(','));
+    return DelimitedText::split(text, QLatin1Char(','));
 }
 
 QString WorksheetClipboard::normalized(const QString& cell)

@@ -112,6 +112,7 @@ TEST(BatchOptions, CsvReaderTakesWhatSpreadsheetsWrite)
         {"big5",
          cp950::encode(QStringLiteral("編號,名稱\r\nM001,鮮奶\r\n")),
          {{"編號", "名稱"}, {"M001", "鮮奶"}}},
+        {"quote inside an unquoted cell", "12\" pie,3\r\n", {{"12\" pie", "3"}}},
         {"empty", "", {}},
     };
     for (const auto& c : cases)
