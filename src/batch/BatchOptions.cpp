@@ -1,5 +1,9 @@
 #include "batch/BatchOptions.h"
 
+#include "db/Literals.h"
+#include "db/TypedDate.h"
+
+#include <QDate>
 #include <QDir>
 #include <QHash>
 #include <QSet>
@@ -233,6 +237,25 @@ bool BatchOptions::parse(const QStringList& arguments, const QString& workingFol
     return true;
 }
 
+bool BatchOptions::orderDate(QString* display, QString* error) const
+{
+    if (!date) {
+        *display = DBDateDisp(QDate::currentDate());
+        return true;
+    }
+    if (date->trimmed().isEmpty()) {
+        *display = *date;
+        return true;
+    }
+    // The field's own reading: a spelling it takes is the day it shows, one it refuses is refused
+    // here with the words the clerk would see.
+    const TypedDate typed = TypedDate::read(*date);
+    if (!typed.ok())
+        return refuse(error, QStringLiteral("--date: ") + typed.message());
+    *display = typed.display();
+    return true;
+}
+
 QString BatchOptions::usage()
 {
     return QStringLiteral(
@@ -264,7 +287,8 @@ QString BatchOptions::usage()
         "  help                         this text\n"
         "\n"
         "Selection (the fields and boxes of the window):\n"
-        "  --date DATE         order date in the Calendar form of IDPARAM.INI (default today)\n"
+        "  --date DATE         order date as the window's field takes it, in the Calendar form of\n"
+        "                      IDPARAM.INI (2024/5/17, 20240517 for YYYY/MM/DD) (default today)\n"
         "  --shift CODE        shift code (installations that work per shift)\n"
         "  --types A,B         material types (default all)\n"
         "  --exclude-types     print the materials not of those types (不列印指定的類別)\n"

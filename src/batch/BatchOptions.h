@@ -19,7 +19,7 @@ public:
     Command command = Command::None;
     NoteLayout layout = NoteLayout::A4;
 
-    std::optional<QString> date; // as typed, in the Calendar form; absent: today, as the window starts
+    std::optional<QString> date; // as typed; orderDate() reads it. Absent: today, as the window starts
     QString shift;               // shift code
     QStringList types;           // material type codes as typed, without quotes
     bool excludeTypes = false;
@@ -56,6 +56,16 @@ public:
      * are made absolute against \a workingFolder. False with the reason in \a error.
      */
     bool parse(const QStringList& arguments, const QString& workingFolder, QString* error);
+
+    /**
+     * The order date the selection starts from, as the window's date field takes it: --date read by
+     * TypedDate under the Calendar setting and handed on in its display form, so any spelling the
+     * field accepts means the same day to every command. Today when --date is absent; a blank
+     * --date is handed on as it is, for each command to say the date is missing as the window's do.
+     * Calendar is read with the configuration, so this waits until the run has started up (parse
+     * comes before that). False with TypedDate's reason, naming the option, in \a error.
+     */
+    bool orderDate(QString* display, QString* error) const;
 
     /** The --help text: the commands, the options and the exit statuses. */
     static QString usage();

@@ -1,6 +1,12 @@
+#include "app/Config.h"
 #include "batch/BatchOptions.h"
 #include "batch/CsvReader.h"
+#include "db/Literals.h"
+#include "db/TypedDate.h"
 #include "platform/Codepage.h"
+#include "support/Installation.h"
+
+#include <QDate>
 
 #include <gtest/gtest.h>
 
@@ -117,4 +123,96 @@ TEST(BatchOptions, CsvReaderTakesWhatSpreadsheetsWrite)
     };
     for (const auto& c : cases)
         EXPECT_EQ(CsvReader::parse(c.bytes), c.rows) << c.name;
+}
+
+namespace
+{
+struct DateCase {
+    const char* name;
+    const char* calendar; // IDPARAM.INI's Calendar and DateSep
+    const char* dateSep;
+    const char* typed;    // --date
+    const char* shown;    // what the window's field shows once it takes the text; "" when it refuses it
+    const char* stored;   // the day the commands read it as
+};
+
+void PrintTo(const DateCase& c, std::ostream* os)
+{
+    *os << c.calendar << " [" << c.typed << "]";
+}
+
+class BatchOrderDate : public ::testing::TestWithParam<DateCase>
+{
+};
+
+/** An installation with \a calendar, its configuration read as a run reads it on start-up. */
+std::unique_ptr<Installation> installationWith(const QString& calendar, const QString& dateSep)
+{
+    auto installation = std::make_unique<Installation>();
+    installation->writeIni(QStringLiteral("[PARAM]\r\nCalendar=") + calendar + QStringLiteral("\r\nDateSep=") +
+                           dateSep + QStringLiteral("\r\n"));
+    InitGlobal();
+    return installation;
+}
+} // namespace
+
+TEST_P(BatchOrderDate, DateIsTakenOrRefusedAsTheWindowsFieldTakesIt)
+{
+    const DateCase& c = GetParam();
+    const auto installation = installationWith(QString::fromLatin1(c.calendar), QString::fromLatin1(c.dateSep));
+    const QString typed = QString::fromUtf8(c.typed);
+    BatchOptions options;
+    QString error;
+    ASSERT_TRUE(options.parse({"--batch", "worksheet", "--csv", "w.csv", "--date", typed}, QStringLiteral("/w"),
+                              &error))
+        << error.toStdString();
+
+    QString shown;
+    const bool taken = options.orderDate(&shown, &error);
+    const QString expected = QString::fromUtf8(c.shown);
+    ASSERT_EQ(taken, !expected.isEmpty()) << error.toStdString();
+    if (!taken) {
+        // The field's own words, with the option they are about.
+        EXPECT_EQ(error, QStringLiteral("--date: ") + TypedDate::read(typed).message());
+        EXPECT_TRUE(error.startsWith(QStringLiteral("--date: 「") + typed + QStringLiteral("」不是正確的日期")))
+            << error.toStdString();
+        return;
+    }
+    EXPECT_EQ(shown, expected);
+    // The commands store the display form as the day and show it back unchanged.
+    EXPECT_EQ(DBDateSave(shown), QString::fromLatin1(c.stored));
+    EXPECT_EQ(DBDateDisp(DBDateSave(shown)), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calendars, BatchOrderDate,
+    ::testing::Values(
+        DateCase{"Gregorian", "YYYY/MM/DD", "/", "2024/05/17", "2024/05/17", "2024/05/17"},
+        DateCase{"GregorianShort", "YYYY/MM/DD", "/", "2021/3/5", "2021/03/05", "2021/03/05"},
+        DateCase{"GregorianDigits", "YYYY/MM/DD", "/", "20210305", "2021/03/05", "2021/03/05"},
+        DateCase{"GregorianDashes", "YYYY/MM/DD", "/", "2021-03-05", "2021/03/05", "2021/03/05"},
+        DateCase{"GregorianDashSeparator", "YYYY/MM/DD", "-", "2021/3/5", "2021-03-05", "2021-03-05"},
+        DateCase{"GregorianNoSuchDay", "YYYY/MM/DD", "/", "2021/02/30", "", ""},
+        DateCase{"GregorianRocYear", "YYYY/MM/DD", "/", "110/3/5", "", ""},
+        DateCase{"Roc", "CC/MM/DD", "/", "113/05/17", "113/05/17", "2024/05/17"},
+        DateCase{"RocShort", "CC/MM/DD", "/", "110/3/5", "110/03/05", "2021/03/05"},
+        DateCase{"RocDigits", "CC/MM/DD", "/", "1100305", "110/03/05", "2021/03/05"},
+        DateCase{"RocNoSuchDay", "CC/MM/DD", "/", "110/02/30", "", ""}),
+    [](const ::testing::TestParamInfo<DateCase>& info) { return std::string(info.param.name); });
+
+TEST(BatchOptions, OrderDateWithoutATypedDayIsTheWindowsStartOrBlank)
+{
+    const auto installation = installationWith(QStringLiteral("CC/MM/DD"), QStringLiteral("/"));
+    BatchOptions options;
+    QString shown;
+    QString error;
+    ASSERT_TRUE(options.parse({"--batch", "sendfile", "--dir", "d"}, QStringLiteral("/w"), &error));
+    ASSERT_TRUE(options.orderDate(&shown, &error));
+    EXPECT_EQ(shown, DBDateDisp(QDate::currentDate())) << "today, in the installation's form";
+
+    // Blank stays blank: each command then says the date is missing, as in the window.
+    ASSERT_TRUE(options.parse({"--batch", "sendfile", "--dir", "d", "--date", " "}, QStringLiteral("/w"), &error));
+    ASSERT_TRUE(options.orderDate(&shown, &error));
+    EXPECT_EQ(shown, QStringLiteral(" "));
+    EXPECT_TRUE(error.isEmpty());
 }
