@@ -182,3 +182,8 @@ bool adotype::isDate(int code)
 {
     return code == Date || code == DBDate || code == DBTimeStamp;
 }
+
+bool adotype::isFixedLengthText(int code)
+{
+    return code == Char || code == WChar;
+}

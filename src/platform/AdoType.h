@@ -49,5 +49,7 @@ int fromMetaType(QMetaType type);
 
 /** Date, database date or database time stamp: the codes the grid loaders show as dates. */
 bool isDate(int code);
+/** A text type of fixed length: its values come back blank-padded to the column's width. */
+bool isFixedLengthText(int code);
 
 } // namespace adotype

@@ -266,7 +266,7 @@ Failure DbConnection::failureOf(const QSqlError& error)
         text = error.driverText().trimmed() + QStringLiteral(": ") + text;
     if (!numeric && !native.isEmpty())
         text = QLatin1Char('[') + native + QStringLiteral("] ") + text;
-    return Failure(numeric && code != 0 ? code : UnspecifiedError, text);
+    return Failure(numeric && code != 0 ? code : UnspecifiedError, text, native);
 }
 
 QString DbConnection::sqliteText(const QString& sql)

@@ -135,6 +135,18 @@ QString DbRecordSet::text(const QString& name) const
     return text(checkedIndex(name));
 }
 
+QString DbRecordSet::shownText(int index) const
+{
+    QString t = text(index);
+    if (adotype::isFixedLengthText(fieldType(index))) {
+        qsizetype end = t.size();
+        while (end > 0 && t.at(end - 1) == QLatin1Char(' '))
+            --end;
+        t.truncate(end);
+    }
+    return t;
+}
+
 QString DbRecordSet::defaultText(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())

@@ -35,6 +35,8 @@ public:
     /** The value as text: a null as "", dates as "YYYY/MM/DD" (and " hh:mm:ss" unless midnight). */
     QString text(int index) const;
     QString text(const QString& name) const;
+    /** text() without the trailing blanks a fixed-length text column pads its values with. */
+    QString shownText(int index) const;
 
     /** The client's default text of \a value (see text()). */
     static QString defaultText(const QVariant& value);

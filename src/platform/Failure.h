@@ -9,14 +9,17 @@
  */
 class Failure : public std::runtime_error {
 public:
-    Failure(long number, const QString& message);
+    Failure(long number, const QString& message, const QString& nativeCode = QString());
 
     long number() const { return m_number; }
     const QString& message() const { return m_message; }
+    /** The driver's own code as it gave it (PostgreSQL's SQLSTATE, "55P03"); "" when there is none. */
+    const QString& nativeCode() const { return m_nativeCode; }
 
 private:
     long m_number;
     QString m_message;
+    QString m_nativeCode;
 };
 
 // The program's own failures, numbered as the suite's other programs number them.
