@@ -5,11 +5,11 @@
 #include "app/NumberText.h"
 #include "app/globals.h"
 #include "db/Literals.h"
+#include "db/TextComparison.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
 #include "worksheet/MatOrderBulk.h"
 #include "worksheet/MatOrderWriter.h"
-#include "worksheet/NameMatching.h"
 #include "worksheet/QuantityLimits.h"
 #include "worksheet/RowStream.h"
 #include "worksheet/SaveLookups.h"
@@ -50,7 +50,8 @@ void DeliverySave::progress(int percent) const
 
 QString DeliverySave::keyOfRow(int row) const
 {
-    return NameMatching::sheetKey(m_sheet.text(row, WorksheetModel::MatNameCol));
+    return m_texts.rule(TextComparison::Column::OrderMaterialName)
+        .literalKey(m_sheet.text(row, WorksheetModel::MatNameCol));
 }
 
 bool DeliverySave::collect(SaveResult& result)
@@ -73,8 +74,9 @@ bool DeliverySave::collect(SaveResult& result)
         }
     }
 
-    // A material named twice and a store chosen twice each make one line, written with the values
-    // of the last cell, as the line-by-line save left it.
+    // A material named twice and a store chosen twice each make one line. Its cell is the last
+    // one the clerk changed; untouched, the first, which the build filled: a cell never seen to
+    // change cannot write its emptiness over the stored line the first one shows.
     m_keyIndex.clear();
     m_rowsOfKey.clear();
     for (int r = 1; r <= m_sheet.lastRow(); ++r) {
@@ -87,14 +89,13 @@ bool DeliverySave::collect(SaveResult& result)
         m_rowsOfKey[found.value()].append(r);
     }
     const int keys = int(m_rowsOfKey.size());
-    const StoreColumns columns(storeIds(m_sheet));
+    const StoreColumns columns(storeIds(m_sheet), m_texts.rule(TextComparison::Column::OrderStoreId));
     m_canonical.fill(0, stores + 1);
     m_firstLineOfStore.fill(-1, stores + 1);
     m_lines.clear();
     m_lines.reserve(qsizetype(stores) * keys);
     for (int k = 1; k <= stores; ++k) {
-        const int first = columns.first(m_sheet.storeId(k));
-        m_canonical[k] = first > 0 ? first : k;
+        m_canonical[k] = columns.firstLike(k);
         if (m_canonical[k] == k) {
             m_firstLineOfStore[k] = int(m_lines.size());
             for (int key = 0; key < keys; ++key) {
@@ -107,28 +108,35 @@ bool DeliverySave::collect(SaveResult& result)
         const int sendCol = WorksheetModel::sendCol(k);
         for (int key = 0; key < keys; ++key) {
             Line& line = m_lines[m_firstLineOfStore[m_canonical[k]] + key];
-            for (int r : m_rowsOfKey[key]) {
-                line.row = r;
+            const QVector<int>& rows = m_rowsOfKey[key];
+            if (line.row == 0) {
+                line.row = rows.first();
                 line.col = sendCol;
-                line.qty = m_sheet.number(r, sendCol);
-                line.price = m_sheet.number(r, priceCol);
-                line.anyNonZero = line.anyNonZero || line.qty != 0;
             }
+            for (int r : rows) {
+                if (m_sheet.isEdited(r, sendCol)) {
+                    line.row = r;
+                    line.col = sendCol;
+                }
+            }
+            line.qty = m_sheet.number(line.row, line.col);
+            line.price = m_sheet.number(line.row, priceCol);
         }
     }
     m_materials = QVector<Material>(keys);
     return true;
 }
 
-void DeliverySave::readStored(const NameMatching& names)
+void DeliverySave::readStored()
 {
-    const StoreColumns columns(storeIds(m_sheet));
+    const TextComparison::Rule& names = m_texts.rule(TextComparison::Column::OrderMaterialName);
+    const StoreColumns columns(storeIds(m_sheet), m_texts.rule(TextComparison::Column::OrderStoreId));
     RowStream rs(m_db, QStringLiteral("select RNo , StoreID , MatName , Qty from MATORDER Where OrderDate = ") +
                            QuotDate(m_date) + QStringLiteral("   And OrderNo = ") + QuotStr(m_orderNo) +
                            QStringLiteral("   And StoreID in ( ") + columns.inList() + QStringLiteral(" )"));
     while (rs.next()) {
         const int store = columns.first(rs.text(1));
-        const int key = m_keyIndex.value(names.orderKey(rs.text(2)), -1);
+        const int key = m_keyIndex.value(names.key(rs.text(2)), -1);
         if (store == 0 || key < 0)
             continue;
         Line& line = m_lines[m_firstLineOfStore[m_canonical[store]] + key];
@@ -142,14 +150,25 @@ void DeliverySave::readStored(const NameMatching& names)
     }
 }
 
-void DeliverySave::readMaterials(const NameMatching& names)
+void DeliverySave::readMaterials()
 {
+    // A material is looked up as "MatName = literal" on MatList: by MatList's own rule, which
+    // may differ from MATORDER's.
+    const TextComparison::Rule& names = m_texts.rule(TextComparison::Column::MaterialName);
+    QHash<QString, QVector<int>> keysOfName;
+    keysOfName.reserve(m_rowsOfKey.size());
+    for (int key = 0; key < m_rowsOfKey.size(); ++key) {
+        QVector<int>& keys = keysOfName[names.literalKey(m_sheet.text(m_rowsOfKey[key].first(), WorksheetModel::MatNameCol))];
+        keys.append(key);
+    }
     RowStream rs(m_db, QStringLiteral("select MatName , matNo , matprice from matlist"));
     while (rs.next()) {
-        const int key = m_keyIndex.value(names.materialKey(rs.text(0)), -1);
-        if (key < 0 || m_materials[key].listed)
+        const auto keys = keysOfName.constFind(names.key(rs.text(0)));
+        if (keys == keysOfName.constEnd())
             continue;
-        m_materials[key] = Material{true, rs.text(1), NumVal(rs.value(2))};
+        for (int key : keys.value())
+            if (!m_materials[key].listed)
+                m_materials[key] = Material{true, rs.text(1), NumVal(rs.value(2))};
     }
 }
 
@@ -182,7 +201,7 @@ bool DeliverySave::decide(SaveResult& result)
         const WorksheetModel::Origin base = m_sheet.origin(line.row, line.col);
         const bool changed = !m_sheet.baseKnown() || base.stored != line.stored ||
                              (base.stored && base.storedQty != line.storedQty);
-        const bool asStored = line.stored ? line.qty == line.storedQty : !line.anyNonZero;
+        const bool asStored = line.stored ? line.qty == line.storedQty : line.qty == 0;
         if (!changed || asStored)
             continue;
         SaveConflict c;
@@ -224,7 +243,7 @@ bool DeliverySave::decide(SaveResult& result)
             line.price = material.price;
         if (line.action == Action::KeepTheirs)
             continue;
-        line.action = line.stored ? Action::Update : line.anyNonZero ? Action::Insert : Action::None;
+        line.action = line.stored ? Action::Update : line.qty != 0 ? Action::Insert : Action::None;
     }
     return true;
 }
@@ -263,51 +282,53 @@ void DeliverySave::writeSetBased()
 
 void DeliverySave::writeEachLine()
 {
-    // Row by row, each line looked up again right before it is written, as the per-line save
-    // always did: the database's own comparison decides which rows are the same line.
+    // Line by line, each looked up again right before it is written, as the per-line save always
+    // did: the database's own comparison decides which stored row is the line.
     SaveLookups lookups(m_db, m_date, m_orderNo);
     MatOrderRec rec;
     rec.OrderDate = m_date;
     rec.OrderNo = m_orderNo;
     const int stores = m_sheet.storeCount();
-    for (int k = 1; k <= stores; ++k) {
-        const int sendCol = WorksheetModel::sendCol(k);
-        rec.StoreID = m_sheet.storeId(k);
-        for (int r = 1; r <= m_sheet.lastRow(); ++r) {
-            const Line& line = m_lines[m_firstLineOfStore[m_canonical[k]] + m_keyIndex.value(keyOfRow(r))];
-            if (line.action == Action::KeepTheirs)
-                continue;
+    int store = 0;
+    for (const Line& line : m_lines) {
+        if (line.store != store) {
+            if (store > 0)
+                progress(30 + 60 * store / stores);
+            store = line.store;
+        }
+        if (line.action == Action::KeepTheirs)
+            continue;
+        m_procedure = WriterName;
+        m_silent = false;
+        rec.StoreID = m_sheet.storeId(line.store);
+        rec.MatName = m_sheet.text(line.row, WorksheetModel::MatNameCol);
+        rec.Qty = line.qty;
+        rec.Remark.clear();
+        rec.RNo = lookups.storedLine(rec.StoreID, rec.MatName).rno;
+        if (rec.RNo == 0 && rec.Qty == 0)
+            continue;
+        rec.MatPrice = line.price;
+        double listPrice = 0;
+        if (lookups.material(rec.MatName, rec.MatNo, listPrice)) {
+            if (m_selection.updatePrice)
+                rec.MatPrice = listPrice;
+        } else {
+            rec.MatNo.clear();
+        }
+        if (rec.RNo == 0) {
+            m_procedure = AddName;
+            m_silent = true;
+            matorder::add(rec, m_db);
             m_procedure = WriterName;
             m_silent = false;
-            rec.MatName = m_sheet.text(r, WorksheetModel::MatNameCol);
-            rec.Qty = m_sheet.number(r, sendCol);
-            rec.Remark.clear();
-            rec.RNo = lookups.storedLine(rec.StoreID, rec.MatName).rno;
-            if (rec.RNo == 0 && rec.Qty == 0)
-                continue;
-            rec.MatPrice = m_sheet.number(r, m_sheet.priceCol());
-            double listPrice = 0;
-            if (lookups.material(rec.MatName, rec.MatNo, listPrice)) {
-                if (m_selection.updatePrice)
-                    rec.MatPrice = listPrice;
-            } else {
-                rec.MatNo.clear();
-            }
-            if (rec.RNo == 0) {
-                m_procedure = AddName;
-                m_silent = true;
-                matorder::add(rec, m_db);
-                m_procedure = WriterName;
-                m_silent = false;
-                m_db.execute(QStringLiteral("update matorder set upddate = ") + NowFunc +
-                             QStringLiteral(" Where rno = ") + NumText(rec.RNo));
-            } else {
-                m_procedure = UpdateName;
-                matorder::update(rec, m_db);
-            }
+            m_db.execute(QStringLiteral("update matorder set upddate = ") + NowFunc + QStringLiteral(" Where rno = ") +
+                         NumText(rec.RNo));
+        } else {
+            m_procedure = UpdateName;
+            matorder::update(rec, m_db);
         }
-        progress(30 + 60 * k / stores);
     }
+    progress(90);
 }
 
 void DeliverySave::describe(SaveResult& result) const
@@ -346,13 +367,13 @@ SaveResult DeliverySave::run()
 {
     SaveResult result;
     try {
+        // Outside the transaction: a probe the server refuses must not abort it.
+        m_texts = TextComparison::of(m_db);
         if (!collect(result)) {
             result.status = SaveResult::Status::Refused;
             return result;
         }
-        // Outside the transaction: a catalog query that fails must not abort it.
-        const NameMatching names = NameMatching::of(m_db);
-        const bool setBased = names.inMemory() && MatOrderBulk::supports(m_db);
+        const bool setBased = m_texts.savesInMemory() && MatOrderBulk::supports(m_db);
         std::optional<ErrorInfo> failure;
         {
             Notifier* notifier = m_notifier;
@@ -371,8 +392,8 @@ SaveResult DeliverySave::run()
                 m_silent = false;
                 progress(10);
                 if (setBased) {
-                    readStored(names);
-                    readMaterials(names);
+                    readStored();
+                    readMaterials();
                 } else {
                     lookUpEachLine();
                 }

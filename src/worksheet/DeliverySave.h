@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Selection.h"
+#include "db/TextComparison.h"
 #include "worksheet/SaveConflict.h"
 
 #include <QHash>
@@ -9,7 +10,6 @@
 #include <QVector>
 
 class DbConnection;
-class NameMatching;
 class Notifier;
 class WorksheetModel;
 
@@ -45,9 +45,10 @@ struct SaveResult {
  * (SaveTransaction): every non-zero or already stored line of every store is updated or inserted
  * in MATORDER with the order number "DPX" (+ shift). Inside the lock the stored lines are compared
  * with what the worksheet was built from; lines someone else changed since are conflicts, handled
- * as the options say. Where names can be matched in memory as the database matches them
- * (NameMatching) the lines are read and written set-based (MatOrderBulk); elsewhere each line is
- * looked up and written by the per-line procedures, so the database does the comparing.
+ * as the options say. Where names and store codes compare as bytes, padding aside
+ * (TextComparison::savesInMemory), the lines are read and written set-based (MatOrderBulk);
+ * elsewhere each line is looked up and written by the per-line procedures, so the database does
+ * the comparing.
  * Failures are logged after the rollback, so no box stands while the lock is held.
  */
 class DeliverySave
@@ -65,11 +66,10 @@ private:
     struct Line {
         int store = 0; // the first column pair of its store
         int key = 0;   // index of its name's key
-        int row = 0;   // the worksheet row whose values it takes (the last of the name)
+        int row = 0;   // the worksheet row whose values it takes (see collect())
         int col = 0;   // and its delivery column
         double qty = 0;
         double price = 0;
-        bool anyNonZero = false;
         bool stored = false;
         double rno = 0;
         double storedQty = 0;
@@ -83,8 +83,8 @@ private:
     };
 
     bool collect(SaveResult& result);
-    void readStored(const NameMatching& names);
-    void readMaterials(const NameMatching& names);
+    void readStored();
+    void readMaterials();
     void lookUpEachLine();
     bool decide(SaveResult& result);
     void writeSetBased();
@@ -100,6 +100,7 @@ private:
     DbConnection& m_db;
     Notifier* m_notifier;
     SaveOptions m_options;
+    TextComparison m_texts;
     QString m_procedure;
     bool m_silent = false;
 

@@ -4,7 +4,6 @@
 #include "app/globals.h"
 #include "db/Literals.h"
 #include "platform/DbConnection.h"
-#include "worksheet/NameMatching.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -30,6 +29,13 @@ void run(QSqlQuery& query)
 
 const QString Columns =
     QStringLiteral("StoreID, OrderDate, OrderNo, MatNo, MatName, Qty, MatPrice, Remark, FileDate, UpdDate");
+
+// The value a text carries into SQL: what the literal QuotStr writes stands for (blanks at both
+// ends removed). Bound values take this form, so they match and store as the literals did.
+QString sqlValue(const QString& text)
+{
+    return text.trimmed();
+}
 
 } // namespace
 
@@ -184,8 +190,8 @@ void MatOrderBulk::insert(const QList<Row>& rows)
     // In the order given, so new row numbers follow the worksheet as the per-line inserts did.
     const QString head = QStringLiteral("INSERT INTO MATORDER ( ") + Columns;
     const auto cells = [this](const Row& row) {
-        return QStringList{NameMatching::sqlValue(row.storeId), NameMatching::sqlValue(row.matNo),
-                           NameMatching::sqlValue(row.matName), number(row.qty), number(row.price)};
+        return QStringList{sqlValue(row.storeId), sqlValue(row.matNo),
+                           sqlValue(row.matName), number(row.qty), number(row.price)};
     };
     if (m_feed == Feed::Json) {
         // json_each walks the array in order; an ORDER BY on its key would only sort the whole
@@ -231,7 +237,7 @@ void MatOrderBulk::update(const QList<Row>& rows)
         : json ? QStringLiteral(" FROM json_each(?) AS v WHERE MATORDER.RNo = ") + jsonValue(3)
                : QStringLiteral(" WHERE RNo = ?");
     write(set + where, rows, [this](const Row& row) {
-        return QStringList{number(row.qty), number(row.price), NameMatching::sqlValue(row.matNo),
+        return QStringList{number(row.qty), number(row.price), sqlValue(row.matNo),
                            QString::number(qint64(row.rno))};
     });
 }

@@ -6,7 +6,7 @@ class DbConnection;
 
 /**
  * The two queries a save runs for a worksheet line where the database must do the comparing
- * (see NameMatching): the stored delivery line of a store and material, and the material's
+ * (see TextComparison::savesInMemory): the stored delivery line of a store and material, and the material's
  * number and price. Each is the per-line query of the save as it always was.
  */
 class SaveLookups {

@@ -1,44 +1,29 @@
 #include "worksheet/StoreColumns.h"
 
 #include "db/Literals.h"
-#include "worksheet/NameMatching.h"
 
-namespace
-{
-QString loose(const QString& id)
-{
-    return NameMatching::sqlValue(id).toCaseFolded();
-}
-} // namespace
-
-StoreColumns::StoreColumns(const QStringList& storeIds) : m_ids(storeIds)
+StoreColumns::StoreColumns(const QStringList& storeIds, const TextComparison::Rule& orderStoreIds)
+    : m_ids(storeIds), m_rule(orderStoreIds)
 {
     for (qsizetype i = 0; i < storeIds.size(); ++i)
-        m_exact[NameMatching::sqlValue(storeIds[i])].append(int(i) + 1);
+        m_byKey[m_rule.literalKey(storeIds[i])].append(int(i) + 1);
 }
 
 const QVector<int>& StoreColumns::of(const QString& storeId) const
 {
-    const auto exact = m_exact.constFind(storeId);
-    if (exact != m_exact.constEnd())
-        return exact.value();
-    auto found = m_found.constFind(storeId);
-    if (found == m_found.constEnd()) {
-        QVector<int> stores = m_exact.value(NameMatching::sqlValue(storeId));
-        if (stores.isEmpty()) {
-            for (qsizetype i = 0; i < m_ids.size(); ++i)
-                if (loose(m_ids[i]) == loose(storeId))
-                    stores.append(int(i) + 1);
-        }
-        found = m_found.insert(storeId, stores);
-    }
-    return found.value();
+    const auto found = m_byKey.constFind(m_rule.key(storeId));
+    return found == m_byKey.constEnd() ? m_none : found.value();
 }
 
 int StoreColumns::first(const QString& storeId) const
 {
     const QVector<int>& stores = of(storeId);
     return stores.isEmpty() ? 0 : stores.first();
+}
+
+int StoreColumns::firstLike(int store) const
+{
+    return m_byKey.value(m_rule.literalKey(m_ids.value(store - 1))).value(0, store);
 }
 
 QString StoreColumns::inList() const

@@ -7,17 +7,18 @@
 #include "db/Literals.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
-#include "worksheet/NameMatching.h"
 #include "worksheet/WorksheetModel.h"
 
 WorksheetAllocation::Stock WorksheetAllocation::readStock(DbConnection& connection)
 {
-    const NameMatching names = NameMatching::of(connection);
+    const TextComparison texts = TextComparison::of(connection);
     Stock stock;
+    stock.listNames = texts.rule(TextComparison::Column::MaterialName);
+    stock.stockNames = texts.rule(TextComparison::Column::StockMaterialName);
     {
         auto rs = connection.openRecordSet(QStringLiteral("select matname , remark from matlist "));
         for (; !rs->eof(); rs->moveNext()) {
-            const QString key = names.materialKey(rs->value(0).toString());
+            const QString key = stock.listNames.key(rs->value(0).toString());
             // The first row of a name is the one the stock hint's lookup would read.
             if (!stock.safetyStock.contains(key))
                 stock.safetyStock.insert(key, NumVal(rs->value(1)));
@@ -30,7 +31,7 @@ WorksheetAllocation::Stock WorksheetAllocation::readStock(DbConnection& connecti
         // A count without a readable date cannot be placed before or after the order date.
         if (rs->isNull(1) || !ReadDate(rs->value(1), when))
             continue;
-        stock.counts[names.materialKey(rs->value(0).toString())].append({when.date(), NumVal(rs->value(2))});
+        stock.counts[stock.stockNames.key(rs->value(0).toString())].append({when.date(), NumVal(rs->value(2))});
     }
     return stock;
 }
@@ -42,10 +43,10 @@ WorksheetAllocation::Report WorksheetAllocation::allocate(WorksheetModel& sheet,
     QVector<StockAllocation::Material> materials;
     materials.reserve(sheet.lastRow());
     for (int r = 1; r <= sheet.lastRow(); ++r) {
-        const QString key = NameMatching::sheetKey(sheet.text(r, WorksheetModel::MatNameCol));
+        const QString name = sheet.text(r, WorksheetModel::MatNameCol);
         StockAllocation::Material material;
-        material.lastCount = StockAllocation::countOn(stock.counts.value(key), orderDate);
-        material.safetyStock = stock.safetyStock.value(key);
+        material.lastCount = StockAllocation::countOn(stock.counts.value(stock.stockNames.literalKey(name)), orderDate);
+        material.safetyStock = stock.safetyStock.value(stock.listNames.literalKey(name));
         material.cells.reserve(stores);
         for (int k = 1; k <= stores; ++k) {
             const int send = WorksheetModel::sendCol(k);

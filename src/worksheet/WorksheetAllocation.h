@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/TextComparison.h"
 #include "worksheet/StockAllocation.h"
 
 #include <QDate>
@@ -19,9 +20,11 @@ class WorksheetModel;
 class WorksheetAllocation
 {
 public:
-    /** Headquarters' stock by material name (as the database returned it, keyed as NameMatching
-        finds a worksheet name): safety stock and every dated count. */
+    /** Headquarters' stock by material name, each table's names keyed as its own column
+        compares them with a worksheet name: safety stock (MatList) and every dated count (matrpt). */
     struct Stock {
+        TextComparison::Rule listNames;
+        TextComparison::Rule stockNames;
         QHash<QString, double> safetyStock;
         QHash<QString, QList<StockAllocation::Count>> counts;
     };

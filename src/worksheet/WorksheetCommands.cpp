@@ -8,7 +8,7 @@
 #include "db/MatTypeLiterals.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
-#include "worksheet/NameMatching.h"
+#include "db/TextComparison.h"
 #include "worksheet/OrderSnapshot.h"
 #include "worksheet/SaveLockTimeout.h"
 #include "worksheet/StockLookup.h"
@@ -55,35 +55,52 @@ QStringList storeIds(const WorksheetModel& sheet)
     return ids;
 }
 
-/** The worksheet rows by the key a stored name is matched with (see NameMatching). */
-QHash<QString, QVector<int>> rowsByKey(const WorksheetModel& sheet)
+/**
+ * The worksheet rows by the keys MATORDER.MatName's "=" gives their names, top to bottom. A store
+ * order meets its material's row as the two name columns compare (the name as MatList holds it);
+ * a delivery line as the save finds it, by the name its literal carries (blanks at both ends
+ * dropped), so the build shows exactly the line the save will update.
+ */
+struct RowKeys {
+    QHash<QString, QVector<int>> byName;
+    QHash<QString, QVector<int>> byLiteral;
+};
+
+RowKeys rowsByKey(const WorksheetModel& sheet, const TextComparison::Rule& orderNames)
 {
-    QHash<QString, QVector<int>> rows;
-    rows.reserve(sheet.lastRow());
-    for (int r = 1; r <= sheet.lastRow(); ++r)
-        rows[NameMatching::sheetKey(sheet.text(r, WorksheetModel::MatNameCol))].append(r);
+    RowKeys rows;
+    rows.byName.reserve(sheet.lastRow());
+    rows.byLiteral.reserve(sheet.lastRow());
+    for (int r = 1; r <= sheet.lastRow(); ++r) {
+        const QString name = sheet.text(r, WorksheetModel::MatNameCol);
+        rows.byName[orderNames.key(name)].append(r);
+        rows.byLiteral[orderNames.literalKey(name)].append(r);
+    }
     return rows;
 }
 
-OrderSnapshot readSnapshot(const Selection& selection, const WorksheetModel& sheet, const QString& date)
+OrderSnapshot readSnapshot(const Selection& selection, const WorksheetModel& sheet, const QString& date,
+                           const TextComparison& texts)
 {
-    return OrderSnapshot::read(DBConn(), StoreColumns(storeIds(sheet)), sheet.storeCount(), date,
-                               selection.shiftId, selection.shiftMode(), deliveryOrderNo(selection));
+    return OrderSnapshot::read(DBConn(), StoreColumns(storeIds(sheet), texts.rule(TextComparison::Column::OrderStoreId)),
+                               sheet.storeCount(), date, selection.shiftId, selection.shiftMode(),
+                               deliveryOrderNo(selection));
 }
 
 // One store's column pair from the day's lines: the orders, then the saved delivery lines, which
-// replace the proposal when there are any. Each delivery cell also learns the stored line it was
-// built from, matched as the save will match it.
-void fillStore(WorksheetModel& sheet, const OrderSnapshot::Store& lines, int qtyCol, const NameMatching& names,
-               const QHash<QString, QVector<int>>& rowsOfKey)
+// replace the proposal when there are any. A line fills the first row of its material; every row
+// of the material learns the stored delivery line, as the save will match it.
+void fillStore(WorksheetModel& sheet, const OrderSnapshot::Store& lines, int qtyCol,
+               const TextComparison::Rule& orderNames, const RowKeys& rowKeys)
 {
     const int sendCol = qtyCol + 1;
     sheet.setColumnBack(qtyCol, WorksheetModel::OrderedBack);
     const bool oneStore = sheet.storeCount() == 1;
     for (const OrderSnapshot::Line& line : lines.orders) {
-        const int row = sheet.findMaterialRow(line.matName);
-        if (row < 0)
+        const auto rows = rowKeys.byName.constFind(orderNames.key(line.matName));
+        if (rows == rowKeys.byName.constEnd())
             continue;
+        const int row = rows->first();
         if (oneStore && sheet.remarkCol() >= 0)
             sheet.setText(row, sheet.remarkCol(), line.remark);
         sheet.setNumber(row, qtyCol, line.qty);
@@ -94,14 +111,13 @@ void fillStore(WorksheetModel& sheet, const OrderSnapshot::Store& lines, int qty
     for (int r = 1; r <= sheet.lastRow(); ++r)
         sheet.setText(r, sendCol, QString());
     for (const OrderSnapshot::Line& line : lines.deliveries) {
-        const auto rows = rowsOfKey.constFind(names.orderKey(line.matName));
-        if (rows != rowsOfKey.constEnd())
-            for (int row : rows.value())
-                if (!sheet.origin(row, sendCol).stored)
-                    sheet.setStored(row, sendCol, line.qty);
-        const int row = sheet.findMaterialRow(line.matName);
-        if (row < 0)
+        const auto rows = rowKeys.byLiteral.constFind(orderNames.key(line.matName));
+        if (rows == rowKeys.byLiteral.constEnd())
             continue;
+        for (int row : rows.value())
+            if (!sheet.origin(row, sendCol).stored)
+                sheet.setStored(row, sendCol, line.qty);
+        const int row = rows->first();
         if (line.price != 0)
             sheet.setNumber(row, sheet.priceCol(), line.price);
         if (line.qty != 0) {
@@ -113,7 +129,8 @@ void fillStore(WorksheetModel& sheet, const OrderSnapshot::Store& lines, int qty
 
 } // namespace
 
-bool fmDPX0509_SetFGLIST(const Selection& selection, WorksheetModel& sheet, Notifier& notifier)
+bool fmDPX0509_SetFGLIST(const Selection& selection, WorksheetModel& sheet, Notifier& notifier,
+                         const TextComparison* texts)
 {
     try {
         if (selection.stores.isEmpty()) {
@@ -136,8 +153,12 @@ bool fmDPX0509_SetFGLIST(const Selection& selection, WorksheetModel& sheet, Noti
             notifier.showMsg(message);
             return false;
         }
+        // The clerk sees the texts without the padding of fixed-length columns; the name as its
+        // column compares it, so a name the save writes back is the one the table holds.
+        const TextComparison probed = texts ? TextComparison() : TextComparison::of(DBConn());
+        const TextComparison::Rule& names = (texts ? *texts : probed).rule(TextComparison::Column::MaterialName);
         for (; !rs->eof(); rs->moveNext())
-            sheet.addMaterial(rs->text(0), rs->text(1), rs->text(2), NumVal(rs->value(3)));
+            sheet.addMaterial(rs->shownText(0), names.shown(rs->text(1)), rs->shownText(2), NumVal(rs->value(3)));
         sheet.setColumnBack(sheet.priceCol(), WorksheetModel::PriceBack);
         if (selection.stores.size() == 1)
             sheet.addColumn(QStringLiteral("備註"));
@@ -154,8 +175,10 @@ bool fmDPX0509_CalcSendQty(const Selection& selection, WorksheetModel& sheet, co
         if (date.isEmpty())
             return false;
         WorksheetModel::Build build(sheet);
-        const OrderSnapshot snapshot = readSnapshot(selection, sheet, date);
-        fillStore(sheet, snapshot.store((qtyCol - 2) / 2), qtyCol, NameMatching::of(DBConn()), rowsByKey(sheet));
+        const TextComparison texts = TextComparison::of(DBConn());
+        const TextComparison::Rule& orderNames = texts.rule(TextComparison::Column::OrderMaterialName);
+        const OrderSnapshot snapshot = readSnapshot(selection, sheet, date, texts);
+        fillStore(sheet, snapshot.store((qtyCol - 2) / 2), qtyCol, orderNames, rowsByKey(sheet, orderNames));
         return true;
     } catch (...) {
         ErrLog(QStringLiteral("fmDPX0509_CalcSendQty"));
@@ -173,23 +196,24 @@ bool fmDPX0509_cmdCalc_Click(const Selection& selection, WorksheetModel& sheet, 
         {
             // One reset for the whole build: a view attached hears of the new worksheet once.
             WorksheetModel::Build build(sheet);
-            if (!fmDPX0509_SetFGLIST(selection, sheet, notifier))
+            const TextComparison texts = TextComparison::of(DBConn());
+            const TextComparison::Rule& orderNames = texts.rule(TextComparison::Column::OrderMaterialName);
+            if (!fmDPX0509_SetFGLIST(selection, sheet, notifier, &texts))
                 return false;
             // Every store's lines in one statement: one snapshot, never half of another save.
             bool baseKnown = true;
             std::optional<OrderSnapshot> snapshot;
             try {
-                snapshot = readSnapshot(selection, sheet, date);
+                snapshot = readSnapshot(selection, sheet, date, texts);
             } catch (...) {
                 ErrLog(QStringLiteral("fmDPX0509_CalcSendQty"));
                 baseKnown = false;
             }
-            const NameMatching names = NameMatching::of(DBConn());
-            const QHash<QString, QVector<int>> rowsOfKey = rowsByKey(sheet);
+            const RowKeys rowKeys = rowsByKey(sheet, orderNames);
             for (int k = 1; k <= sheet.storeCount(); ++k) {
                 try {
                     if (snapshot)
-                        fillStore(sheet, snapshot->store(k), WorksheetModel::qtyCol(k), names, rowsOfKey);
+                        fillStore(sheet, snapshot->store(k), WorksheetModel::qtyCol(k), orderNames, rowKeys);
                     else
                         sheet.setColumnBack(WorksheetModel::qtyCol(k), WorksheetModel::OrderedBack);
                 } catch (...) {
@@ -262,8 +286,12 @@ bool fmDPX0509_cmdSave_Click(const Selection& selection, WorksheetModel& sheet, 
             const SaveResult result = fmDPX0509_WriteMATORDER(selection, sheet, date, nullptr, &notifier, options);
             switch (result.status) {
             case SaveResult::Status::Saved:
-                TakeSaveResult(sheet, result);
-                sheet.markSaved();
+                // What the worksheet knows of the stored lines is of the day and order number it
+                // was built for; lines saved under another date leave that record as it was.
+                if (date == sheet.builtDate() && deliveryOrderNo(selection) == sheet.builtOrderNo()) {
+                    TakeSaveResult(sheet, result);
+                    sheet.markSaved();
+                }
                 notifier.dispElaMsg(QStringLiteral("存檔完成"));
                 return true;
             case SaveResult::Status::Conflicts: {

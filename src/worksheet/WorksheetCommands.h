@@ -8,6 +8,7 @@
 #include <functional>
 
 class DbConnection;
+class TextComparison;
 class WorksheetModel;
 
 /**
@@ -19,8 +20,10 @@ class WorksheetModel;
     columns and switches to the worksheet tab). */
 bool fmDPX0509_cmdCalc_Click(const Selection& selection, WorksheetModel& sheet, Notifier& notifier);
 
-/** Lays the worksheet out for the chosen stores and material types; false after its message. */
-bool fmDPX0509_SetFGLIST(const Selection& selection, WorksheetModel& sheet, Notifier& notifier);
+/** Lays the worksheet out for the chosen stores and material types; false after its message.
+    \a texts: the database's text rules when the caller has them (else they are asked). */
+bool fmDPX0509_SetFGLIST(const Selection& selection, WorksheetModel& sheet, Notifier& notifier,
+                         const TextComparison* texts = nullptr);
 
 /** Fills the column pair of the store whose ID heads \a qtyCol from the orders of \a date (stored form). */
 bool fmDPX0509_CalcSendQty(const Selection& selection, WorksheetModel& sheet, const QString& date, int qtyCol);

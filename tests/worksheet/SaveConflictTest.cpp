@@ -2,6 +2,7 @@
 
 #include "app/NumberText.h"
 #include "db/Connection.h"
+#include "db/Literals.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
 #include "worksheet/WorksheetCommands.h"
@@ -114,4 +115,29 @@ TEST_P(WorksheetTest, ADecisionHoldsOnlyForWhatTheClerkSaw)
     }));
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(saved(), (QStringList{"S01|DPX|鮮奶|10|45.5|M001"}));
+}
+
+// Saved first under another date, then under the date it was built for: what the worksheet knows
+// of the stored lines is that day's, so the second save finds no conflict with nobody else writing.
+TEST_P(WorksheetTest, ASaveUnderAnotherDateLeavesTheBuiltDaysRecord)
+{
+    order(QStringLiteral("S01"), QStringLiteral("DPX"), QStringLiteral("鮮奶"), 5, QStringLiteral("2026/12/01"), {}, 45.5);
+    ASSERT_TRUE(fmDPX0509_cmdCalc_Click(sel, sheet, notifier));
+    sheet.setData(sheet.index(0, 5), QStringLiteral("9"), Qt::EditRole);
+    int asked = 0;
+    const auto resolve = [&](const QList<SaveConflict>&) {
+        ++asked;
+        return ConflictChoice::KeepTheirs;
+    };
+    Selection nextDay = sel;
+    nextDay.orderDate = QStringLiteral("2026/12/02");
+    ASSERT_TRUE(fmDPX0509_cmdSave_Click(nextDay, sheet, notifier, resolve));
+    EXPECT_TRUE(sheet.isUnsaved(1, 5)) << "not saved under the day it was built for";
+    ASSERT_TRUE(fmDPX0509_cmdSave_Click(sel, sheet, notifier, resolve));
+    EXPECT_EQ(asked, 0);
+    for (const QString& day : {QStringLiteral("2026/12/01"), QStringLiteral("2026/12/02")})
+        EXPECT_EQ(saved("OrderNo = 'DPX' and MatName = '鮮奶' and OrderDate = " + QuotDate(day)),
+                  QStringList{"S01|DPX|鮮奶|9|45.5|M001"})
+            << day.toStdString();
+    EXPECT_FALSE(sheet.isUnsaved(1, 5));
 }

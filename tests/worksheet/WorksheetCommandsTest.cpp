@@ -6,7 +6,7 @@
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
 #include "db/Literals.h"
-#include "worksheet/NameMatching.h"
+#include "db/TextComparison.h"
 #include "worksheet/WorksheetCommands.h"
 
 namespace {
@@ -248,13 +248,13 @@ TEST_P(WorksheetTest, PaddedNameColumnsKeepOneLinePerMaterial)
     if (GetParam() != Backend::PostgreSQL)
         GTEST_SKIP() << "CHAR(60) names are a PostgreSQL installation's";
     order(QStringLiteral("S01"), QStringLiteral("A1"), QStringLiteral("鮮奶"), 10);
-    // Padded order names meet the worksheet's names only once MatList is padded too (the worksheet
-    // matches exactly); the save's lookups match them either way.
+    // Padded order names meet the worksheet's names as the server compares them, whichever table
+    // pads: the order of 鮮奶 is proposed and saved beside the clerk's 吐司.
     const struct {
         QString table;
         int lines;
         double sum;
-    } cases[] = {{QStringLiteral("MATORDER"), 1, 3}, {QStringLiteral("MatList"), 2, 13}};
+    } cases[] = {{QStringLiteral("MATORDER"), 2, 13}, {QStringLiteral("MatList"), 2, 13}};
     for (const auto& [table, lines, sum] : cases) {
         db->exec(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ALTER COLUMN MatName TYPE CHAR(60)"));
         db->exec(QStringLiteral("delete from MATORDER where OrderNo = 'DPX'"));
@@ -280,12 +280,12 @@ TEST_P(WorksheetTest, PaddedNameColumnsKeepOneLinePerMaterial)
     }
 }
 
-// Bound values carry what the literals of the per-line statements carried.
-TEST(NameMatching, BoundValuesAreWhatTheLiteralsStoodFor)
+// A text is matched in memory by what the literal of the per-line statements stood for.
+TEST(TextComparison, LiteralKeyIsWhatTheLiteralStoodFor)
 {
     for (const QString& text : {QStringLiteral("鮮奶"), QStringLiteral("  O'Neil "), QStringLiteral("\t麵粉 \n"),
                                 QStringLiteral(""), QStringLiteral("a  b")}) {
-        QString value = NameMatching::sqlValue(text);
+        QString value = TextComparison::Rule().literalKey(text);
         EXPECT_EQ(QuotStr(text), QLatin1Char('\'') + value.replace(QLatin1Char('\''), QStringLiteral("''")) +
                                      QLatin1Char('\''))
             << text.toStdString();
