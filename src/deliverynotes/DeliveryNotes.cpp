@@ -2,6 +2,7 @@
 
 #include "app/ErrorLog.h"
 #include "db/Literals.h"
+#include "db/Connection.h"
 #include "deliverynotes/NotePreview.h"
 #include "deliverynotes/PrintSOrderA4.h"
 #include "deliverynotes/PrintSOrderHQM.h"
@@ -75,6 +76,10 @@ void runNoteCommand(const NoteCommand& command, const Selection& selection, Noti
             const bool hqm =
                 command.layout == NoteLayout::M1Delivery && selection.custApp == QLatin1String("MORVA");
             const auto& stores = selection.stores;
+            // Every Letter note looks its quantities up by one rule of the database's.
+            TextComparison::Rule orderNames;
+            if (command.layout == NoteLayout::Letter)
+                orderNames = TextComparison::of(DBConn()).rule(TextComparison::Column::OrderMaterialName);
             bool first = true;
             for (qsizetype i = 0; i < stores.size(); ++i) {
                 const QString& store = stores[i];
@@ -91,7 +96,8 @@ void runNoteCommand(const NoteCommand& command, const Selection& selection, Noti
                         PrintSOrderA4(vsp, selection, date, selection.matTypes, store);
                         break;
                     case NoteLayout::Letter:
-                        PrintSOrderLetter(vsp, selection, date, selection.matTypes, store);
+                        PrintSOrderLetter(vsp, selection, date, selection.matTypes, store,
+                                          LetterQuantities::modeFor(orderNames), orderNames);
                         break;
                     case NoteLayout::M1Delivery:
                     case NoteLayout::M1Return:

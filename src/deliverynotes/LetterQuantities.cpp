@@ -35,10 +35,9 @@ bool joinable(const QString& name, bool fixedLength)
 }
 } // namespace
 
-LetterQuantities::Mode LetterQuantities::modeForDialect()
+LetterQuantities::Mode LetterQuantities::modeFor(const TextComparison::Rule& orderNames)
 {
-    return DBType == QLatin1String("SQLITE") || DBType == QLatin1String("PG_SQL") ? Mode::PerStore
-                                                                                  : Mode::Joined;
+    return orderNames.known ? Mode::PerStore : Mode::Joined;
 }
 
 bool LetterQuantities::fixedLength(int fieldType)
@@ -47,8 +46,8 @@ bool LetterQuantities::fixedLength(int fieldType)
 }
 
 LetterQuantities::LetterQuantities(const Selection& selection, const QString& date, const QString& store,
-                                   Mode mode)
-    : m_selection(selection), m_date(date), m_store(store), m_mode(mode)
+                                   Mode mode, const TextComparison::Rule& orderNames)
+    : m_selection(selection), m_date(date), m_store(store), m_mode(mode), m_orderNames(orderNames)
 {
 }
 
@@ -107,12 +106,10 @@ void LetterQuantities::readStore()
 {
     SqlText = NoteQuery::letterQtyOfStore(m_selection, m_date, m_store);
     auto rs = DBConn().openRecordSet(SqlText);
-    // A fixed-length column pads its names, and compares them with a literal without the padding.
-    const bool padded = fixedLength(rs->fieldType(0));
     for (; !rs->eof(); rs->moveNext()) {
         if (rs->isNull(0))
             continue; // "matname = '...'" never matches a null name
-        keep(unpadded(rs->text(0), padded), NumVal(rs->value(1)), NumVal(rs->value(2)));
+        keep(m_orderNames.key(rs->text(0)), NumVal(rs->value(1)), NumVal(rs->value(2)));
     }
     m_read = true;
 }
@@ -150,5 +147,5 @@ double LetterQuantities::qty(const QString& matName)
         return rs->eof() ? 0 : NumVal(rs->value(QStringLiteral("qty")));
     }
     // QuotStr trims the name the per-row query compares with.
-    return m_byName.value(matName.trimmed()).qty;
+    return m_byName.value(m_mode == Mode::PerStore ? m_orderNames.literalKey(matName) : matName.trimmed()).qty;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Selection.h"
+#include "db/TextComparison.h"
 
 #include <QHash>
 #include <QString>
@@ -13,8 +14,8 @@
  * the material's name, trimmed.
  *
  * - PerRow asks one query per material, as the note always did: the reference for the others.
- * - PerStore reads the store's rows once and looks the names up as SQLite and PostgreSQL compare
- *   them (exactly).
+ * - PerStore reads the store's rows once and looks the names up as MATORDER.MatName compares
+ *   them (TextComparison), where that rule is known.
  * - Joined reads the store's rows joined to the material master, so that the server compares the
  *   names itself (case, trailing blanks, its collation) as it compares them with a literal. It
  *   holds for names that need no trimming (trailing padding of fixed-length columns aside) and
@@ -28,12 +29,14 @@ class LetterQuantities
 public:
     enum class Mode { PerRow, PerStore, Joined, Batched };
 
-    /** PerStore on SQLite and PostgreSQL (DBType), Joined elsewhere. */
-    static Mode modeForDialect();
+    /** PerStore where MATORDER.MatName's rule \a orderNames is known, Joined elsewhere. */
+    static Mode modeFor(const TextComparison::Rule& orderNames);
     /** Whether a name field of the client's type \a fieldType is of fixed length (blank-padded). */
     static bool fixedLength(int fieldType);
 
-    LetterQuantities(const Selection& selection, const QString& date, const QString& store, Mode mode);
+    /** \a orderNames: how MATORDER.MatName compares, for PerStore. */
+    LetterQuantities(const Selection& selection, const QString& date, const QString& store, Mode mode,
+                     const TextComparison::Rule& orderNames = TextComparison::Rule());
 
     /**
      * Reads the quantities of \a matNames, the note's whole list, where the mode reads ahead;
@@ -54,11 +57,12 @@ private:
     QString m_date;
     QString m_store;
     Mode m_mode;
+    TextComparison::Rule m_orderNames;
     bool m_read = false;
     struct Found {
         double qty = 0;
         double rno = -1;
     };
-    // Quantities by the name as the per-row query sends it: trimmed.
+    // Quantities by the name as the per-row query sends it: trimmed (PerStore: its key).
     QHash<QString, Found> m_byName;
 };

@@ -136,8 +136,8 @@ void PrintSOrder_HQM(PrintCanvas& vsp, const Selection& selection, const QString
             amountTotal += amount;
             qtyTotal += qty;
             const TableRows row{{QStringLiteral("%1").arg(item, 4, 10, QLatin1Char('0')),
-                                 PadByteWidth(rs->text(M1OrderMatNo), MatNoBytes) + rs->text(M1MatName),
-                                 rs->text(M1Unit), NumText(qty), NumText(price), NumText(amount), QString()}};
+                                 PadByteWidth(rs->shownText(M1OrderMatNo), MatNoBytes) + rs->shownText(M1MatName),
+                                 rs->shownText(M1Unit), NumText(qty), NumText(price), NumText(amount), QString()}};
             if (rowOnPage == 1) {
                 vsp.setTableBorder(TableBorder::TopBottom);
                 append(vsp, TitleFormat, TitleRow);

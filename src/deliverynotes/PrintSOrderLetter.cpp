@@ -57,11 +57,19 @@ void printPageHead(PrintCanvas& vsp, const Selection& selection, const QString& 
 void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QString& date,
                        const QString& matTypes, const QString& store)
 {
-    PrintSOrderLetter(vsp, selection, date, matTypes, store, LetterQuantities::modeForDialect());
+    TextComparison::Rule orderNames;
+    try {
+        orderNames = TextComparison::of(DBConn()).rule(TextComparison::Column::OrderMaterialName);
+    } catch (...) {
+        ErrLog(QStringLiteral("PrintSOrderLetter"));
+        return;
+    }
+    PrintSOrderLetter(vsp, selection, date, matTypes, store, LetterQuantities::modeFor(orderNames), orderNames);
 }
 
 void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QString& date,
-                       const QString& matTypes, const QString& store, LetterQuantities::Mode mode)
+                       const QString& matTypes, const QString& store, LetterQuantities::Mode mode,
+                       const TextComparison::Rule& orderNames)
 {
     try {
         QString footer;
@@ -101,10 +109,10 @@ void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QStri
                 LetterQuantities::fixedLength(rs->fieldType(rs->fieldIndex(QStringLiteral("matname"))));
             for (; !rs->eof(); rs->moveNext())
                 materials.push_back(
-                    {rs->text(QStringLiteral("matname")), rs->text(QStringLiteral("matunit"))});
+                    {rs->shownText(rs->fieldIndex(QStringLiteral("matname"))), rs->shownText(rs->fieldIndex(QStringLiteral("matunit")))});
         }
 
-        LetterQuantities quantities(selection, date, store, mode);
+        LetterQuantities quantities(selection, date, store, mode, orderNames);
         QStringList names;
         names.reserve(static_cast<qsizetype>(materials.size()));
         for (const Material& material : materials)

@@ -15,6 +15,8 @@ class PrintCanvas;
  */
 void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QString& date,
                        const QString& matTypes, const QString& store);
-/** The same with the quantities looked up as \a mode says. */
+/** The same with the quantities looked up as \a mode says (\a orderNames: how MATORDER.MatName
+    compares, for PerStore). */
 void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QString& date,
-                       const QString& matTypes, const QString& store, LetterQuantities::Mode mode);
+                       const QString& matTypes, const QString& store, LetterQuantities::Mode mode,
+                       const TextComparison::Rule& orderNames = TextComparison::Rule());

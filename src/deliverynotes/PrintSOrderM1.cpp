@@ -97,8 +97,8 @@ void PrintSOrderM1(PrintCanvas& vsp, const Selection& selection, const QString& 
             total += amount;
             // The order row's own material number: the first of the two matno fields.
             vsp.PrintTable(body, {},
-                           {{QString::number(item), rs->text(M1OrderMatNo), rs->text(M1MatName),
-                             rs->text(M1Unit), NumText(price), NumText(qty), NumText(amount), QString()}},
+                           {{QString::number(item), rs->shownText(M1OrderMatNo), rs->shownText(M1MatName),
+                             rs->shownText(M1Unit), NumText(price), NumText(qty), NumText(amount), QString()}},
                            QColor(), QColor(), true);
             rs->moveNext();
             ++rowOnPage;

@@ -35,27 +35,41 @@ DeliveredQuantities::DeliveredQuantities(const Selection& selection, const QStri
 void DeliveredQuantities::load(DbConnection& connection)
 {
     m_byName.clear();
+    m_texts = TextComparison::of(connection);
+    const TextComparison::Rule& names = m_texts.rule(TextComparison::Column::OrderMaterialName);
+    const TextComparison::Rule& stores = m_texts.rule(TextComparison::Column::OrderStoreId);
     SqlText = m_sql;
     auto rs = connection.openRecordSet(SqlText);
     for (; !rs->eof(); rs->moveNext()) {
         if (rs->isNull(0))
             continue; // no material name can match a missing one
-        m_byName[rs->text(0)].append({rs->text(1).trimmed(), NumVal(rs->value(2))});
+        m_byName[names.key(rs->text(0))].append({stores.key(rs->text(1)), NumVal(rs->value(2))});
     }
 }
 
-bool DeliveredQuantities::find(const QString& matName, QHash<QString, double>& quantities,
+bool DeliveredQuantities::find(const QString& matName, const QStringList& stores, QList<double>& quantities,
                                double& total) const
 {
     quantities.clear();
     total = 0;
-    // The name is compared as the SQL literal carries it: trimmed.
-    const auto it = m_byName.constFind(matName.trimmed());
+    // The name is compared as "MatName = literal" compares it: the literal trimmed, the rest by
+    // the column's rule.
+    const auto it = m_byName.constFind(m_texts.rule(TextComparison::Column::OrderMaterialName).literalKey(matName));
     if (it == m_byName.cend())
         return false;
-    for (const auto& [store, qty] : *it) {
-        quantities[store] += qty;
-        total += qty;
+    if (stores != m_stores) {
+        // The same stores come with every material: their keys are worked out once.
+        const TextComparison::Rule& storeIds = m_texts.rule(TextComparison::Column::OrderStoreId);
+        m_stores = stores;
+        m_positions.clear();
+        for (qsizetype i = 0; i < stores.size(); ++i)
+            m_positions[storeIds.literalKey(stores.at(i))].append(int(i));
     }
+    quantities.fill(0, stores.size());
+    for (const auto& [id, qty] : *it)
+        for (int i : m_positions.value(id))
+            quantities[i] += qty;
+    for (const auto& line : *it)
+        total += line.second;
     return true;
 }

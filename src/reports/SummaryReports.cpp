@@ -94,12 +94,13 @@ bool shiftChosen(const Selection& selection, Notifier& notifier)
 QList<Material> readMaterials(DbConnection& connection, bool withPrice)
 {
     QList<Material> materials;
+    // The summaries print the texts as the clerk knows them, without a fixed-length column's padding.
     auto rs = connection.openRecordSet(SqlText);
     for (; !rs->eof(); rs->moveNext()) {
         Material m;
-        m.no = rs->text(0);
-        m.name = rs->text(1);
-        m.unit = rs->text(2);
+        m.no = rs->shownText(0);
+        m.name = rs->shownText(1);
+        m.unit = rs->shownText(2);
         if (withPrice)
             m.price = NumVal(rs->value(3));
         materials << m;
@@ -108,15 +109,12 @@ QList<Material> readMaterials(DbConnection& connection, bool withPrice)
 }
 
 /** The material's cells: number, name, total, unit, then each store's quantity in list order. */
-QStringList materialCells(const Material& m, const QStringList& stores,
-                          const QHash<QString, double>& quantities, double total, bool zeroAsEmpty)
+QStringList materialCells(const Material& m, const QList<double>& quantities, double total, bool zeroAsEmpty)
 {
     QStringList cells{m.no, m.name, NumText(total), m.unit};
-    cells.reserve(4 + stores.size() + 2);
-    for (const QString& store : stores) {
-        const double qty = quantities.value(store.trimmed(), 0);
+    cells.reserve(4 + quantities.size() + 2);
+    for (const double qty : quantities)
         cells << (qty == 0 && zeroAsEmpty ? QString() : NumText(qty));
-    }
     return cells;
 }
 
@@ -221,15 +219,15 @@ bool fmDPX0509_PrintB(const Selection& selection, Notifier& notifier, const Summ
 
         DeliveredQuantities delivered(selection, date);
         delivered.load(connection);
-        QHash<QString, double> quantities;
+        QList<double> quantities;
         double amount = 0;
         for (qsizetype i = 0; i < materials.size(); ++i) {
             const Material& m = materials.at(i);
             flood.show(static_cast<double>(i), static_cast<double>(materials.size()));
             double total = 0;
-            if (!delivered.find(m.name, quantities, total))
+            if (!delivered.find(m.name, stores, quantities, total))
                 continue;
-            QStringList cells = materialCells(m, stores, quantities, total, true);
+            QStringList cells = materialCells(m, quantities, total, true);
             if (withPrice)
                 cells << NumText(m.price) << NumText(m.price * total);
             amount += m.price * total;
@@ -314,7 +312,7 @@ bool fmDPX703_PrintC(const Selection& selection, Notifier& notifier, const Summa
 
         DeliveredQuantities delivered(selection, date);
         delivered.load(connection);
-        QHash<QString, double> quantities;
+        QList<double> quantities;
         for (qsizetype t = 0; t < matTypes.size(); ++t) {
             const QString& type = matTypes.at(t);
             flood.show(static_cast<double>(t), static_cast<double>(matTypes.size()));
@@ -337,9 +335,9 @@ bool fmDPX703_PrintC(const Selection& selection, Notifier& notifier, const Summa
                 flood.show(t + static_cast<double>(i) / materials.size(),
                            static_cast<double>(matTypes.size()));
                 double total = 0;
-                if (!delivered.find(m.name, quantities, total))
+                if (!delivered.find(m.name, stores, quantities, total))
                     continue;
-                const QStringList cells = materialCells(m, stores, quantities, total, false);
+                const QStringList cells = materialCells(m, quantities, total, false);
                 vsp.PrintTable(format, title, {cells}, Shade, QColor(), true);
                 report.AddFGLine(cells);
                 report.fgList().markLastRow(ExportGrid::RowKind::Figures);

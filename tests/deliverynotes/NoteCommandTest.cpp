@@ -1,6 +1,7 @@
 #include "NotesFixture.h"
 
 #include "db/Connection.h"
+#include "db/TextComparison.h"
 #include "deliverynotes/DeliveryNotes.h"
 #include "deliverynotes/PrintSOrderLetter.h"
 #include "dialogs/frmVSPBlank.h"
@@ -178,6 +179,8 @@ TEST_P(LetterQuantityModes, EveryLookupGivesTheSameDocumentAsPerRowQueries)
     for (int variant = 0; variant < columns.size(); ++variant) {
         for (const QString& alter : columns[variant])
             f.db().exec(alter);
+        const TextComparison::Rule orderNames =
+            TextComparison::of(DBConn()).rule(TextComparison::Column::OrderMaterialName);
         for (const bool shift : {false, true}) {
             for (const bool qty0 : {false, true}) {
                 Selection s = NotesFixture::selection({"S01"});
@@ -196,7 +199,7 @@ TEST_P(LetterQuantityModes, EveryLookupGivesTheSameDocumentAsPerRowQueries)
                                             std::pair{&batched, LetterQuantities::Mode::Batched}}) {
                     canvas->StartDocument();
                     PrintSOrderLetter(*canvas, s, QStringLiteral("2024/05/17"), QString(),
-                                      QStringLiteral("S01"), mode);
+                                      QStringLiteral("S01"), mode, orderNames);
                     canvas->EndDocument();
                 }
                 ASSERT_GT(perRow.pageCount(), 0);
