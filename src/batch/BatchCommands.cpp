@@ -9,6 +9,7 @@
 #include "batch/CsvReader.h"
 #include "batch/WorksheetCsv.h"
 #include "db/Connection.h"
+#include "db/TextComparison.h"
 #include "deliverynotes/DeliveryNotes.h"
 #include "deliverynotes/NotePreview.h"
 #include "export/DeliveryFile.h"
@@ -207,7 +208,14 @@ BatchExit batchcommands::save(const QString& from, const Selection& selection, N
     if (!fmDPX0509_cmdCalc_Click(selection, sheet, notifier))
         return BatchExit::Refused;
     QStringList problems;
-    if (!WorksheetCsv::apply(sheet, rows, &problems)) {
+    TextComparison::Rule materialNames;
+    try {
+        materialNames = TextComparison::of(DBConn()).rule(TextComparison::Column::MaterialName);
+    } catch (...) {
+        ErrLog(QStringLiteral("DPX703_Batch_Save"));
+        return BatchExit::Failed;
+    }
+    if (!WorksheetCsv::apply(sheet, rows, &problems, materialNames)) {
         for (const QString& problem : problems)
             notifier.showMsg(from + QStringLiteral(": ") + problem);
         notifier.showMsg(QStringLiteral("nothing saved"));

@@ -10,12 +10,15 @@ namespace
 
 // A spreadsheet program may write a number back in another form (12.50 for 12.5): the same
 // number is the same value.
-bool sameValue(int col, const QString& a, const QString& b)
+bool sameValue(int col, const QString& a, const QString& b, const TextComparison::Rule& names)
 {
     if (a == b)
         return true;
+    if (col == WorksheetModel::MatNameCol)
+        return names.literalKey(a) == names.literalKey(b);
+    // Number and unit are never matched in SQL: a spreadsheet's trimming or padding is no edit.
     if (col <= WorksheetModel::UnitCol)
-        return false;
+        return a.trimmed() == b.trimmed();
     return IsNumber(a) && IsNumber(b) && NumVal(a) == NumVal(b);
 }
 
@@ -45,7 +48,8 @@ bool WorksheetCsv::write(const WorksheetModel& sheet, const QString& path, QStri
     return CsvWriter::write(path, lines, int(lines.value(0).size()), error);
 }
 
-bool WorksheetCsv::apply(WorksheetModel& sheet, const QList<QStringList>& rows, QStringList* problems)
+bool WorksheetCsv::apply(WorksheetModel& sheet, const QList<QStringList>& rows, QStringList* problems,
+                         const TextComparison::Rule& materialNames)
 {
     QStringList found;
     const int cols = sheet.cols();
@@ -110,7 +114,7 @@ bool WorksheetCsv::apply(WorksheetModel& sheet, const QList<QStringList>& rows, 
                 continue;
             const QString text = cells.value(c);
             const QString current = sheet.text(r, c);
-            if (sameValue(c, text, current))
+            if (sameValue(c, text, current, materialNames))
                 continue;
             if (!WorksheetModel::isEditable(c, cols)) {
                 found << where(r + 1, c, header.at(c)) +

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/TextComparison.h"
+
 #include <QList>
 #include <QStringList>
 
@@ -24,7 +26,9 @@ public:
     /**
      * Takes the edits of \a rows into \a sheet. When any cell breaks a rule, \a problems names
      * each one by its line and column (counted from 1, as a spreadsheet shows them) and the sheet
-     * is left untouched.
+     * is left untouched. A name cell is the worksheet's name when MatList's "=" finds them equal
+     * (\a materialNames): a spreadsheet drops padding, and a case-insensitive column ignores case.
      */
-    static bool apply(WorksheetModel& sheet, const QList<QStringList>& rows, QStringList* problems);
+    static bool apply(WorksheetModel& sheet, const QList<QStringList>& rows, QStringList* problems,
+                      const TextComparison::Rule& materialNames = TextComparison::Rule());
 };

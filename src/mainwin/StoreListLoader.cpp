@@ -13,7 +13,7 @@ void addStores(StoreList& grid, const QString& sql)
 {
     const auto rs = DBConn().openRecordSet(sql);
     for (; !rs->eof(); rs->moveNext())
-        grid.addStore(rs->text(0), rs->text(1), rs->text(2));
+        grid.addStore(rs->shownText(0), rs->shownText(1), rs->shownText(2));
 }
 } // namespace
 
