@@ -6,10 +6,12 @@
 #include "db/Connection.h"
 #include "db/Literals.h"
 #include "db/Params.h"
+#include "db/TextComparison.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSet>
 
 namespace
@@ -26,7 +28,7 @@ QStringList column(const QString& sql, int index = 0)
     QStringList values;
     const auto rs = DBConn().openRecordSet(sql);
     for (; !rs->eof(); rs->moveNext())
-        values << rs->text(index);
+        values << rs->shownText(index);
     return values;
 }
 
@@ -78,20 +80,10 @@ bool BatchSelection::build(const BatchOptions& options, Selection& selection, QS
     if (options.layout == BatchOptions::NoteLayout::Hqm && options.command == BatchOptions::Command::Notes)
         selection.custApp = QStringLiteral("MORVA"); // the installation that prints its M1 notes this way
 
-    if (options.date && options.date->trimmed().isEmpty()) {
-        // An empty field: each command says that the date is missing, as in the window.
-        selection.orderDate = *options.date;
-    } else if (options.date) {
-        // Checked as the window's date field is; the commands then all read the same day.
-        const QString stored = DBDateSave(*options.date);
-        if (stored.isEmpty())
-            return refuse(refusal, QStringLiteral("--date ") + *options.date +
-                                       QStringLiteral(": 不是有效的日期 (日期格式 ") + Calendar +
-                                       QLatin1Char(')'));
-        selection.orderDate = DBDateDisp(stored);
-    } else {
-        selection.orderDate = DBDateDisp(QDate::currentDate());
-    }
+    // Read as the window's order-date field reads a typed date; the commands then all read one day.
+    QString dateRefusal;
+    if (!options.orderDate(&selection.orderDate, &dateRefusal))
+        return refuse(refusal, dateRefusal);
 
     if (!options.shift.isEmpty()) {
         if (!selection.shiftMode())
@@ -132,13 +124,18 @@ bool BatchSelection::build(const BatchOptions& options, Selection& selection, QS
     if (options.allStores) {
         selection.stores = storeList();
     } else if (!options.stores.isEmpty()) {
-        QSet<QString> wanted(options.stores.cbegin(), options.stores.cend());
+        // A code is taken as Store.StoreID's "=" takes it: padding, and case where the column
+        // ignores it. The selection carries the codes as the list shows them.
+        const TextComparison::Rule codes = TextComparison::of(DBConn()).rule(TextComparison::Column::StoreId);
+        QHash<QString, QString> wanted;
+        for (const QString& store : options.stores)
+            wanted.insert(codes.literalKey(store), store);
         for (const QString& store : storeList()) {
-            if (wanted.remove(store))
+            if (wanted.remove(codes.key(store)) > 0)
                 selection.stores << store;
         }
         if (!wanted.isEmpty()) {
-            QStringList unknown(wanted.cbegin(), wanted.cend());
+            QStringList unknown = wanted.values();
             unknown.sort();
             return refuse(refusal,
                           QStringLiteral("not in the store list: ") + unknown.join(QLatin1Char(',')));

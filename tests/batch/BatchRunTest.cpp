@@ -1,10 +1,13 @@
 #include "BatchFixture.h"
 
+#include "db/TypedDate.h"
+
 #include "app/ReportPreview.h"
 #include "app/Selection.h"
 #include "app/globals.h"
 #include "batch/CsvReader.h"
 #include "db/Connection.h"
+#include "db/TypedDate.h"
 #include "deliverynotes/DeliveryNotes.h"
 #include "deliverynotes/NotePreview.h"
 #include "export/DeliveryFile.h"
@@ -93,15 +96,15 @@ TEST_P(BatchTest, SendFileRefusalsAndTheirStatus)
         {{"sendfile", "--dir", scratch("missing"), "--date", Day},
          1,
          "配送檔目錄不存在:\n" + scratch("missing") + "\n要建立這個目錄嗎?\n沒有配送資料\n"},
-        {{"sendfile", "--dir", scratch("out"), "--date", "2024/02/30"},
-         1,
-         "DPX703: --date 2024/02/30: 不是有效的日期 (日期格式 YYYY/MM/DD)\n"},
+        // Refused in the order-date field's own words (read once the installation's Calendar is).
+        {{"sendfile", "--dir", scratch("out"), "--date", "2024/02/30"}, 1, QString()},
     };
     writeBytes(scratch("out/file.txt"), "x");
     for (const Case& c : cases) {
         const BatchResult r = run(c.arguments);
         EXPECT_EQ(r.status, c.status) << c.arguments.join(' ').toStdString();
-        EXPECT_EQ(r.err, c.said);
+        EXPECT_EQ(r.err, c.said.isNull() ? "DPX703: --date: " + TypedDate::read(c.arguments.last()).message() + "\n"
+                                         : c.said);
     }
     EXPECT_FALSE(QFile::exists(scratch("out/MATORDER.txt")));
     EXPECT_EQ(errorRecords(), 0);
@@ -110,15 +113,16 @@ TEST_P(BatchTest, SendFileRefusalsAndTheirStatus)
 TEST_P(BatchTest, DatesAreCheckedAsTheWindowChecksThemAndMeanOneDayEverywhere)
 {
     savedDelivery(QStringLiteral("S01"), QStringLiteral("M001"), QStringLiteral("鮮奶"), 11, 45.5);
-    for (const QString& date : {QStringLiteral("2021/02/30"), QStringLiteral("2024/5/17"),
-                                QStringLiteral("17/05/2024"), QStringLiteral("abc")}) {
+    for (const QString& date : {QStringLiteral("2021/02/30"), QStringLiteral("17/05/2024"), QStringLiteral("abc")}) {
         const BatchResult r =
             run({"worksheet", "--stores", "S01", "--date", date, "--csv", scratch("w.csv")});
         EXPECT_EQ(r.status, 1) << date.toStdString();
-        EXPECT_EQ(r.err, "DPX703: --date " + date + ": 不是有效的日期 (日期格式 YYYY/MM/DD)\n");
+        const TypedDate typed = TypedDate::read(date);
+        EXPECT_FALSE(typed.message().isEmpty());
+        EXPECT_EQ(r.err, "DPX703: --date: " + typed.message() + "\n");
     }
-    // The same day written with dashes: every command reads it as the day itself.
-    const QStringList forms{Day, QString(Day).replace('/', '-')};
+    // The same day as the field takes it typed: every command reads it as the day itself.
+    const QStringList forms{Day, QString(Day).replace('/', '-'), QStringLiteral("2024/5/17"), QStringLiteral("20240517")};
     QList<QByteArray> sendFiles;
     QList<QByteArray> worksheets;
     QList<QByteArray> summaries;
