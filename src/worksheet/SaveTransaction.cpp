@@ -4,7 +4,6 @@
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
 
-#include <QElapsedTimer>
 
 namespace
 {
@@ -14,6 +13,25 @@ bool sqliteBusy(const Failure& failure)
 {
     const long primary = failure.number() & 0xff;
     return primary == 5 || primary == 6;
+}
+
+// PostgreSQL's lock_not_available (lock_timeout), by the SQLSTATE the native driver gives or the
+// ODBC driver puts in its text; and query_canceled when it was a statement_timeout that ran out
+// (a statement cancelled by hand or by an administrator is a failed save).
+bool pgLockTimeout(const Failure& failure)
+{
+    const auto is = [&failure](const char* state) {
+        return failure.nativeCode() == QLatin1String(state) || failure.message().contains(QLatin1String(state));
+    };
+    return is("55P03") || (is("57014") && failure.message().contains(QLatin1String("statement timeout")));
+}
+
+// SQL Server's 1222 (lock request time out period exceeded) and Oracle's ORA-30006 (resource busy,
+// WAIT timeout expired).
+bool serverLockTimeout(const Failure& failure)
+{
+    return failure.number() == 1222 || failure.number() == 30006 ||
+           failure.message().contains(QLatin1String("ORA-30006"));
 }
 
 } // namespace
@@ -32,8 +50,6 @@ SaveTransaction::SaveTransaction(DbConnection& connection, int timeoutSeconds, c
     else
         m_lock = Lock::Table;
 
-    QElapsedTimer clock;
-    clock.start();
     try {
         if (m_lock == Lock::SqliteWrite) {
             auto rs = m_connection.openRecordSet(QStringLiteral("PRAGMA busy_timeout"));
@@ -52,15 +68,50 @@ SaveTransaction::SaveTransaction(DbConnection& connection, int timeoutSeconds, c
         // The commit may wait for readers to let go: as long as the save would wait for a saver.
         if (m_lock == Lock::SqliteWrite)
             m_connection.execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(qint64(qMax(timeoutSeconds, 1)) * 1000));
-    } catch (const Failure&) {
+    } catch (const Failure& failure) {
         rollback();
-        // A wait that ran its whole time is another save holding on; anything sooner is a failure.
-        if (clock.elapsed() >= qint64(timeoutSeconds) * 1000)
+        // Only the server's own word that the lock was not granted in time is a wait that ran
+        // out; every other failure, however long it took, is a failed save.
+        if (isLockTimeout(failure))
             throw TimedOut{timeoutSeconds};
         throw;
     } catch (...) {
         rollback();
         throw;
+    }
+}
+
+bool SaveTransaction::isLockTimeout(const Failure& failure) const
+{
+    switch (m_lock) {
+    case Lock::SqliteWrite:
+        return sqliteBusy(failure);
+    case Lock::PgAdvisory:
+        if (pgLockTimeout(failure))
+            return true;
+        // psqlODBC hands no SQLSTATE through: the server is asked whether another session holds
+        // the save lock (a connection that is gone cannot answer, and is a failure).
+        if (m_connection.driverName() != QLatin1String("QPSQL"))
+            return pgLockHeldElsewhere();
+        return false;
+    case Lock::SqlServerAppLock:
+    case Lock::OracleTable:
+    case Lock::Table:
+        return serverLockTimeout(failure);
+    }
+    return false;
+}
+
+bool SaveTransaction::pgLockHeldElsewhere() const
+{
+    try {
+        auto rs = m_connection.openRecordSet(
+            QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND granted AND classid = 0 "
+                           "AND objid = %1 AND objsubid = 1 AND pid <> pg_backend_pid()")
+                .arg(AdvisoryKey));
+        return !rs->eof() && rs->value(0).toInt() > 0;
+    } catch (const Failure&) {
+        return false;
     }
 }
 
@@ -146,8 +197,13 @@ void SaveTransaction::waitForLock(int timeoutSeconds)
                            "@LockMode = 'Exclusive', @LockOwner = 'Transaction', @LockTimeout = %2; SELECT @r")
                 .arg(QLatin1String(AppLockResource))
                 .arg(ms));
-        if (rs->eof() || rs->value(0).toInt() < 0)
-            throw Failure(DbConnection::UnspecifiedError, QStringLiteral("sp_getapplock: the save lock was not granted"));
+        // -1 is the time-out; -2 (cancelled), -3 (deadlock victim) and -999 are failures.
+        const int granted = rs->eof() ? -999 : rs->value(0).toInt();
+        if (granted == -1)
+            throw Failure(1222, QStringLiteral("sp_getapplock: the save lock was not granted in time"));
+        if (granted < 0)
+            throw Failure(DbConnection::UnspecifiedError,
+                          QStringLiteral("sp_getapplock: the save lock was refused (%1)").arg(granted));
         return;
     }
     case Lock::OracleTable:

@@ -4,6 +4,7 @@
 #include <functional>
 
 class DbConnection;
+class Failure;
 
 /**
  * The transaction a save of delivery orders runs in, holding the save lock: two workstations
@@ -55,6 +56,9 @@ private:
     enum class Lock { SqliteWrite, PgAdvisory, SqlServerAppLock, OracleTable, Table };
     void begin();
     bool tryLock();
+    /** True when \a failure is the server saying the lock was not granted within the time-out. */
+    bool isLockTimeout(const Failure& failure) const;
+    bool pgLockHeldElsewhere() const;
     void waitForLock(int timeoutSeconds);
     void restoreSqliteSettings();
 

@@ -197,3 +197,28 @@ TEST_P(WorksheetTest, TheBoxOfAFailedSaveHoldsNoLock)
     EXPECT_EQ(notifier.messages.last(), QStringLiteral("存檔失敗"));
     EXPECT_TRUE(readCp950(ErrPath).contains(QStringLiteral("處理程序: (UPD_MATORDER)")));
 }
+
+// Only the server's own answer that the lock was not granted in time is a wait that ran out: with a
+// time-out of 0, another save holding the lock is still that, while a connection that is gone is a
+// failed save, logged.
+TEST_P(WorksheetTest, OnlyTheServersLockAnswerIsAWaitThatRanOut)
+{
+    inst->writeIni(QStringLiteral("[PARAM]\nSaveLockTimeout=0\n"));
+    ASSERT_TRUE(fmDPX0509_cmdCalc_Click(sel, sheet, notifier));
+    sheet.setText(1, 5, QStringLiteral("3"));
+    {
+        auto other = db->connect();
+        SaveTransaction lock(*other, 5);
+        EXPECT_FALSE(fmDPX0509_cmdSave_Click(sel, sheet, notifier));
+        EXPECT_EQ(notifier.messages, QStringList{QStringLiteral("其他存檔進行中, 等待逾 0 秒, 本次未存檔, 請稍後再存")});
+        EXPECT_TRUE(readCp950(ErrPath).isEmpty()) << readCp950(ErrPath).toStdString();
+    }
+    if (GetParam() == Backend::SQLite)
+        return; // a file does not go away
+    const int pid = DBConn().openRecordSet(QStringLiteral("select pg_backend_pid()"))->value(0).toInt();
+    db->connect()->execute(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+    notifier = RecordingNotifier();
+    EXPECT_FALSE(fmDPX0509_cmdSave_Click(sel, sheet, notifier));
+    EXPECT_EQ(notifier.messages.value(0), QStringLiteral("存檔失敗"));
+    EXPECT_TRUE(readCp950(ErrPath).contains(QStringLiteral("處理程序: (fmDPX0509_WriteMATORDER)")));
+}
