@@ -16,11 +16,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-const QString BatchTest::Day = QStringLiteral("2024/05/17");
+const QString BatchBase::Day = QStringLiteral("2024/05/17");
 
-void BatchTest::SetUp()
+void BatchBase::setUpOn(Backend backend)
 {
-    DPX_REQUIRE_BACKEND(GetParam());
+    DPX_REQUIRE_BACKEND(backend);
     m_previousSettings = qgetenv("DPX_SETTINGS_DIR");
     m_previousCalendar = Calendar;
     qputenv("DPX_SETTINGS_DIR", m_settings.path().toUtf8());
@@ -29,7 +29,7 @@ void BatchTest::SetUp()
     CloseMsgDB();
     testdb::writeCatalogue(m_installation->bin() + QStringLiteral("/IDMSG.MDB"));
 
-    m_main = std::make_unique<TestDatabase>(GetParam());
+    m_main = std::make_unique<TestDatabase>(backend);
     m_main->fillSmallMain();
     // The day's store orders (order number not DPX) and one remark.
     const QList<QVariantList> orders{{"S01", "M001", "鮮奶", 12, "早上送"}, {"S01", "M002", "吐司", 5, ""},
@@ -44,12 +44,12 @@ void BatchTest::SetUp()
                                                     {"Qty", o[3]},
                                                     {"MatPrice", 10},
                                                     {"Remark", o[4]}});
-    m_menu = std::make_unique<TestDatabase>(GetParam());
+    m_menu = std::make_unique<TestDatabase>(backend);
     m_menu->fillMenu(QStringLiteral("clerk"), QStringLiteral("G1"), QStringLiteral("DPX"),
                      QStringLiteral("DPX703"), QStringLiteral("Y"));
 }
 
-void BatchTest::TearDown()
+void BatchBase::TearDown()
 {
     CloseMsgDB();
     DBConnHolder().reset();
@@ -63,14 +63,14 @@ void BatchTest::TearDown()
         qputenv("DPX_SETTINGS_DIR", m_previousSettings);
 }
 
-void BatchTest::handOver()
+void BatchBase::handOver()
 {
     handover::give({QStringLiteral("DPX"), m_menu->connectionString(), QStringLiteral("G1"),
                     QStringLiteral("clerk"), m_main->connectionStringWithoutPassword(),
                     Encrypt(m_main->password(), PasswordKey())});
 }
 
-void BatchTest::savedDelivery(const QString& store, const QString& matNo, const QString& matName, double qty,
+void BatchBase::savedDelivery(const QString& store, const QString& matNo, const QString& matName, double qty,
                               double price)
 {
     m_main->insert(QStringLiteral("MATORDER"), {{"StoreID", store},
@@ -82,7 +82,7 @@ void BatchTest::savedDelivery(const QString& store, const QString& matNo, const 
                                                 {"MatPrice", price}});
 }
 
-BatchResult BatchTest::run(const QStringList& arguments)
+BatchResult BatchBase::run(const QStringList& arguments)
 {
     handOver();
     BatchResult result;
@@ -92,7 +92,7 @@ BatchResult BatchTest::run(const QStringList& arguments)
     return result;
 }
 
-Selection BatchTest::windowSelection(const QStringList& stores) const
+Selection BatchBase::windowSelection(const QStringList& stores) const
 {
     Selection s;
     s.orderDate = Day;
@@ -101,12 +101,12 @@ Selection BatchTest::windowSelection(const QStringList& stores) const
     return s;
 }
 
-int BatchTest::errorRecords() const
+int BatchBase::errorRecords() const
 {
     return static_cast<int>(readCp950(ErrPath).count(QStringLiteral("**記錄時間 - ")));
 }
 
-QStringList BatchTest::savedLines()
+QStringList BatchBase::savedLines()
 {
     QStringList rows;
     auto connection = m_main->connect();

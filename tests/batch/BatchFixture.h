@@ -24,12 +24,13 @@ struct BatchResult {
  * rights, and a private per-user settings store. Each run() writes the menu program's hand-over
  * first, as the menu would before starting the program.
  */
-class BatchTest : public ::testing::TestWithParam<Backend>
+class BatchBase : public ::testing::Test
 {
 protected:
     static const QString Day; // the order date of the fixture's orders, as typed
 
-    void SetUp() override;
+    /** The installation on \a backend; skips (or fails) when the backend cannot run here. */
+    void setUpOn(Backend backend);
     void TearDown() override;
 
     /** The hand-over of the menu program for the clerk. */
@@ -55,6 +56,13 @@ protected:
     QTemporaryDir m_scratch;
     QByteArray m_previousSettings;
     QString m_previousCalendar;
+};
+
+/** The installation on each backend. */
+class BatchTest : public BatchBase, public ::testing::WithParamInterface<Backend>
+{
+protected:
+    void SetUp() override { setUpOn(GetParam()); }
 };
 
 /** The page texts of a PDF file (pdftotext), with clock times blanked. */
