@@ -63,8 +63,9 @@ QString probeSql(const Table& table, bool wide, bool dual)
         }
     }
     const QString from = dual ? QStringLiteral(" FROM DUAL") : QString();
-    QString sql = QStringLiteral("SELECT ") + sums.join(QStringLiteral(", ")) + QStringLiteral(" FROM (SELECT ") +
-                  aliases.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + QString::fromLatin1(table.name) +
+    QString sql = QStringLiteral("SELECT ") + sums.join(QStringLiteral(", ")) +
+                  QStringLiteral(" FROM (SELECT ") + aliases.join(QStringLiteral(", ")) +
+                  QStringLiteral(" FROM ") + QString::fromLatin1(table.name) +
                   QStringLiteral(" WHERE 1 = 0 UNION ALL SELECT ") + plain.join(QStringLiteral(", ")) + from;
     if (wide)
         sql += QStringLiteral(" UNION ALL SELECT ") + umlaut.join(QStringLiteral(", ")) + from;

@@ -1,8 +1,8 @@
 #include "deliverynotes/DeliveryNotes.h"
 
 #include "app/ErrorLog.h"
-#include "db/Literals.h"
 #include "db/Connection.h"
+#include "db/Literals.h"
 #include "deliverynotes/NotePreview.h"
 #include "deliverynotes/PrintSOrderA4.h"
 #include "deliverynotes/PrintSOrderHQM.h"

@@ -147,5 +147,6 @@ double LetterQuantities::qty(const QString& matName)
         return rs->eof() ? 0 : NumVal(rs->value(QStringLiteral("qty")));
     }
     // QuotStr trims the name the per-row query compares with.
-    return m_byName.value(m_mode == Mode::PerStore ? m_orderNames.literalKey(matName) : matName.trimmed()).qty;
+    return m_byName.value(m_mode == Mode::PerStore ? m_orderNames.literalKey(matName) : matName.trimmed())
+        .qty;
 }

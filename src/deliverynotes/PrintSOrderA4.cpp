@@ -71,8 +71,9 @@ void PrintSOrderA4(PrintCanvas& vsp, const Selection& selection, const QString& 
             const double qty = NumVal(rs->value(qtyField));
             const double amount = price * qty;
             total += amount;
-            const TableRows row{{QString::number(item), rs->shownText(matNo), rs->shownText(matName), rs->shownText(matUnit),
-                                 NumText(price), NumText(qty), NumText(amount), rs->text(remark)}};
+            const TableRows row{{QString::number(item), rs->shownText(matNo), rs->shownText(matName),
+                                 rs->shownText(matUnit), NumText(price), NumText(qty), NumText(amount),
+                                 rs->text(remark)}};
             if (item == 1)
                 vsp.PrintTable(format, titles, row);
             else

@@ -135,9 +135,10 @@ void PrintSOrder_HQM(PrintCanvas& vsp, const Selection& selection, const QString
             const double amount = price * qty;
             amountTotal += amount;
             qtyTotal += qty;
-            const TableRows row{{QStringLiteral("%1").arg(item, 4, 10, QLatin1Char('0')),
-                                 PadByteWidth(rs->shownText(M1OrderMatNo), MatNoBytes) + rs->shownText(M1MatName),
-                                 rs->shownText(M1Unit), NumText(qty), NumText(price), NumText(amount), QString()}};
+            const TableRows row{
+                {QStringLiteral("%1").arg(item, 4, 10, QLatin1Char('0')),
+                 PadByteWidth(rs->shownText(M1OrderMatNo), MatNoBytes) + rs->shownText(M1MatName),
+                 rs->shownText(M1Unit), NumText(qty), NumText(price), NumText(amount), QString()}};
             if (rowOnPage == 1) {
                 vsp.setTableBorder(TableBorder::TopBottom);
                 append(vsp, TitleFormat, TitleRow);

@@ -64,7 +64,8 @@ void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QStri
         ErrLog(QStringLiteral("PrintSOrderLetter"));
         return;
     }
-    PrintSOrderLetter(vsp, selection, date, matTypes, store, LetterQuantities::modeFor(orderNames), orderNames);
+    PrintSOrderLetter(vsp, selection, date, matTypes, store, LetterQuantities::modeFor(orderNames),
+                      orderNames);
 }
 
 void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QString& date,
@@ -108,8 +109,8 @@ void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QStri
             fixedLengthNames =
                 LetterQuantities::fixedLength(rs->fieldType(rs->fieldIndex(QStringLiteral("matname"))));
             for (; !rs->eof(); rs->moveNext())
-                materials.push_back(
-                    {rs->shownText(rs->fieldIndex(QStringLiteral("matname"))), rs->shownText(rs->fieldIndex(QStringLiteral("matunit")))});
+                materials.push_back({rs->shownText(rs->fieldIndex(QStringLiteral("matname"))),
+                                     rs->shownText(rs->fieldIndex(QStringLiteral("matunit")))});
         }
 
         LetterQuantities quantities(selection, date, store, mode, orderNames);

@@ -96,10 +96,11 @@ void PrintSOrderM1(PrintCanvas& vsp, const Selection& selection, const QString& 
             const double amount = price * qty;
             total += amount;
             // The order row's own material number: the first of the two matno fields.
-            vsp.PrintTable(body, {},
-                           {{QString::number(item), rs->shownText(M1OrderMatNo), rs->shownText(M1MatName),
-                             rs->shownText(M1Unit), NumText(price), NumText(qty), NumText(amount), QString()}},
-                           QColor(), QColor(), true);
+            vsp.PrintTable(
+                body, {},
+                {{QString::number(item), rs->shownText(M1OrderMatNo), rs->shownText(M1MatName),
+                  rs->shownText(M1Unit), NumText(price), NumText(qty), NumText(amount), QString()}},
+                QColor(), QColor(), true);
             rs->moveNext();
             ++rowOnPage;
             if (!rs->eof() && rowOnPage == RowsPerPage + 1) {

@@ -1,7 +1,8 @@
 #include "platform/Failure.h"
 
 Failure::Failure(long number, const QString& message, const QString& nativeCode)
-    : std::runtime_error(message.toStdString()), m_number(number), m_message(message), m_nativeCode(nativeCode)
+    : std::runtime_error(message.toStdString()), m_number(number), m_message(message),
+      m_nativeCode(nativeCode)
 {
 }
 

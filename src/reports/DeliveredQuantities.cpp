@@ -54,7 +54,8 @@ bool DeliveredQuantities::find(const QString& matName, const QStringList& stores
     total = 0;
     // The name is compared as "MatName = literal" compares it: the literal trimmed, the rest by
     // the column's rule.
-    const auto it = m_byName.constFind(m_texts.rule(TextComparison::Column::OrderMaterialName).literalKey(matName));
+    const auto it =
+        m_byName.constFind(m_texts.rule(TextComparison::Column::OrderMaterialName).literalKey(matName));
     if (it == m_byName.cend())
         return false;
     if (stores != m_stores) {

@@ -33,7 +33,8 @@ public:
      * none (the material is left out); otherwise \a quantities holds the sum of each store of
      * \a stores, in that order, and \a total the sum of them all.
      */
-    bool find(const QString& matName, const QStringList& stores, QList<double>& quantities, double& total) const;
+    bool find(const QString& matName, const QStringList& stores, QList<double>& quantities,
+              double& total) const;
 
 private:
     QString m_sql;

@@ -158,7 +158,8 @@ void DeliverySave::readMaterials()
     QHash<QString, QVector<int>> keysOfName;
     keysOfName.reserve(m_rowsOfKey.size());
     for (int key = 0; key < m_rowsOfKey.size(); ++key) {
-        QVector<int>& keys = keysOfName[names.literalKey(m_sheet.text(m_rowsOfKey[key].first(), WorksheetModel::MatNameCol))];
+        QVector<int>& keys =
+            keysOfName[names.literalKey(m_sheet.text(m_rowsOfKey[key].first(), WorksheetModel::MatNameCol))];
         keys.append(key);
     }
     RowStream rs(m_db, QStringLiteral("select MatName , matNo , matprice from matlist"));
@@ -321,8 +322,8 @@ void DeliverySave::writeEachLine()
             matorder::add(rec, m_db);
             m_procedure = WriterName;
             m_silent = false;
-            m_db.execute(QStringLiteral("update matorder set upddate = ") + NowFunc + QStringLiteral(" Where rno = ") +
-                         NumText(rec.RNo));
+            m_db.execute(QStringLiteral("update matorder set upddate = ") + NowFunc +
+                         QStringLiteral(" Where rno = ") + NumText(rec.RNo));
         } else {
             m_procedure = UpdateName;
             matorder::update(rec, m_db);

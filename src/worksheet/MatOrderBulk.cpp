@@ -190,8 +190,8 @@ void MatOrderBulk::insert(const QList<Row>& rows)
     // In the order given, so new row numbers follow the worksheet as the per-line inserts did.
     const QString head = QStringLiteral("INSERT INTO MATORDER ( ") + Columns;
     const auto cells = [this](const Row& row) {
-        return QStringList{sqlValue(row.storeId), sqlValue(row.matNo),
-                           sqlValue(row.matName), number(row.qty), number(row.price)};
+        return QStringList{sqlValue(row.storeId), sqlValue(row.matNo), sqlValue(row.matName), number(row.qty),
+                           number(row.price)};
     };
     if (m_feed == Feed::Json) {
         // json_each walks the array in order; an ORDER BY on its key would only sort the whole

@@ -4,7 +4,6 @@
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
 
-
 namespace
 {
 
@@ -21,7 +20,8 @@ bool sqliteBusy(const Failure& failure)
 bool pgLockTimeout(const Failure& failure)
 {
     const auto is = [&failure](const char* state) {
-        return failure.nativeCode() == QLatin1String(state) || failure.message().contains(QLatin1String(state));
+        return failure.nativeCode() == QLatin1String(state) ||
+               failure.message().contains(QLatin1String(state));
     };
     return is("55P03") || (is("57014") && failure.message().contains(QLatin1String("statement timeout")));
 }
@@ -106,8 +106,9 @@ bool SaveTransaction::pgLockHeldElsewhere() const
 {
     try {
         auto rs = m_connection.openRecordSet(
-            QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND granted AND classid = 0 "
-                           "AND objid = %1 AND objsubid = 1 AND pid <> pg_backend_pid()")
+            QStringLiteral(
+                "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND granted AND classid = 0 "
+                "AND objid = %1 AND objsubid = 1 AND pid <> pg_backend_pid()")
                 .arg(AdvisoryKey));
         return !rs->eof() && rs->value(0).toInt() > 0;
     } catch (const Failure&) {

@@ -31,7 +31,8 @@ WorksheetAllocation::Stock WorksheetAllocation::readStock(DbConnection& connecti
         // A count without a readable date cannot be placed before or after the order date.
         if (rs->isNull(1) || !ReadDate(rs->value(1), when))
             continue;
-        stock.counts[stock.stockNames.key(rs->value(0).toString())].append({when.date(), NumVal(rs->value(2))});
+        stock.counts[stock.stockNames.key(rs->value(0).toString())].append(
+            {when.date(), NumVal(rs->value(2))});
     }
     return stock;
 }
@@ -45,7 +46,8 @@ WorksheetAllocation::Report WorksheetAllocation::allocate(WorksheetModel& sheet,
     for (int r = 1; r <= sheet.lastRow(); ++r) {
         const QString name = sheet.text(r, WorksheetModel::MatNameCol);
         StockAllocation::Material material;
-        material.lastCount = StockAllocation::countOn(stock.counts.value(stock.stockNames.literalKey(name)), orderDate);
+        material.lastCount =
+            StockAllocation::countOn(stock.counts.value(stock.stockNames.literalKey(name)), orderDate);
         material.safetyStock = stock.safetyStock.value(stock.listNames.literalKey(name));
         material.cells.reserve(stores);
         for (int k = 1; k <= stores; ++k) {

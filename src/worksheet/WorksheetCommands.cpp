@@ -6,9 +6,9 @@
 #include "db/Connection.h"
 #include "db/Literals.h"
 #include "db/MatTypeLiterals.h"
+#include "db/TextComparison.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
-#include "db/TextComparison.h"
 #include "worksheet/OrderSnapshot.h"
 #include "worksheet/SaveLockTimeout.h"
 #include "worksheet/StockLookup.h"
@@ -82,9 +82,9 @@ RowKeys rowsByKey(const WorksheetModel& sheet, const TextComparison::Rule& order
 OrderSnapshot readSnapshot(const Selection& selection, const WorksheetModel& sheet, const QString& date,
                            const TextComparison& texts)
 {
-    return OrderSnapshot::read(DBConn(), StoreColumns(storeIds(sheet), texts.rule(TextComparison::Column::OrderStoreId)),
-                               sheet.storeCount(), date, selection.shiftId, selection.shiftMode(),
-                               deliveryOrderNo(selection));
+    return OrderSnapshot::read(
+        DBConn(), StoreColumns(storeIds(sheet), texts.rule(TextComparison::Column::OrderStoreId)),
+        sheet.storeCount(), date, selection.shiftId, selection.shiftMode(), deliveryOrderNo(selection));
 }
 
 // One store's column pair from the day's lines: the orders, then the saved delivery lines, which
@@ -156,9 +156,11 @@ bool fmDPX0509_SetFGLIST(const Selection& selection, WorksheetModel& sheet, Noti
         // The clerk sees the texts without the padding of fixed-length columns; the name as its
         // column compares it, so a name the save writes back is the one the table holds.
         const TextComparison probed = texts ? TextComparison() : TextComparison::of(DBConn());
-        const TextComparison::Rule& names = (texts ? *texts : probed).rule(TextComparison::Column::MaterialName);
+        const TextComparison::Rule& names =
+            (texts ? *texts : probed).rule(TextComparison::Column::MaterialName);
         for (; !rs->eof(); rs->moveNext())
-            sheet.addMaterial(rs->shownText(0), names.shown(rs->text(1)), rs->shownText(2), NumVal(rs->value(3)));
+            sheet.addMaterial(rs->shownText(0), names.shown(rs->text(1)), rs->shownText(2),
+                              NumVal(rs->value(3)));
         sheet.setColumnBack(sheet.priceCol(), WorksheetModel::PriceBack);
         if (selection.stores.size() == 1)
             sheet.addColumn(QStringLiteral("備註"));

@@ -51,18 +51,22 @@ const Layout Layouts[] = {
      {}},
     {"NamesChar20_30_40_PostgreSQL",
      Backend::PostgreSQL,
-     {"ALTER TABLE MatList ALTER COLUMN MatName TYPE CHAR(20)", "ALTER TABLE MATORDER ALTER COLUMN MatName TYPE CHAR(30)",
+     {"ALTER TABLE MatList ALTER COLUMN MatName TYPE CHAR(20)",
+      "ALTER TABLE MATORDER ALTER COLUMN MatName TYPE CHAR(30)",
       "ALTER TABLE matrpt ALTER COLUMN matname TYPE CHAR(40)"},
      {}},
     {"StoreCodesChar_PostgreSQL",
      Backend::PostgreSQL,
-     {"ALTER TABLE Store ALTER COLUMN StoreID TYPE CHAR(10)", "ALTER TABLE MATORDER ALTER COLUMN StoreID TYPE CHAR(12)",
-      "ALTER TABLE MatList ALTER COLUMN MatNo TYPE CHAR(12)", "ALTER TABLE MatList ALTER COLUMN MatUnit TYPE CHAR(6)",
+     {"ALTER TABLE Store ALTER COLUMN StoreID TYPE CHAR(10)",
+      "ALTER TABLE MATORDER ALTER COLUMN StoreID TYPE CHAR(12)",
+      "ALTER TABLE MatList ALTER COLUMN MatNo TYPE CHAR(12)",
+      "ALTER TABLE MatList ALTER COLUMN MatUnit TYPE CHAR(6)",
       "ALTER TABLE MatList ALTER COLUMN MatName TYPE CHAR(20)"},
      {}},
     {"NamesChar_ODBC",
      Backend::Odbc,
-     {"ALTER TABLE MatList ALTER COLUMN MatName TYPE CHAR(20)", "ALTER TABLE MATORDER ALTER COLUMN MatName TYPE CHAR(30)",
+     {"ALTER TABLE MatList ALTER COLUMN MatName TYPE CHAR(20)",
+      "ALTER TABLE MATORDER ALTER COLUMN MatName TYPE CHAR(30)",
       "ALTER TABLE Store ALTER COLUMN StoreID TYPE CHAR(10)"},
      {}},
     {"Rtrim_SQLite",
@@ -130,13 +134,16 @@ protected:
         for (const auto& [table, column] : GetParam().collated)
             recollate(table, column);
 
-        m_main->insert(QStringLiteral("MatList"), {{"MatNo", "M005"}, {"MatName", "Milk"}, {"MatType", "A"},
-                                                   {"MatUnit", "瓶"}, {"MatPrice", 50}});
+        m_main->insert(
+            QStringLiteral("MatList"),
+            {{"MatNo", "M005"}, {"MatName", "Milk"}, {"MatType", "A"}, {"MatUnit", "瓶"}, {"MatPrice", 50}});
         order(QStringLiteral("S01"), QStringLiteral("A0001"), QStringLiteral("Milk"), 2, 10);
         order(QStringLiteral("S02"), QStringLiteral("DPX"), QStringLiteral("鮮奶"), 8, 46);
         order(QStringLiteral("S03"), QStringLiteral("DPX"), QStringLiteral("吐司"), -3, 32);
-        m_main->insert(QStringLiteral("matrpt"), {{"storeid", "DPX"}, {"matname", name(QStringLiteral("鮮奶"))},
-                                                  {"SCDate", QDate(2024, 5, 16)}, {"SCQty", 25}});
+        m_main->insert(QStringLiteral("matrpt"), {{"storeid", "DPX"},
+                                                  {"matname", name(QStringLiteral("鮮奶"))},
+                                                  {"SCDate", QDate(2024, 5, 16)},
+                                                  {"SCQty", 25}});
     }
 
     QString name(const QString& text) const { return spelled(text, GetParam().names); }
@@ -170,11 +177,13 @@ protected:
     void recollate(const QString& table, const QString& column)
     {
         auto db = m_main->connect();
-        QString sql = db->openRecordSet("select sql from sqlite_master where type = 'table' and name = '" + table + "'")
-                          ->text(0);
+        QString sql =
+            db->openRecordSet("select sql from sqlite_master where type = 'table' and name = '" + table + "'")
+                ->text(0);
         QStringList indexes;
-        for (auto rs = db->openRecordSet("select sql from sqlite_master where type = 'index' and tbl_name = '" + table +
-                                         "' and sql is not null");
+        for (auto rs =
+                 db->openRecordSet("select sql from sqlite_master where type = 'index' and tbl_name = '" +
+                                   table + "' and sql is not null");
              !rs->eof(); rs->moveNext())
             indexes << rs->text(0);
         const QString name = column.section(QLatin1Char(' '), 0, 0);
@@ -196,11 +205,12 @@ protected:
     {
         QStringList lines;
         auto db = m_main->connect();
-        for (auto rs = db->openRecordSet(QStringLiteral(
-                 "select RNo, StoreID, MatName, Qty, MatPrice from MATORDER where OrderNo = 'DPX' order by RNo"));
+        for (auto rs = db->openRecordSet(QStringLiteral("select RNo, StoreID, MatName, Qty, MatPrice from "
+                                                        "MATORDER where OrderNo = 'DPX' order by RNo"));
              !rs->eof(); rs->moveNext())
-            lines << QStringList{rs->text(0), rs->text(1).trimmed().toUpper(), rs->text(2).trimmed().toUpper(),
-                                 NumText(NumVal(rs->value(3))), NumText(NumVal(rs->value(4)))}
+            lines << QStringList{rs->text(0), rs->text(1).trimmed().toUpper(),
+                                 rs->text(2).trimmed().toUpper(), NumText(NumVal(rs->value(3))),
+                                 NumText(NumVal(rs->value(4)))}
                          .join(QLatin1Char('|'));
         return lines;
     }
@@ -268,9 +278,8 @@ TEST_P(OldInstallation, EveryCommandGivesWhatExactColumnsGive)
     r = run({"summary", "--date", Day, "--stores", stores(), "--csv", scratch("s.csv")});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QList<QStringList> summary = readCsv(scratch("s.csv"));
-    EXPECT_EQ(linesOf(summary, materials, 7),
-              (QStringList{"M001,鮮奶,20,瓶,12,8,", "M002,吐司,1,條,5,,-4", "M003,雞蛋,2.5,盒,2.5,,",
-                           "M005,Milk,2,瓶,2,,"}));
+    EXPECT_EQ(linesOf(summary, materials, 7), (QStringList{"M001,鮮奶,20,瓶,12,8,", "M002,吐司,1,條,5,,-4",
+                                                           "M003,雞蛋,2.5,盒,2.5,,", "M005,Milk,2,瓶,2,,"}));
     // 45.5 × 20 + 32 × 1 + 60 × 2.5 + 50 × 2 = 1,192
     EXPECT_EQ(summary.last().value(0), QStringLiteral("總金額:1,192"));
     EXPECT_TRUE(summary.value(2).join(QLatin1Char(',')).startsWith(QStringLiteral("分店：,S01,S02,S03")))
@@ -305,10 +314,12 @@ class CaseInsensitiveNames : public OldInstallation
 
 TEST_P(CaseInsensitiveNames, NamesTheColumnFindsEqualAreOneMaterial)
 {
-    m_main->insert(QStringLiteral("MatList"), {{"MatNo", "M006"}, {"MatName", "MILK"}, {"MatType", "A"},
-                                               {"MatUnit", "瓶"}, {"MatPrice", 50}});
-    m_main->insert(QStringLiteral("MatList"), {{"MatNo", "M007"}, {"MatName", "   "}, {"MatType", "A"},
-                                               {"MatUnit", "包"}, {"MatPrice", 1}});
+    m_main->insert(
+        QStringLiteral("MatList"),
+        {{"MatNo", "M006"}, {"MatName", "MILK"}, {"MatType", "A"}, {"MatUnit", "瓶"}, {"MatPrice", 50}});
+    m_main->insert(
+        QStringLiteral("MatList"),
+        {{"MatNo", "M007"}, {"MatName", "   "}, {"MatType", "A"}, {"MatUnit", "包"}, {"MatPrice", 1}});
     BatchResult r = run({"worksheet", "--date", Day, "--stores", "S01", "--csv", scratch("w.csv")});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     QList<QStringList> rows = readCsv(scratch("w.csv"));
