@@ -5,6 +5,7 @@
 #include "app/ReportPreview.h"
 #include "app/Selection.h"
 #include "app/Utilities.h"
+#include "app/globals.h"
 #include "batch/BatchUi.h"
 #include "batch/CsvReader.h"
 #include "batch/WorksheetCsv.h"
@@ -99,8 +100,11 @@ BatchExit batchcommands::summary(bool category, const BatchOptions& options, con
         return BatchExit::Refused;
 
     BatchExit result = BatchExit::Done;
+    // The window only tells of a copy it could not open; an unattended run's failures are all logged.
     const auto cannotOpen = [&notifier, &result](const QString& text) {
         notifier.sure(text);
+        errlog::appendCp950(ErrPath, errlog::record(QStringLiteral("DPX703_Batch_Export"), failure::PathFileAccess,
+                                                    text, QDateTime::currentDateTime()));
         result = BatchExit::Failed;
     };
     if (!options.pdf.isEmpty()) {
@@ -116,17 +120,22 @@ BatchExit batchcommands::summary(bool category, const BatchOptions& options, con
         notifier.dispElaMsg(QStringLiteral("this report offers no CSV, XLS or XLSX copy"));
         return BatchExit::Refused;
     }
+    // Each copy names its file when it fails (logged or told); the run fails with it, and the
+    // other copies are still written.
     if (!options.csv.isEmpty()) {
         ui.answerSaveWith(options.csv);
-        ReportExport::cmdSaveDoc(*report);
+        if (ReportExport::cmdSaveDoc(*report).isEmpty())
+            result = BatchExit::Failed;
     }
     if (!options.xls.isEmpty()) {
         ui.answerSaveWith(options.xls);
-        ReportExport::cmdSaveXLS(*report, cannotOpen);
+        if (ReportExport::cmdSaveXLS(*report, cannotOpen).isEmpty())
+            result = BatchExit::Failed;
     }
     if (!options.xlsx.isEmpty()) {
         ui.answerSaveWith(options.xlsx);
-        ReportExport::cmdSaveXLSX(*report, cannotOpen);
+        if (ReportExport::cmdSaveXLSX(*report, cannotOpen).isEmpty())
+            result = BatchExit::Failed;
     }
     return result;
 }

@@ -1,13 +1,13 @@
 #include "print/PrintPdfWriter.h"
 
 #include "platform/Failure.h"
+#include "platform/FileReplace.h"
 #include "print/PrintDocumentModel.h"
 #include "print/PrintRenderer.h"
 
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace
 {
@@ -22,9 +22,9 @@ QPageLayout layoutOf(double width, double height)
 
 void PrintPdfWriter::write(const PrintDocumentModel& document, const QString& path, const QString& title)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Failure(failure::PathFileAccess, QStringLiteral("%1: %2").arg(path, file.errorString()));
+    // The painter does not look at what its writes return: the replacement keeps the first failure
+    // for the commit, and the old file stays.
+    FileReplacement file(path);
     {
         QPdfWriter writer(&file);
         // At 1440 dots per inch one device unit is one twip: the pages are painted unscaled.
@@ -43,8 +43,8 @@ void PrintPdfWriter::write(const PrintDocumentModel& document, const QString& pa
             }
             PrintRenderer::renderPage(painter, document.page(i));
         }
-        painter.end();
+        if (!painter.end() && file.error() == 0)
+            throw Failure(failure::PathFileAccess, QStringLiteral("%1: the PDF cannot be finished").arg(path));
     }
-    if (!file.commit())
-        throw Failure(failure::PathFileAccess, QStringLiteral("%1: %2").arg(path, file.errorString()));
+    file.commit();
 }

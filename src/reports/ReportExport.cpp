@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "spreadsheet/CsvWriter.h"
 #include "platform/Failure.h"
+#include "platform/FileReplace.h"
 #include "platform/UiServices.h"
 #include "spreadsheet/XlsWriter.h"
 #include "reports/XlsxReport.h"
@@ -38,12 +39,15 @@ bool writeWorkbook(const XlsWriter::Result& result, const QString& path, const R
 {
     if (result.status == XlsWriter::Status::CannotOpen) {
         if (sure)
-            sure(QStringLiteral("無法開啟輸出檔:") + path);
+            sure(QStringLiteral("無法開啟輸出檔:") + path +
+                 (result.error != 0 ? QStringLiteral("\r\n") + fileWriteReason(result.error) : QString()));
         return false;
     }
-    if (!result.ok())
-        throw Failure(failure::ApplicationDefined, result.detail);
-    return true;
+    if (result.ok())
+        return true;
+    if (result.error != 0)
+        throw FileWriteFailure(path, result.error);
+    throw Failure(failure::ApplicationDefined, result.detail);
 }
 
 // The three export buttons share their dialog: the report's name with \a suffix proposed in the last
@@ -120,9 +124,7 @@ QString ReportExport::cmdSaveDoc(ReportPreview& report, QWidget* parent)
     try {
         return askAndWrite(report, parent, QStringLiteral("存檔CSV"), QStringLiteral("csv"), [&](const QString& path) {
             const ExportGrid& grid = report.fgList();
-            QString error;
-            if (!CsvWriter::write(path, rowsOf(grid), grid.columnCount(), &error))
-                throw Failure(failure::PathFileAccess, error);
+            replaceFile(path, CsvWriter::toBytes(rowsOf(grid), grid.columnCount()));
             return true;
         });
     } catch (...) {

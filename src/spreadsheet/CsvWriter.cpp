@@ -1,6 +1,6 @@
 #include "spreadsheet/CsvWriter.h"
 
-#include <QSaveFile>
+#include "platform/FileReplace.h"
 
 namespace
 {
@@ -35,11 +35,12 @@ QByteArray CsvWriter::toBytes(const QList<QStringList>& rows, int columns)
 
 bool CsvWriter::write(const QString& path, const QList<QStringList>& rows, int columns, QString* error)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = toBytes(rows, columns);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    try {
+        replaceFile(path, toBytes(rows, columns));
         return true;
-    if (error)
-        *error = file.errorString();
-    return false;
+    } catch (const FileWriteFailure& failure) {
+        if (error)
+            *error = failure.message();
+        return false;
+    }
 }

@@ -16,7 +16,7 @@ public:
     /** The file's bytes. */
     static QByteArray toBytes(const QList<QStringList>& rows, int columns);
 
-    /** Replaces \a path whole or not at all; false with the reason in \a error. */
+    /** Replaces \a path whole or not at all (replaceFile); false with its failure text in \a error. */
     static bool write(const QString& path, const QList<QStringList>& rows, int columns,
                       QString* error = nullptr);
 };

@@ -1,12 +1,13 @@
 #include "spreadsheet/XlsWriter.h"
 
+#include "platform/FileReplace.h"
 #include "spreadsheet/CompoundFile.h"
 #include "spreadsheet/XlsRowWriter.h"
 #include "spreadsheet/XlsTemplateAppender.h"
 #include "spreadsheet/XlsWorkbook.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <optional>
 
 namespace
 {
@@ -29,11 +30,18 @@ XlsWriter::Result result(XlsWriter::Status status, const QString& detail)
 
 XlsWriter::Result save(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return result(XlsWriter::Status::CannotOpen, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return result(XlsWriter::Status::Failed, file.errorString());
+    std::optional<FileReplacement> file;
+    try {
+        file.emplace(path);
+    } catch (const FileWriteFailure& failure) {
+        return XlsWriter::Result{XlsWriter::Status::CannotOpen, failure.message(), failure.error()};
+    }
+    try {
+        file->write(bytes);
+        file->commit();
+    } catch (const FileWriteFailure& failure) {
+        return XlsWriter::Result{XlsWriter::Status::Failed, failure.message(), failure.error()};
+    }
     return {};
 }
 

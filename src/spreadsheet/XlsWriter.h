@@ -6,7 +6,7 @@
 
 /**
  * Writes report grids as Excel 97-2003 workbooks. A file is replaced whole or not at all: the
- * workbook is written beside it and renamed into place.
+ * workbook is written beside it and renamed into place (FileReplacement).
  */
 class XlsWriter
 {
@@ -19,6 +19,7 @@ public:
     struct Result {
         Status status = Status::Written;
         QString detail; // why, in the words of the failing part
+        int error = 0;  // when the target itself could not be written, the system's error (the detail names the file)
         bool ok() const { return status == Status::Written; }
     };
 

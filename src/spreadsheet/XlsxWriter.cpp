@@ -1,9 +1,11 @@
 #include "spreadsheet/XlsxWriter.h"
 
+#include "platform/FileReplace.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <cmath>
+#include <optional>
 #include <xlsxwriter.h>
 
 namespace
@@ -126,11 +128,15 @@ XlsWriter::Result XlsxWriter::write(const QString& path, const Sheet& sheet)
     const QString bad = badCell(sheet);
     if (!bad.isEmpty())
         return result(Status::Failed, bad);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return result(Status::CannotOpen, file.errorString());
+    // A target that cannot be written is told before the work, as the other workbooks tell it.
+    std::optional<FileReplacement> file;
+    try {
+        file.emplace(path);
+    } catch (const FileWriteFailure& failure) {
+        return Result{Status::CannotOpen, failure.message(), failure.error()};
+    }
     // The library writes the file itself; it writes into a scratch folder and the bytes reach the
-    // target through the save file, so a failure leaves the target as it was.
+    // target through the replacement, so a failure leaves the target as it was.
     QTemporaryDir scratch;
     if (!scratch.isValid())
         return result(Status::Failed, scratch.errorString());
@@ -141,9 +147,12 @@ XlsWriter::Result XlsxWriter::write(const QString& path, const Sheet& sheet)
     QFile in(built);
     if (!in.open(QIODevice::ReadOnly))
         return result(Status::Failed, in.errorString());
-    const QByteArray bytes = in.readAll();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return result(Status::Failed, file.errorString());
+    try {
+        file->write(in.readAll());
+        file->commit();
+    } catch (const FileWriteFailure& failure) {
+        return Result{Status::Failed, failure.message(), failure.error()};
+    }
     return {};
 }
 

@@ -2,18 +2,14 @@
 #include "export/DeliveryFile.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
+#include "support/FailingFolder.h"
 #include "support/MainDatabaseTest.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 class DeliveryFileTest : public MainDatabaseTest {
 protected:
@@ -141,76 +137,6 @@ TEST_P(DeliveryFileTest, AMissingFolderIsMadeWhenTheClerkSaysSo)
                     .contains(QStringLiteral("'鮮奶',2,'DPX'")));
 }
 
-namespace
-{
-/**
- * A folder where writing fails as a real one does: a small file system mounted for the test and
- * filled up, or mounted read-only. Without the right to mount, the same failures come from the
- * process's file-size limit and from the folder's mode (the only failures an ordinary user can
- * make happen).
- */
-class FailingFolder
-{
-public:
-    enum Kind { Full, ReadOnly };
-
-    FailingFolder(Kind kind, const QString& path, const QByteArray& oldFile) : m_kind(kind), m_path(path)
-    {
-        QDir().mkpath(path);
-        const QByteArray where = QFile::encodeName(path);
-        m_mounted = ::geteuid() == 0 && ::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") == 0;
-        writeFile(path + QStringLiteral("/MATORDER.txt"), oldFile);
-        if (m_mounted && kind == Full) {
-            QFile filler(path + QStringLiteral("/filler"));
-            filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-            const QByteArray block(512, 'x');
-            while (filler.write(block) == block.size()) {
-            }
-        } else if (m_mounted) {
-            ::mount(nullptr, where.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr);
-        } else if (kind == Full) {
-            ::signal(SIGXFSZ, SIG_IGN);
-            ::getrlimit(RLIMIT_FSIZE, &m_limit);
-            const rlimit small{16, m_limit.rlim_max};
-            ::setrlimit(RLIMIT_FSIZE, &small);
-        } else {
-            ::chmod(where.constData(), 0555);
-        }
-    }
-    ~FailingFolder()
-    {
-        const QByteArray where = QFile::encodeName(m_path);
-        if (m_mounted)
-            ::umount2(where.constData(), MNT_DETACH);
-        else if (m_kind == Full)
-            ::setrlimit(RLIMIT_FSIZE, &m_limit);
-        else
-            ::chmod(where.constData(), 0755);
-    }
-    /** What the failure is called. */
-    QString reason() const
-    {
-        if (m_kind == ReadOnly)
-            return m_mounted ? QStringLiteral("唯讀的檔案系統") : QStringLiteral("沒有寫入權限");
-        return m_mounted ? QStringLiteral("磁碟已滿") : QStringLiteral("檔案太大");
-    }
-    QStringList entries() const { return QDir(m_path).entryList(QDir::Files | QDir::Hidden); }
-
-private:
-    static void writeFile(const QString& path, const QByteArray& bytes)
-    {
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-    }
-
-    Kind m_kind;
-    QString m_path;
-    bool m_mounted = false;
-    rlimit m_limit{};
-};
-} // namespace
-
 TEST_P(DeliveryFileTest, AFullOrReadOnlyFolderIsNamedWithItsReasonAndTheOldFileStays)
 {
     for (int i = 0; i < 40; ++i)
@@ -223,7 +149,7 @@ TEST_P(DeliveryFileTest, AFullOrReadOnlyFolderIsNamedWithItsReasonAndTheOldFileS
         QStringList entries;
         QString reason;
         {
-            FailingFolder folder(kind, sel.sendFileDir, old);
+            FailingFolder folder(kind, sel.sendFileDir, QStringLiteral("MATORDER.txt"), old);
             reason = folder.reason();
             const int records = ui->boxes.size();
             EXPECT_FALSE(fmDPX0509_cmdGenSendFile_Click(sel, notifier));
@@ -237,7 +163,6 @@ TEST_P(DeliveryFileTest, AFullOrReadOnlyFolderIsNamedWithItsReasonAndTheOldFileS
             << notifier.messages.last().toStdString();
         EXPECT_TRUE(ui->boxes.last().text.contains(told)) << ui->boxes.last().text.toStdString();
         EXPECT_FALSE(notifier.messages.last().contains(QStringLiteral("Unknown error")));
-        entries.removeAll(QStringLiteral("filler"));
         EXPECT_EQ(entries, QStringList{QStringLiteral("MATORDER.txt")}) << "no half-written file is left";
     }
 }

@@ -3,6 +3,7 @@
 
 #include "app/ReportPreview.h"
 #include "app/globals.h"
+#include "platform/FileReplace.h"
 #include "reports/ReportExport.h"
 #include "support/Installation.h"
 #include "support/RecordingUi.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -243,7 +245,9 @@ TEST_F(ReportExportTest, UnusableTemplateOrTargetGivesTheCannotOpenDialogAndWrit
         m_sures.clear();
         m_ui->saveAnswers << target;
         ReportExport::cmdSaveXLS(m_report, m_sure);
-        EXPECT_EQ(m_sures, QStringList{QStringLiteral("無法開啟輸出檔:") + target});
+        // lock() leaves a folder of that name for root, whom a file's mode does not stop.
+        const QString reason = QStringLiteral("\r\n") + fileWriteReason(::geteuid() == 0 ? EISDIR : EACCES);
+        EXPECT_EQ(m_sures, QStringList{QStringLiteral("無法開啟輸出檔:") + target + (c.lockedTarget ? reason : QString())});
         if (c.lockedTarget)
             EXPECT_TRUE(untouched(target));
         else

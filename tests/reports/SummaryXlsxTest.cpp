@@ -1,6 +1,7 @@
 #include "ReportFixture.h"
 
 #include "dialogs/frmPrint.h"
+#include "platform/FileReplace.h"
 #include "reports/ReportExport.h"
 #include "support/WorkbookReaders.h"
 
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QPushButton>
+#include <cerrno>
 
 namespace
 {
@@ -125,7 +127,8 @@ TEST_P(SummaryXlsx, TargetThatCannotBeWrittenGivesTheCannotOpenDialog)
     const QString nowhere = m_inst->root() + QStringLiteral("/no/such/folder/out.xlsx");
     m_ui->saveAnswers << nowhere;
     ReportExport::cmdSaveXLSX(m_report, [this](const QString& text) { m_sures << text; });
-    EXPECT_EQ(m_sures, QStringList{QStringLiteral("無法開啟輸出檔:") + nowhere});
+    EXPECT_EQ(m_sures, QStringList{QStringLiteral("無法開啟輸出檔:") + nowhere + QStringLiteral("\r\n") +
+                                   fileWriteReason(ENOENT)});
     EXPECT_FALSE(QFile::exists(nowhere));
     EXPECT_FALSE(QFile::exists(ErrPath));
 }
