@@ -249,5 +249,8 @@ BatchExit batchcommands::save(const QString& from, const Selection& selection, N
                              .arg(conflicts.size()));
         return ConflictChoice::Cancel;
     };
-    return fmDPX0509_cmdSave_Click(selection, sheet, notifier, resolve) ? BatchExit::Done : BatchExit::Refused;
+    SaveResult::Status outcome = SaveResult::Status::Failed;
+    if (fmDPX0509_cmdSave_Click(selection, sheet, notifier, resolve, &outcome))
+        return BatchExit::Done;
+    return outcome == SaveResult::Status::Unknown ? BatchExit::OutcomeUnknown : BatchExit::Refused;
 }

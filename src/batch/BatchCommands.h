@@ -9,7 +9,9 @@ class Notifier;
 struct Selection;
 
 /** How a batch command ended; the values are the process's exit statuses. */
-enum class BatchExit { Done = 0, Refused = 1, Failed = 2 };
+/** How a batch run ended; OutcomeUnknown: the connection died during a save's commit and a new one
+    could not tell whether the lines were saved. */
+enum class BatchExit { Done = 0, Refused = 1, Failed = 2, OutcomeUnknown = 3 };
 
 /**
  * The batch commands: each runs the command of the window's button on \a selection and writes its

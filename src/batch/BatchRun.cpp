@@ -10,9 +10,12 @@
 #include "batch/BatchOptions.h"
 #include "batch/BatchSelection.h"
 #include "batch/BatchUi.h"
+#include "db/Connection.h"
 #include "db/DatabaseStages.h"
 #include "db/Rights.h"
+#include "platform/DbConnection.h"
 #include "platform/FontFallback.h"
+#include "worksheet/SaveLockTimeout.h"
 
 #include <QApplication>
 #include <QDir>
@@ -139,6 +142,11 @@ int runBatch(const QStringList& arguments, BatchConsole& console)
     }
 
     FailureWatch watch(scope.ui());
+    // Another program holding an SQLite file keeps every statement of the job waiting, as long
+    // as a save waits for another save, and the job says so.
+    DbConnection::BusyWait busy(DBConn(), SaveLockTimeout::seconds() * 1000, [&notifier] {
+        notifier.setStatus(QStringLiteral("等待其他程式釋放資料庫…"));
+    });
     Selection selection;
     QString refusal;
     bool built = false;
@@ -154,6 +162,9 @@ int runBatch(const QStringList& arguments, BatchConsole& console)
     }
 
     const BatchExit result = runCommand(options, selection, notifier, scope.ui());
+    // A save that may have been made is said as such, whatever its failure logged.
+    if (result == BatchExit::OutcomeUnknown)
+        return status(result);
     return status(watch.failed() ? BatchExit::Failed : result);
 }
 

@@ -17,10 +17,11 @@
 namespace
 {
 
+// A job goes on only with the installation's own settings: a parameter that cannot be read stops
+// it (the failure is logged by the run), where the window would go on with a default.
 QString param(const QString& id)
 {
-    QString value;
-    return getParamValue(id, value) ? value : QString();
+    return readParamValue(id).value_or(QString());
 }
 
 QStringList column(const QString& sql, int index = 0)

@@ -8,27 +8,29 @@
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
 
+std::optional<QString> readParamValue(const QString& paramID)
+{
+    SqlText = QStringLiteral("Select * ") + QStringLiteral(" from xxPARAM");
+    if (DBType != QLatin1String("PG_SQL"))
+        SqlText += QStringLiteral(" WHERE ParamID = ") + QuotStr(paramID);
+    else
+        SqlText += QStringLiteral(" WHERE upper(ParamID) = ") + QuotStr(paramID.toUpper());
+    auto rs = DBConn().openRecordSet(SqlText);
+    if (rs->eof())
+        return std::nullopt;
+    return rs->text(QStringLiteral("ParamValue"));
+}
+
 bool getParamValue(const QString& paramID, QString& value)
 {
-    std::unique_ptr<DbRecordSet> rs;
     try {
-        SqlText = QStringLiteral("Select * ") + QStringLiteral(" from xxPARAM");
-        if (DBType != QLatin1String("PG_SQL"))
-            SqlText += QStringLiteral(" WHERE ParamID = ") + QuotStr(paramID);
-        else
-            SqlText += QStringLiteral(" WHERE upper(ParamID) = ") + QuotStr(paramID.toUpper());
-        rs = DBConn().openRecordSet(SqlText);
-        if (rs->eof()) {
-            rs->close();
+        const std::optional<QString> read = readParamValue(paramID);
+        if (!read)
             return false;
-        }
-        value = rs->text(QStringLiteral("ParamValue"));
-        rs->close();
+        value = *read;
         return !value.isEmpty();
     } catch (...) {
         ErrLogSilent(QStringLiteral("getParamValue"));
-        if (rs)
-            rs->close();
         return false;
     }
 }

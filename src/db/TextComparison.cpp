@@ -124,6 +124,16 @@ TextComparison TextComparison::exact()
 
 TextComparison TextComparison::of(DbConnection& connection)
 {
+    // Asked once per connection: the answer is the tables', which stay as they are meanwhile.
+    if (const auto* known = std::any_cast<TextComparison>(&connection.learned()))
+        return *known;
+    TextComparison comparison = probe(connection);
+    connection.learned() = comparison;
+    return comparison;
+}
+
+TextComparison TextComparison::probe(DbConnection& connection)
+{
     const QList<Table> tables = {
         {"MatList", {{"MatName", Column::MaterialName}}},
         {"MATORDER", {{"MatName", Column::OrderMaterialName}, {"StoreID", Column::OrderStoreId}}},

@@ -49,7 +49,10 @@ public:
         bool caseExact() const { return known && !asciiCase && !unicodeCase && !widthIgnored; }
     };
 
-    /** The rules of \a connection's tables; runs outside any transaction (each probe may fail alone). */
+    /**
+     * The rules of \a connection's tables, asked of the server the first time and then kept with
+     * the connection; runs outside any transaction (each probe may fail alone).
+     */
     static TextComparison of(DbConnection& connection);
     /** Exact comparison everywhere: a database made by this program's own schema. */
     static TextComparison exact();
@@ -65,5 +68,7 @@ public:
     bool savesInMemory() const;
 
 private:
+    static TextComparison probe(DbConnection& connection);
+
     std::array<Rule, ColumnCount> m_rules{};
 };

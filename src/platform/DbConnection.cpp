@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
+#include <utility>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
@@ -66,6 +67,7 @@ DbConnection::~DbConnection()
 void DbConnection::open()
 {
     close();
+    m_learned.reset();
     m_target = DbTarget::from(m_connectionString);
     if (!QSqlDatabase::isDriverAvailable(m_target.qtDriver))
         throw Failure(3706, QStringLiteral("Provider cannot be found: the Qt driver %1 is not installed")
@@ -98,8 +100,10 @@ void DbConnection::open()
     } else if (m_target.qtDriver == QLatin1String("QODBC") && m_connectionTimeout > 0)
         options << QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(m_connectionTimeout)
                 << QStringLiteral("SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(m_connectionTimeout);
-    else if (m_target.qtDriver == QLatin1String("QSQLITE"))
-        options << QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(m_commandTimeout, 5) * 1000);
+    else if (m_target.qtDriver == QLatin1String("QSQLITE")) {
+        m_busyTimeoutMs = qMax(m_commandTimeout, 5) * 1000;
+        options << QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs);
+    }
     m_db.setConnectOptions(options.join(QLatin1Char(';')));
     if (!m_db.open()) {
         const Failure failure = failureOf(m_db.lastError());
@@ -114,16 +118,22 @@ void DbConnection::open()
     }
 }
 
+void* DbConnection::sqliteHandle() const
+{
+    if (m_target.qtDriver != QLatin1String("QSQLITE") || !isOpen())
+        return nullptr;
+    const QVariant handle = m_db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
 void DbConnection::afterOpen()
 {
     if (m_target.qtDriver == QLatin1String("QSQLITE")) {
-        const QVariant handle = m_db.driver()->handle();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-            sqlite3* db = *static_cast<sqlite3* const*>(handle.constData());
-            if (db)
-                sqlite3_create_function_v2(db, "left", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                           sqliteLeft, nullptr, nullptr, nullptr);
-        }
+        if (auto* db = static_cast<sqlite3*>(sqliteHandle()))
+            sqlite3_create_function_v2(db, "left", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqliteLeft,
+                                       nullptr, nullptr, nullptr);
         return;
     }
     if (reachesPostgres())
@@ -162,6 +172,54 @@ void DbConnection::requireStandardStrings()
                       QStringLiteral("standard_conforming_strings stays '%1' on this PostgreSQL session: "
                                      "the connection is not used")
                           .arg(value));
+}
+
+DbConnection::BusyWait::BusyWait(DbConnection& connection, int timeoutMs, std::function<void()> waiting)
+    : m_connection(connection), m_sqlite(connection.sqliteHandle()), m_timeoutMs(qMax(timeoutMs, 0)),
+      m_waiting(std::move(waiting))
+{
+    if (!m_sqlite)
+        return;
+    m_outer = connection.m_busyWait;
+    connection.m_busyWait = this;
+    sqlite3_busy_handler(static_cast<sqlite3*>(m_sqlite), &BusyWait::onBusy, this);
+}
+
+DbConnection::BusyWait::~BusyWait()
+{
+    if (!m_sqlite)
+        return;
+    m_connection.m_busyWait = m_outer;
+    // The handle may have been closed meanwhile; then there is nothing to put back.
+    if (m_connection.sqliteHandle() != m_sqlite)
+        return;
+    auto* db = static_cast<sqlite3*>(m_sqlite);
+    if (m_outer)
+        sqlite3_busy_handler(db, &BusyWait::onBusy, m_outer);
+    else
+        sqlite3_busy_timeout(db, m_connection.m_busyTimeoutMs);
+}
+
+int DbConnection::BusyWait::onBusy(void* self, int count)
+{
+    auto* wait = static_cast<BusyWait*>(self);
+    if (wait->m_timeoutMs == 0)
+        return 0;
+    if (count == 0 || !wait->m_clock.isValid()) {
+        wait->m_clock.start();
+        if (wait->m_waiting) {
+            // Told once per wait object: every further busy statement is the same wait to the clerk.
+            const std::function<void()> waiting = std::exchange(wait->m_waiting, {});
+            waiting();
+        }
+    }
+    const qint64 left = wait->m_timeoutMs - wait->m_clock.elapsed();
+    if (left <= 0) {
+        wait->m_clock.invalidate();
+        return 0;
+    }
+    sqlite3_sleep(int(qMin<qint64>(left, 20)));
+    return 1;
 }
 
 void DbConnection::close()

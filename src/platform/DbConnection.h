@@ -3,8 +3,11 @@
 #include "platform/DbTarget.h"
 #include "platform/Failure.h"
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QString>
+#include <any>
+#include <functional>
 #include <memory>
 
 class DbRecordSet;
@@ -62,6 +65,38 @@ public:
 
     QSqlDatabase database() const { return m_db; }
 
+    /**
+     * What the program learned of the database through this connection (how it compares texts,
+     * say), kept until the connection is opened again: the tables' definitions are taken not to
+     * change while a program is connected.
+     */
+    std::any& learned() { return m_learned; }
+
+    /**
+     * For its life, a statement of the connection that meets another connection's lock on an
+     * SQLite file waits for it up to \a timeoutMs, and \a waiting is called once when the first
+     * wait begins, so that it can be told; past the time-out the statement fails with SQLITE_BUSY.
+     * Nests; the connection's own busy time-out is back afterwards. Other databases: nothing.
+     */
+    class BusyWait
+    {
+    public:
+        BusyWait(DbConnection& connection, int timeoutMs, std::function<void()> waiting = {});
+        ~BusyWait();
+        BusyWait(const BusyWait&) = delete;
+        BusyWait& operator=(const BusyWait&) = delete;
+
+    private:
+        static int onBusy(void* self, int count);
+
+        DbConnection& m_connection;
+        void* m_sqlite = nullptr;
+        BusyWait* m_outer = nullptr;
+        int m_timeoutMs;
+        std::function<void()> m_waiting;
+        QElapsedTimer m_clock;
+    };
+
     /** The Failure a driver error becomes: native code when numeric, its text with the code. */
     static Failure failureOf(const QSqlError& error);
     /** The text SQLite is given for \a sql: its keyword LEFT called as a function is quoted. */
@@ -76,8 +111,13 @@ private:
     /** Checks that the session reads strings the standard way; throws when it does not. */
     void requireStandardStrings();
 
+    void* sqliteHandle() const;
+
     QString m_name;
     QString m_connectionString;
+    BusyWait* m_busyWait = nullptr;
+    std::any m_learned;
+    int m_busyTimeoutMs = 0;
     int m_connectionTimeout = 15;
     int m_commandTimeout = 30;
     DbTarget m_target;

@@ -364,10 +364,86 @@ void DeliverySave::describe(SaveResult& result) const
     }
 }
 
+QString DeliverySave::linesSql(const QString& columns) const
+{
+    const StoreColumns stores(storeIds(m_sheet), m_texts.rule(TextComparison::Column::OrderStoreId));
+    return QStringLiteral("select ") + columns + QStringLiteral(" from MATORDER Where OrderDate = ") +
+           QuotDate(m_date) + QStringLiteral("   And OrderNo = ") + QuotStr(m_orderNo) +
+           QStringLiteral("   And StoreID in ( ") + stores.inList() + QStringLiteral(" )");
+}
+
+bool DeliverySave::connectionLost()
+{
+    if (m_db.driverName() == QLatin1String("QSQLITE"))
+        return false; // a file's commit either failed or was made: it answers
+    try {
+        m_db.openRecordSet(QStringLiteral("SELECT 1"));
+        return false;
+    } catch (const Failure&) {
+        return true;
+    }
+}
+
+SaveResult::Status DeliverySave::outcomeOfLostCommit()
+{
+    // The connection died while COMMIT's answer was on its way: a new one looks at the lines.
+    try {
+        m_db.open();
+    } catch (const Failure&) {
+        return SaveResult::Status::Unknown;
+    }
+    const TextComparison::Rule& names = m_texts.rule(TextComparison::Column::OrderMaterialName);
+    const StoreColumns columns(storeIds(m_sheet), m_texts.rule(TextComparison::Column::OrderStoreId));
+    struct Now {
+        bool found = false;
+        double qty = 0;
+        double price = 0;
+    };
+    QHash<qint64, Now> now;
+    RowStream rs(m_db, linesSql(QStringLiteral("StoreID , MatName , Qty , MatPrice , RNo")) +
+                           QStringLiteral(" order by RNo"));
+    while (rs.next()) {
+        const int store = columns.first(rs.text(0));
+        const int key = m_keyIndex.value(names.key(rs.text(1)), -1);
+        if (store == 0 || key < 0)
+            continue;
+        Now& line = now[qint64(m_canonical[store]) << 32 | quint32(key)];
+        if (!line.found)
+            line = Now{true, NumVal(rs.value(2)), NumVal(rs.value(3))};
+    }
+    bool asMeant = true;
+    bool asBefore = true;
+    for (const Line& line : m_lines) {
+        if (line.action != Action::Insert && line.action != Action::Update)
+            continue;
+        const Now found = now.value(qint64(line.store) << 32 | quint32(line.key));
+        const bool meant = found.found && found.qty == line.qty && found.price == line.price;
+        const bool changes = !line.stored || line.storedQty != line.qty;
+        asMeant = asMeant && meant;
+        if (changes)
+            asBefore = asBefore && (line.stored ? found.found && found.qty == line.storedQty : !found.found);
+    }
+    if (asMeant)
+        return SaveResult::Status::Saved;
+    return asBefore ? SaveResult::Status::Failed : SaveResult::Status::Unknown;
+}
+
 SaveResult DeliverySave::run()
 {
     SaveResult result;
     try {
+        Notifier* notifier = m_notifier;
+        bool waited = false;
+        const auto waiting = [notifier, &waited] {
+            waited = true;
+            if (notifier) {
+                notifier->setStatus(waitingText());
+                notifier->progress(waitingText(), 0);
+            }
+        };
+        // Every statement of the save waits for other connections as long as the save waits for
+        // another save, and says so (SQLite; the server's waits are bounded by the transaction).
+        DbConnection::BusyWait busy(m_db, m_options.lockTimeoutSeconds * 1000, waiting);
         // Outside the transaction: a probe the server refuses must not abort it.
         m_texts = TextComparison::of(m_db);
         if (!collect(result)) {
@@ -376,21 +452,16 @@ SaveResult DeliverySave::run()
         }
         const bool setBased = m_texts.savesInMemory() && MatOrderBulk::supports(m_db);
         std::optional<ErrorInfo> failure;
+        bool timedOut = false;
+        bool committing = false;
         {
-            Notifier* notifier = m_notifier;
-            bool waited = false;
-            SaveTransaction transaction(m_db, m_options.lockTimeoutSeconds, [notifier, &waited] {
-                waited = true;
-                if (notifier) {
-                    notifier->setStatus(waitingText());
-                    notifier->progress(waitingText(), 0);
-                }
-            });
+            SaveTransaction transaction(m_db, m_options.lockTimeoutSeconds, waiting);
             if (waited && notifier)
                 notifier->setStatus(QString());
             try {
                 m_procedure = WriterName;
                 m_silent = false;
+                transaction.claim(linesSql(QStringLiteral("RNo")) + QStringLiteral(" FOR UPDATE"));
                 progress(10);
                 if (setBased) {
                     readStored();
@@ -407,13 +478,37 @@ SaveResult DeliverySave::run()
                     writeEachLine();
                 m_procedure = WriterName;
                 m_silent = false;
+                committing = true;
                 transaction.commit();
+            } catch (const Failure& lockFailure) {
+                timedOut = transaction.isLockTimeout(lockFailure);
+                if (!timedOut)
+                    failure = currentError();
             } catch (...) {
                 failure = currentError();
             }
         }
+        if (timedOut) {
+            result.status = SaveResult::Status::TimedOut;
+            result.timeoutSeconds = m_options.lockTimeoutSeconds;
+            return result;
+        }
         // The transaction and the lock are gone: a box may stand now without holding anyone up.
         if (failure) {
+            if (committing && connectionLost()) {
+                result.status = outcomeOfLostCommit();
+                result.commitAnswerLost = true;
+                if (result.status == SaveResult::Status::Saved) {
+                    // Committed: the trace keeps what happened, and the save is the save it was.
+                    WriteLog(m_procedure + QStringLiteral(": ") + failure->description +
+                             QStringLiteral(" (the lines were found committed)"));
+                    describe(result);
+                    progress(100);
+                    return result;
+                }
+                ErrLogSilent(m_procedure, *failure);
+                return result;
+            }
             if (m_silent)
                 ErrLogSilent(m_procedure, *failure);
             else

@@ -21,6 +21,7 @@ struct SaveResult {
         TimedOut,  // nothing written: another save held the lock for the whole time-out
         Refused,   // nothing written: a cell holds a number the table cannot store (see problem)
         Failed,    // nothing written: a failure, logged
+        Unknown,   // the connection died during the commit and what it left could not be told
     };
     /** A delivery cell's stored line after the save. */
     struct Cell {
@@ -35,6 +36,9 @@ struct SaveResult {
     QList<SaveConflict> conflicts;
     QString problem;
     int timeoutSeconds = 0;
+    /** The connection died while the commit's answer was on its way; status says what a new
+        connection found: Saved (the lines are as this save meant), Failed (as before it), Unknown. */
+    bool commitAnswerLost = false;
     QList<Cell> cells;
 
     explicit operator bool() const { return status == Status::Saved; }
@@ -92,6 +96,10 @@ private:
     void describe(SaveResult& result) const;
     void progress(int percent) const;
     QString keyOfRow(int row) const;
+    /** "select \a columns" of the stored lines of the date, order number and stores. */
+    QString linesSql(const QString& columns) const;
+    bool connectionLost();
+    SaveResult::Status outcomeOfLostCommit();
 
     const Selection& m_selection;
     const WorksheetModel& m_sheet;

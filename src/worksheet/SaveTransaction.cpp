@@ -23,7 +23,9 @@ bool pgLockTimeout(const Failure& failure)
         return failure.nativeCode() == QLatin1String(state) ||
                failure.message().contains(QLatin1String(state));
     };
-    return is("55P03") || (is("57014") && failure.message().contains(QLatin1String("statement timeout")));
+    return is("55P03") || (is("57014") && failure.message().contains(QLatin1String("statement timeout"))) ||
+           (failure.nativeCode() != QLatin1String("57014") &&
+            failure.message().contains(QLatin1String("canceling statement due to lock timeout")));
 }
 
 // SQL Server's 1222 (lock request time out period exceeded) and Oracle's ORA-30006 (resource busy,
@@ -50,14 +52,17 @@ SaveTransaction::SaveTransaction(DbConnection& connection, int timeoutSeconds, c
     else
         m_lock = Lock::Table;
 
+    m_timeoutMs = qint64(qMax(timeoutSeconds, 0)) * 1000;
+    m_waiting = waiting;
     try {
         if (m_lock == Lock::SqliteWrite) {
-            auto rs = m_connection.openRecordSet(QStringLiteral("PRAGMA busy_timeout"));
-            m_busyTimeoutBefore = rs->eof() ? -1 : rs->value(0).toInt();
-            rs = m_connection.openRecordSet(QStringLiteral("PRAGMA cache_size"));
+            auto rs = m_connection.openRecordSet(QStringLiteral("PRAGMA cache_size"));
             m_cacheSizeBefore = rs->eof() ? QString() : QString::number(rs->value(0).toLongLong());
             rs.reset();
             m_connection.execute(QStringLiteral("PRAGMA cache_size = -%1").arg(SqliteCacheKiB));
+            // Every statement of the save, the commit waiting for readers included, waits for
+            // other connections as long as the save waits for another save, and says so.
+            m_busyWait = std::make_unique<DbConnection::BusyWait>(m_connection, int(m_timeoutMs), waiting);
         }
         begin();
         if (!tryLock()) {
@@ -65,9 +70,10 @@ SaveTransaction::SaveTransaction(DbConnection& connection, int timeoutSeconds, c
                 waiting();
             waitForLock(timeoutSeconds);
         }
-        // The commit may wait for readers to let go: as long as the save would wait for a saver.
-        if (m_lock == Lock::SqliteWrite)
-            m_connection.execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(qint64(qMax(timeoutSeconds, 1)) * 1000));
+        // Every later statement waits for another session's row or table locks no longer than
+        // for the save lock.
+        if (m_lock == Lock::PgAdvisory)
+            m_connection.execute(QStringLiteral("SET LOCAL lock_timeout = %1").arg(qMax<qint64>(m_timeoutMs, 1)));
     } catch (const Failure& failure) {
         rollback();
         // Only the server's own word that the lock was not granted in time is a wait that ran
@@ -102,6 +108,30 @@ bool SaveTransaction::isLockTimeout(const Failure& failure) const
     return false;
 }
 
+void SaveTransaction::claim(const QString& selectForUpdate)
+{
+    if (m_lock != Lock::PgAdvisory)
+        return;
+    // A first look that gives up at once, so that a wait for another session's locks (rows held
+    // FOR UPDATE or by an open transaction, LOCK TABLE) is told before it begins; then the wait
+    // itself, bounded like every statement of the save.
+    m_connection.execute(QStringLiteral("SAVEPOINT dpx_claim"));
+    m_connection.execute(QStringLiteral("SET LOCAL lock_timeout = %1").arg(ClaimGlanceMs));
+    try {
+        m_connection.openRecordSet(selectForUpdate);
+        m_connection.execute(QStringLiteral("RELEASE SAVEPOINT dpx_claim"));
+        m_connection.execute(QStringLiteral("SET LOCAL lock_timeout = %1").arg(qMax<qint64>(m_timeoutMs, 1)));
+        return;
+    } catch (const Failure& failure) {
+        if (!isLockTimeout(failure))
+            throw;
+    }
+    m_connection.execute(QStringLiteral("ROLLBACK TO SAVEPOINT dpx_claim"));
+    if (m_waiting)
+        m_waiting();
+    m_connection.openRecordSet(selectForUpdate);
+}
+
 bool SaveTransaction::pgLockHeldElsewhere() const
 {
     try {
@@ -123,11 +153,8 @@ SaveTransaction::~SaveTransaction()
 
 void SaveTransaction::begin()
 {
-    if (m_lock == Lock::SqliteWrite) {
-        // The lock is the transaction itself: try it without waiting first, so a wait can be told.
-        m_connection.execute(QStringLiteral("PRAGMA busy_timeout = 0"));
-        return;
-    }
+    if (m_lock == Lock::SqliteWrite)
+        return; // the lock is the transaction itself, begun by tryLock()
     m_connection.beginTrans();
     m_open = true;
 }
@@ -136,15 +163,10 @@ bool SaveTransaction::tryLock()
 {
     switch (m_lock) {
     case Lock::SqliteWrite:
-        try {
-            m_connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
-            m_open = true;
-            return true;
-        } catch (const Failure& failure) {
-            if (!sqliteBusy(failure))
-                throw;
-            return false;
-        }
+        // Waits under the busy handler, which tells of the wait itself.
+        m_connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
+        m_open = true;
+        return true;
     case Lock::PgAdvisory: {
         auto rs = m_connection.openRecordSet(QStringLiteral("SELECT pg_try_advisory_xact_lock(%1)").arg(AdvisoryKey));
         return !rs->eof() && rs->value(0).toBool();
@@ -175,9 +197,6 @@ void SaveTransaction::waitForLock(int timeoutSeconds)
     const qint64 ms = qint64(qMax(timeoutSeconds, 0)) * 1000;
     switch (m_lock) {
     case Lock::SqliteWrite:
-        m_connection.execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms));
-        m_connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
-        m_open = true;
         return;
     case Lock::PgAdvisory: {
         // The lock's own time-out, and no statement time-out shorter than it while it waits.
@@ -244,14 +263,8 @@ void SaveTransaction::rollback()
 
 void SaveTransaction::restoreSqliteSettings()
 {
+    m_busyWait.reset();
     // Failures leave a setting as the save had it: harmless, and nothing to tell.
-    if (m_busyTimeoutBefore >= 0) {
-        try {
-            m_connection.execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_busyTimeoutBefore));
-        } catch (...) {
-        }
-        m_busyTimeoutBefore = -1;
-    }
     if (!m_cacheSizeBefore.isEmpty()) {
         try {
             m_connection.execute(QStringLiteral("PRAGMA cache_size = ") + m_cacheSizeBefore);

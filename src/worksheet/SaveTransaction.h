@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/DbConnection.h"
+
 #include <QString>
 #include <functional>
+#include <memory>
 
-class DbConnection;
 class Failure;
 
 /**
@@ -11,8 +13,9 @@ class Failure;
  * never save at once, so the second finds the first one's lines and updates them instead of
  * inserting the same line twice, whatever indexes the database has. The lock by dialect:
  *
- * - SQLite: the write lock, taken at the start (BEGIN IMMEDIATE), with the busy time-out set to
- *   the save's time-out and a page cache of SqliteCacheKiB for the life of the transaction;
+ * - SQLite: the write lock, taken at the start (BEGIN IMMEDIATE), every statement waiting for other
+ *   connections under a busy handler with the save's time-out (DbConnection::BusyWait) and a page
+ *   cache of SqliteCacheKiB for the life of the transaction;
  * - PostgreSQL (native or through ODBC): a transaction-scoped advisory lock under lock_timeout;
  * - SQL Server: sp_getapplock owned by the transaction, with its lock time-out;
  * - Oracle: LOCK TABLE MATORDER IN EXCLUSIVE MODE WAIT n;
@@ -38,6 +41,16 @@ public:
     SaveTransaction(const SaveTransaction&) = delete;
     SaveTransaction& operator=(const SaveTransaction&) = delete;
 
+    /**
+     * Takes another session's row or table locks that \a selectForUpdate (a SELECT ... FOR UPDATE)
+     * meets, telling of the wait first (PostgreSQL; elsewhere the save lock covers them). A wait
+     * past the time-out throws the server's lock time-out: see isLockTimeout().
+     */
+    void claim(const QString& selectForUpdate);
+
+    /** True when \a failure is the server saying a lock was not granted within the time-out. */
+    bool isLockTimeout(const Failure& failure) const;
+
     void commit();
     /** Rolls back now; failures of the rollback itself are ignored (the connection drops the work). */
     void rollback();
@@ -56,15 +69,18 @@ private:
     enum class Lock { SqliteWrite, PgAdvisory, SqlServerAppLock, OracleTable, Table };
     void begin();
     bool tryLock();
-    /** True when \a failure is the server saying the lock was not granted within the time-out. */
-    bool isLockTimeout(const Failure& failure) const;
     bool pgLockHeldElsewhere() const;
     void waitForLock(int timeoutSeconds);
     void restoreSqliteSettings();
 
+    /** How long claim() first looks before it tells of a wait. */
+    static constexpr int ClaimGlanceMs = 100;
+
     DbConnection& m_connection;
     Lock m_lock;
     bool m_open = false;
-    int m_busyTimeoutBefore = -1;
+    qint64 m_timeoutMs = 0;
+    std::function<void()> m_waiting;
+    std::unique_ptr<DbConnection::BusyWait> m_busyWait;
     QString m_cacheSizeBefore;
 };

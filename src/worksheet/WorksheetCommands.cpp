@@ -42,6 +42,10 @@ void reportProgress(Notifier* notifier, int done, int total)
         notifier->progress(QString(), done * 100 / total);
 }
 
+// Said when the connection died while the commit's answer was on its way, before what a new
+// connection found.
+const QString LostCommitText = QStringLiteral("存檔時與資料庫的連線中斷, 重新連線查核: ");
+
 QString deliveryOrderNo(const Selection& selection)
 {
     return QStringLiteral("DPX") + selection.shiftId;
@@ -275,9 +279,14 @@ void TakeSaveResult(WorksheetModel& sheet, const SaveResult& result)
 }
 
 bool fmDPX0509_cmdSave_Click(const Selection& selection, WorksheetModel& sheet, Notifier& notifier,
-                             const ConflictResolver& resolve)
+                             const ConflictResolver& resolve, SaveResult::Status* outcome)
 {
     BusyScope busy(notifier);
+    const auto ended = [outcome](SaveResult::Status status) {
+        if (outcome)
+            *outcome = status;
+    };
+    ended(SaveResult::Status::Failed);
     try {
         QString date;
         if (!checkDateAndShift(selection, notifier, date))
@@ -286,6 +295,7 @@ bool fmDPX0509_cmdSave_Click(const Selection& selection, WorksheetModel& sheet, 
         options.lockTimeoutSeconds = SaveLockTimeout::seconds();
         for (;;) {
             const SaveResult result = fmDPX0509_WriteMATORDER(selection, sheet, date, nullptr, &notifier, options);
+            ended(result.status);
             switch (result.status) {
             case SaveResult::Status::Saved:
                 // What the worksheet knows of the stored lines is of the day and order number it
@@ -294,6 +304,8 @@ bool fmDPX0509_cmdSave_Click(const Selection& selection, WorksheetModel& sheet, 
                     TakeSaveResult(sheet, result);
                     sheet.markSaved();
                 }
+                if (result.commitAnswerLost)
+                    notifier.showMsg(LostCommitText + QStringLiteral("已存檔"));
                 notifier.dispElaMsg(QStringLiteral("存檔完成"));
                 return true;
             case SaveResult::Status::Conflicts: {
@@ -317,7 +329,11 @@ bool fmDPX0509_cmdSave_Click(const Selection& selection, WorksheetModel& sheet, 
                 notifier.showMsg(QStringLiteral("存檔失敗"));
                 return false;
             case SaveResult::Status::Failed:
-                notifier.showMsg(QStringLiteral("存檔失敗"));
+                notifier.showMsg(result.commitAnswerLost ? LostCommitText + QStringLiteral("未存檔, 請再存一次")
+                                                         : QStringLiteral("存檔失敗"));
+                return false;
+            case SaveResult::Status::Unknown:
+                notifier.showMsg(QStringLiteral("無法確認是否已存檔, 請重新設定配送量查看"));
                 return false;
             }
         }

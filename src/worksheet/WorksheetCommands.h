@@ -37,10 +37,10 @@ using ConflictResolver = std::function<ConflictChoice(const QList<SaveConflict>&
 /**
  * "存檔": true when every delivery line was saved (the window then shows the first tab). Lines
  * changed by someone else since the build go to \a resolve (none: the save is cancelled); the
- * worksheet then remembers what it saved.
+ * worksheet then remembers what it saved. \a outcome, when given, receives how the save ended.
  */
 bool fmDPX0509_cmdSave_Click(const Selection& selection, WorksheetModel& sheet, Notifier& notifier,
-                             const ConflictResolver& resolve = {});
+                             const ConflictResolver& resolve = {}, SaveResult::Status* outcome = nullptr);
 
 /**
  * Writes the worksheet's delivery lines for \a date (stored form) on \a connection (DBConn when

@@ -4,6 +4,7 @@
 #include "db/TextComparison.h"
 #include "deliverynotes/DeliveryNotes.h"
 #include "deliverynotes/PrintSOrderLetter.h"
+#include "platform/DbConnection.h"
 #include "dialogs/frmVSPBlank.h"
 
 #include <functional>
@@ -179,6 +180,7 @@ TEST_P(LetterQuantityModes, EveryLookupGivesTheSameDocumentAsPerRowQueries)
     for (int variant = 0; variant < columns.size(); ++variant) {
         for (const QString& alter : columns[variant])
             f.db().exec(alter);
+        DBConn().open(); // a connection learns how the tables compare names once
         const TextComparison::Rule orderNames =
             TextComparison::of(DBConn()).rule(TextComparison::Column::OrderMaterialName);
         for (const bool shift : {false, true}) {

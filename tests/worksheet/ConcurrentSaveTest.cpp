@@ -222,3 +222,35 @@ TEST_P(WorksheetTest, OnlyTheServersLockAnswerIsAWaitThatRanOut)
     EXPECT_EQ(notifier.messages.value(0), QStringLiteral("存檔失敗"));
     EXPECT_TRUE(readCp950(ErrPath).contains(QStringLiteral("處理程序: (fmDPX0509_WriteMATORDER)")));
 }
+
+// Whatever holds the save up — rows held FOR UPDATE or by an open transaction, LOCK TABLE, SQLite's
+// writer or a reader it must wait out to commit — the save says it waits, stops at the setting
+// with nothing written, and goes through once the holder has let go.
+TEST_P(WorksheetTest, EveryForeignLockIsAWaitToldAndBounded)
+{
+    inst->writeIni(QStringLiteral("[PARAM]\nSaveLockTimeout=1\n"));
+    order(QStringLiteral("S01"), QStringLiteral("DPX"), QStringLiteral("鮮奶"), 5, QStringLiteral("2026/12/01"), {}, 45.5);
+    ASSERT_TRUE(fmDPX0509_cmdCalc_Click(sel, sheet, notifier));
+    sheet.setData(sheet.index(0, 5), QStringLiteral("9"), Qt::EditRole);
+    const QList<QStringList> holders =
+        GetParam() == Backend::SQLite
+            ? QList<QStringList>{{"BEGIN EXCLUSIVE"}, {"BEGIN", "SELECT count(*) FROM MATORDER"}}
+            : QList<QStringList>{{"BEGIN", "SELECT RNo FROM MATORDER WHERE OrderNo = 'DPX' FOR UPDATE"},
+                                 {"BEGIN", "UPDATE MATORDER SET Remark = 'x' WHERE OrderNo = 'DPX'"},
+                                 {"BEGIN", "LOCK TABLE MATORDER"}};
+    for (const QStringList& holder : holders) {
+        auto other = db->connect();
+        for (const QString& statement : holder)
+            other->openRecordSet(statement);
+        StatusHistory waiting;
+        EXPECT_FALSE(fmDPX0509_cmdSave_Click(sel, sheet, waiting)) << holder.join("; ").toStdString();
+        EXPECT_TRUE(waiting.said.contains(QStringLiteral("等待其他存檔完成…"))) << holder.join("; ").toStdString();
+        EXPECT_EQ(waiting.messages, QStringList{QStringLiteral("其他存檔進行中, 等待逾 1 秒, 本次未存檔, 請稍後再存")})
+            << holder.join("; ").toStdString();
+        other->openRecordSet(QStringLiteral("ROLLBACK"));
+        EXPECT_EQ(saved(), QStringList{"S01|DPX|鮮奶|5|45.5|"}) << holder.join("; ").toStdString();
+    }
+    EXPECT_TRUE(readCp950(ErrPath).isEmpty()) << readCp950(ErrPath).toStdString();
+    EXPECT_TRUE(fmDPX0509_cmdSave_Click(sel, sheet, notifier));
+    EXPECT_EQ(saved(), QStringList{"S01|DPX|鮮奶|9|45.5|M001"});
+}

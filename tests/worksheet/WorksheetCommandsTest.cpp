@@ -258,6 +258,7 @@ TEST_P(WorksheetTest, PaddedNameColumnsKeepOneLinePerMaterial)
     for (const auto& [table, lines, sum] : cases) {
         db->exec(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ALTER COLUMN MatName TYPE CHAR(60)"));
         db->exec(QStringLiteral("delete from MATORDER where OrderNo = 'DPX'"));
+        DBConn().open(); // a connection learns how the tables compare names once
         for (int round = 0; round < 3; ++round) {
             ASSERT_TRUE(fmDPX0509_cmdCalc_Click(sel, sheet, notifier)) << table.toStdString();
             sheet.setData(sheet.index(1, 5), QString::number(round + 1), Qt::EditRole);
