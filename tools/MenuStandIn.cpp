@@ -16,16 +16,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QProcess>
 #include <cstdio>
+#include <optional>
 
 namespace
 {
 // Exit statuses, as the program's own: 1 refused, 2 failed.
 constexpr int Refused = 1;
 constexpr int Failed = 2;
-constexpr int SlotWaitMs = 10 * 60 * 1000;
 constexpr int PollMs = 50;
 
 void fail(const QString& text)
@@ -109,19 +108,31 @@ int main(int argc, char** argv)
                                ? parser.value(program)
                                : QCoreApplication::applicationDirPath() + QStringLiteral("/DPX703");
     QProcess child;
+    std::optional<handover::Slot> slot;
     try {
         // One hand-over at a time: the next menu run writes only after this program has taken
         // the one written for it, so jobs started together never take or clear each other's.
-        QLockFile slot(settings::folder() + QStringLiteral("/handover.lock"));
-        slot.setStaleLockTime(0);
-        if (!slot.tryLock(SlotWaitMs)) {
-            fail(QStringLiteral("另一個程式仍未取走主選單交付的登入資料, 請稍後再試"));
-            return Failed;
-        }
+        slot.emplace();
+    } catch (const Failure& f) {
+        if (f.number() == failure::PermissionDenied)
+            fail(QStringLiteral("另一個程式仍未取走主選單交付的登入資料, 請稍後再試 (") + f.message() +
+                 QLatin1Char(')'));
+        else
+            fail(QStringLiteral("主選單交付登入資料失敗: ") + f.message());
+        return Failed;
+    }
+    try {
         handover::give({appId, menuConn, group, userId, mainConn, Encrypt(dbPassword, PasswordKey())});
 
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         child.setInputChannelMode(QProcess::ForwardedInputChannel);
+        // The program goes to its own folder before it reads the store: it gets the folder this
+        // run wrote to, not a relative name it would read against another folder.
+        if (!qEnvironmentVariableIsEmpty("DPX_SETTINGS_DIR")) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("DPX_SETTINGS_DIR"), settings::folder());
+            child.setProcessEnvironment(environment);
+        }
         // A batch run reads its relative file names against the caller's folder; the program goes
         // to its own folder by itself.
         if (passedOn.isEmpty())
@@ -142,6 +153,8 @@ int main(int argc, char** argv)
         if (child.state() == QProcess::NotRunning)
             return Failed;
     }
+    // Taken or spent: the next sign-in may write its own while this program runs on.
+    slot.reset();
     child.waitForFinished(-1);
     // A program that crashed failed, whatever it had said before.
     return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : Failed;

@@ -31,3 +31,5 @@ bool handover::pending()
     return !settings::get(SysApp, IdSection, MenuConnKey).isEmpty() ||
            !settings::get(SysApp, IdSection, UserKey).isEmpty();
 }
+
+handover::Slot::Slot() : m_file(QStringLiteral("handover.lock")) {}

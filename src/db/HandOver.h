@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SettingsStore.h"
+
 #include <QString>
 
 /**
@@ -55,5 +57,19 @@ Taken take();
 
 /** True while a hand-over waits to be taken. */
 bool pending();
+
+/**
+ * The one hand-over slot (handover.lock in the store's folder): a menu program holds it from
+ * writing a hand-over until the program it started has taken it, so that sign-ins started together
+ * never take or clear each other's. Waits and throws Failure as settings::LockFile does.
+ */
+class Slot
+{
+public:
+    Slot();
+
+private:
+    settings::LockFile m_file;
+};
 
 } // namespace handover

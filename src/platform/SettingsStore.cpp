@@ -6,20 +6,29 @@
 #include "platform/IniDocument.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 constexpr mode_t FolderMode = 0700;
 constexpr mode_t FileMode = 0600;
-constexpr int LockWaitMs = 30000;
+constexpr std::chrono::milliseconds LockPoll{25};
 const QString HexForm = QStringLiteral("hex:");
 
 QString fileOf(const QString& application)
@@ -84,6 +93,33 @@ void ensureFolder()
     ::chmod(QFile::encodeName(dir).constData(), FolderMode);
 }
 
+// Taken before main: the program goes to its own folder at start-up, and a relative
+// DPX_SETTINGS_DIR must name the folder the user meant when starting it.
+const std::string StartFolder = [] {
+    char buffer[PATH_MAX];
+    return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}();
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// What the holder of a lock file wrote in it: its process id, or whatever a dead one left.
+QByteArray lockContent(int fd)
+{
+    char buffer[64];
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, 0);
+    return n > 0 ? QByteArray(buffer, int(n)) : QByteArray();
+}
+
+bool isTheFileAt(int fd, const QByteArray& path)
+{
+    struct stat held, named;
+    return ::fstat(fd, &held) == 0 && ::stat(path.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
 void writeDocument(const QString& path, const IniDocument& document)
 {
     replaceFile(path, cp950::encodeBytes(document.text()), FileMode);
@@ -92,7 +128,7 @@ void writeDocument(const QString& path, const IniDocument& document)
 struct LockState {
     std::recursive_mutex mutex;
     int depth = 0;
-    std::unique_ptr<QLockFile> file;
+    std::unique_ptr<settings::LockFile> file;
 };
 
 LockState& lockState()
@@ -105,8 +141,11 @@ LockState& lockState()
 QString settings::folder()
 {
     const QString overridden = qEnvironmentVariable("DPX_SETTINGS_DIR");
-    if (!overridden.isEmpty())
+    if (!overridden.isEmpty()) {
+        if (QDir::isRelativePath(overridden) && !StartFolder.empty())
+            return QDir::cleanPath(QFile::decodeName(StartFolder.c_str()) + QLatin1Char('/') + overridden);
         return overridden;
+    }
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/DPXSuite");
 }
@@ -147,6 +186,69 @@ void settings::remove(const QString& application, const QString& section, const 
         writeDocument(path, document);
 }
 
+settings::LockFile::LockFile(const QString& name)
+{
+    ensureFolder();
+    m_path = folder() + QLatin1Char('/') + name;
+    const QByteArray path = QFile::encodeName(m_path);
+    QByteArray holder;
+    QElapsedTimer sameHolder;
+    for (;;) {
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
+        if (fd < 0) {
+            const int error = errno;
+            if (error == EINTR)
+                continue;
+            if (error == EISDIR)
+                throw Failure(failure::PathFileAccess,
+                              QStringLiteral("鎖定檔是一個資料夾, 無法鎖定 (請移除它): ") + m_path);
+            throw Failure(failure::PathFileAccess, QStringLiteral("無法開啟鎖定檔 ") + m_path +
+                                                       QStringLiteral(": ") + systemError(error));
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            // A holder removes its file before letting it go: the lock held on a file no longer
+            // at the path locks nothing, and the file there now is the one to take.
+            if (isTheFileAt(fd, path)) {
+                // The process id only tells a waiter who holds the file; the lock stands without it.
+                const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
+                if (::ftruncate(fd, 0) == 0)
+                    (void)!::pwrite(fd, pid.constData(), size_t(pid.size()), 0);
+                m_fd = fd;
+                return;
+            }
+            ::close(fd);
+            continue;
+        }
+        const int error = errno;
+        const QByteArray seen = lockContent(fd);
+        ::close(fd);
+        if (error != EWOULDBLOCK && error != EINTR)
+            throw Failure(failure::PathFileAccess,
+                          QStringLiteral("無法鎖定 ") + m_path + QStringLiteral(": ") + systemError(error));
+        // The wait runs out only while one holder keeps the file; sign-ins queued behind
+        // one another each wait their turn.
+        if (!sameHolder.isValid() || seen != holder) {
+            holder = seen;
+            sameHolder.start();
+        } else if (sameHolder.elapsed() >= LockWaitMs) {
+            bool isPid = false;
+            const qint64 pid = holder.trimmed().toLongLong(&isPid);
+            throw Failure(failure::PermissionDenied,
+                          QStringLiteral("鎖定檔被其他程式") +
+                              (isPid ? QStringLiteral(" (行程 %1) ").arg(pid) : QString()) +
+                              QStringLiteral("佔用, 等候 %1 秒仍未釋放: ").arg(LockWaitMs / 1000) + m_path);
+        }
+        std::this_thread::sleep_for(LockPoll);
+    }
+}
+
+settings::LockFile::~LockFile()
+{
+    // Removed while still held, so that no one takes a file that is about to vanish.
+    ::unlink(QFile::encodeName(m_path).constData());
+    ::close(m_fd);
+}
+
 settings::Lock::Lock()
 {
     LockState& state = lockState();
@@ -156,15 +258,7 @@ settings::Lock::Lock()
         return;
     }
     try {
-        ensureFolder();
-        const QString path = folder() + QStringLiteral("/settings.lock");
-        auto file = std::make_unique<QLockFile>(path);
-        // Only a holder that died leaves a lock behind that may be taken over.
-        file->setStaleLockTime(0);
-        if (!file->tryLock(LockWaitMs))
-            throw Failure(failure::PermissionDenied,
-                          QStringLiteral("設定檔被其他程式鎖定或無法鎖定: ") + path);
-        state.file = std::move(file);
+        state.file = std::make_unique<LockFile>(QStringLiteral("settings.lock"));
         state.depth = 1;
     } catch (...) {
         state.mutex.unlock();

@@ -16,6 +16,11 @@
  */
 namespace settings {
 
+/**
+ * The store's folder: DPX_SETTINGS_DIR when set, else $XDG_CONFIG_HOME/DPXSuite. A relative
+ * DPX_SETTINGS_DIR is taken from the folder the process started in, whatever folder it has
+ * gone to since, so every program of the suite started from one place finds the same store.
+ */
 QString folder();
 QString get(const QString& application, const QString& section, const QString& key,
             const QString& defaultValue = QString());
@@ -23,10 +28,34 @@ QString get(const QString& application, const QString& section, const QString& k
 void save(const QString& application, const QString& section, const QString& key, const QString& value);
 void remove(const QString& application, const QString& section, const QString& key);
 
+/** How long a lock waits while one holder keeps it. */
+constexpr int LockWaitMs = 8000;
+
+/**
+ * An exclusive hold on the lock file \a name in the store's folder, which is made first. The hold
+ * is the system's file lock, let go by the kernel when its holder dies, so a file a dead holder
+ * left behind, whatever it holds, is no lock. Waits while one holder keeps the file, up to
+ * LockWaitMs, then throws Failure (failure::PermissionDenied) naming the file; a lock path that is
+ * a folder or cannot be opened throws at once (failure::PathFileAccess). Two holds in one process
+ * exclude each other as holds in two processes do.
+ */
+class LockFile
+{
+public:
+    explicit LockFile(const QString& name);
+    ~LockFile();
+    LockFile(const LockFile&) = delete;
+    LockFile& operator=(const LockFile&) = delete;
+
+private:
+    QString m_path;
+    int m_fd = -1;
+};
+
 /**
  * Holds the store's lock file (settings.lock in its folder) for its life, so that the reads and
  * writes made meanwhile are one step for every other program that takes the lock. Nests within
- * one process; waits up to 30 seconds for another holder, then throws Failure.
+ * one process; waits for another holder as LockFile does, then throws Failure.
  */
 class Lock
 {

@@ -2,10 +2,16 @@
 #include "platform/Codepage.h"
 #include "platform/Failure.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/stat.h>
 
 namespace
@@ -52,6 +58,26 @@ mode_t modeOf(const QString& path)
     struct stat st;
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
+
+/** Another process holding the lock file \a name of the store in DPX_SETTINGS_DIR, as a program would. */
+std::unique_ptr<QProcess> holderOf(const QString& name)
+{
+    auto holder = std::make_unique<QProcess>();
+    holder->start(QCoreApplication::applicationDirPath() + QStringLiteral("/settings-lock-holder"), {name});
+    holder->waitForReadyRead(30000);
+    return holder;
+}
+
+/** Takes the lock \a name as its users do: settings.lock through a write, any other one alone. */
+void takeLock(const QString& name)
+{
+    if (name == QStringLiteral("settings.lock"))
+        settings::save("SYS", "ID", "probe", "taken");
+    else
+        settings::LockFile hold(name);
+}
+
+const QStringList LockNames{QStringLiteral("settings.lock"), QStringLiteral("handover.lock")};
 } // namespace
 
 TEST(SettingsStore, WhatIsSavedIsWhatIsRead)
@@ -154,4 +180,84 @@ TEST(SettingsStore, FolderAndFilesAreTheOwnersAlone)
     EXPECT_EQ(QDir(store.path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{"ID_KIT.ini", "SYS.ini"}))
         << "no temporary or lock file is left behind";
+}
+
+TEST(SettingsStoreLocks, WhatADeadHolderLeftIsNoLock)
+{
+    const QList<QPair<QString, std::function<void(const QString& lock)>>> leftovers{
+        {"no folder yet", [](const QString&) {}},
+        {"empty file", [](const QString& lock) { QFile(lock).open(QIODevice::WriteOnly); }},
+        {"random bytes",
+         [](const QString& lock) {
+             QFile f(lock);
+             f.open(QIODevice::WriteOnly);
+             f.write(QByteArray("\x00\xFF\x13garbage\n\x80", 12).repeated(40));
+         }},
+        {"holder killed", [](const QString& lock) {
+             auto holder = holderOf(QFileInfo(lock).fileName());
+             ASSERT_EQ(holder->readAll(), "held\n");
+             ::kill(static_cast<pid_t>(holder->processId()), SIGKILL);
+             ASSERT_TRUE(holder->waitForFinished(30000));
+             ASSERT_TRUE(QFile::exists(lock)) << "a killed holder leaves its file";
+         }}};
+    for (const QString& name : LockNames) {
+        for (const auto& [what, leave] : leftovers) {
+            SCOPED_TRACE((name + QStringLiteral(", ") + what).toStdString());
+            StoreFolder store;
+            const QString lock = store.path() + QLatin1Char('/') + name;
+            if (what != QStringLiteral("no folder yet"))
+                QDir().mkpath(store.path());
+            leave(lock);
+            EXPECT_NO_THROW(takeLock(name));
+            EXPECT_EQ(modeOf(store.path()), 0700u);
+            EXPECT_FALSE(QFile::exists(lock)) << "a hold let go leaves no file";
+        }
+    }
+}
+
+TEST(SettingsStoreLocks, ALockPathThatIsAFolderIsRefusedAtOnce)
+{
+    for (const QString& name : LockNames) {
+        StoreFolder store;
+        const QString lock = store.path() + QLatin1Char('/') + name;
+        QDir().mkpath(lock);
+        try {
+            takeLock(name);
+            ADD_FAILURE() << name.toStdString() << " taken";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.number(), failure::PathFileAccess);
+            EXPECT_TRUE(f.message().contains(QStringLiteral("資料夾"))) << f.message().toStdString();
+            EXPECT_TRUE(f.message().endsWith(lock)) << f.message().toStdString();
+        }
+        EXPECT_EQ(settings::get("SYS", "ID", "probe", "none"), "none");
+    }
+}
+
+TEST(SettingsStoreLocks, ALockALiveProcessKeepsRunsOutNamingTheFile)
+{
+    StoreFolder store;
+    const QString lock = store.path() + QStringLiteral("/settings.lock");
+    auto holder = holderOf(QStringLiteral("settings.lock"));
+    ASSERT_EQ(holder->readAll(), "held\n");
+
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        settings::save("SYS", "ID", "probe", "taken");
+        ADD_FAILURE() << "written under another process's lock";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.number(), failure::PermissionDenied);
+        EXPECT_TRUE(f.message().endsWith(lock)) << f.message().toStdString();
+        EXPECT_TRUE(f.message().contains(QString::number(holder->processId()))) << f.message().toStdString();
+    }
+    // The wait is the behaviour here: it is the holder's turn, then a message, not a hang.
+    EXPECT_GE(waited.elapsed(), settings::LockWaitMs);
+    EXPECT_LT(waited.elapsed(), 20000);
+
+    EXPECT_EQ(settings::get("SYS", "ID", "probe", "none"), "none");
+
+    holder->closeWriteChannel();
+    ASSERT_TRUE(holder->waitForFinished(30000));
+    settings::save("SYS", "ID", "probe", "taken");
+    EXPECT_EQ(settings::get("SYS", "ID", "probe"), "taken");
 }
