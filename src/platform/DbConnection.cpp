@@ -2,6 +2,7 @@
 
 #include "platform/ConnectionString.h"
 #include "platform/DbRecordSet.h"
+#include "platform/OdbcQuiet.h"
 
 #include <QFile>
 #include <QSqlDriver>
@@ -81,6 +82,8 @@ void DbConnection::open()
             throw Failure(UnrecognizedFormat,
                           QStringLiteral("Unrecognized database format '%1'.").arg(m_target.databaseName));
     }
+    if (m_target.qtDriver == QLatin1String("QODBC"))
+        quietOdbcDrivers();
     if (!QSqlDatabase::contains(m_name))
         m_db = QSqlDatabase::addDatabase(m_target.qtDriver, m_name);
     else

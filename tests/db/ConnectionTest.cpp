@@ -203,9 +203,8 @@ TEST_P(HandOverTest, TheOdbcDriverKeepsNoLogOfItsOwn)
                 found << name;
         return found;
     };
-    const QStringList before = logs();
-    for (const QString& file : before)
-        QFile::remove(QDir::tempPath() + '/' + file);
+    // Not one since the process began, the fixture's own connections included: a log the driver
+    // opened once stays open and goes on being written even when its file is removed.
     db->connect()->openRecordSet("SELECT 1")->text(0);
     EXPECT_TRUE(logs().isEmpty()) << logs().join(' ').toStdString();
 }
