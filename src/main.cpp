@@ -1,3 +1,4 @@
+#include "app/ErrorLog.h"
 #include "app/Startup.h"
 #include "app/globals.h"
 #include "batch/BatchOptions.h"
@@ -15,6 +16,7 @@
 
 int main(int argc, char** argv)
 {
+    routeDriverNoiseToTraceLog();
     // A batch run opens no window and may run beside one: it never reaches the instance lock.
     if (BatchOptions::requested(argc, argv))
         return batchMain(argc, argv);

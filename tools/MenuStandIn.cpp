@@ -2,6 +2,7 @@
 // the hand-over in the per-user settings store and starts DPX703 beside itself.
 
 #include "app/Config.h"
+#include "app/ErrorLog.h"
 #include "db/Dialect.h"
 #include "db/Encrypt.h"
 #include "db/HandOver.h"
@@ -42,6 +43,7 @@ QString configured(const QString& key)
 
 int main(int argc, char** argv)
 {
+    routeDriverNoiseToTraceLog();
     QCoreApplication application(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Signs a user in and starts DPX703 (menu stand-in)."));

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <cstdio>
 #include <exception>
 
 namespace {
@@ -138,6 +140,39 @@ void WriteLog(const QString& text, const QString& path)
             ErrLogSilent(QStringLiteral("WriteLog"),
                          ErrorInfo{failure::PathFileAccess, failure::standardText(failure::PathFileAccess)});
     }
+}
+
+namespace
+{
+QtMessageHandler previousHandler = nullptr;
+
+bool fromSqlDriver(const QMessageLogContext& context, const QString& text)
+{
+    if (context.category && qstrncmp(context.category, "qt.sql", 6) == 0)
+        return true;
+    static const QRegularExpression driver(QStringLiteral("^(QSql|QPSQL|QODBC|QSQLITE|QSQLite|QOCI|QTDS)\\w*[:( ]"));
+    return driver.match(text).hasMatch();
+}
+
+void driverNoiseHandler(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type != QtFatalMsg && fromSqlDriver(context, text)) {
+        if (!LogPath.isEmpty())
+            WriteLog(text);
+        return;
+    }
+    if (previousHandler)
+        previousHandler(type, context, text);
+    else
+        fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+} // namespace
+
+void routeDriverNoiseToTraceLog()
+{
+    const QtMessageHandler previous = qInstallMessageHandler(driverNoiseHandler);
+    if (previous != driverNoiseHandler)
+        previousHandler = previous;
 }
 
 void LimitLogSize(const QString& path, long kilobytes)

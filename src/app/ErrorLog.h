@@ -29,6 +29,13 @@ int ErrLogReply(const QString& procedure, const ErrorInfo& error);
 
 /** Appends "YYYY-MM-DD HH:MM:SS => text" CR LF to \a path, LogPath when empty. */
 void WriteLog(const QString& text, const QString& path = QString());
+/**
+ * From now on the Qt SQL drivers' own warnings ("QPSQLDriver::rollbackTransaction: Database not
+ * open", the server's notices) go to the trace log, once its path is known, and not to the
+ * clerk's or the job's standard error; every other message goes where it went.
+ */
+void routeDriverNoiseToTraceLog();
+
 /** Deletes \a path when it is longer than kilobytes × 1024 bytes; failures ignored. */
 void LimitLogSize(const QString& path, long kilobytes);
 

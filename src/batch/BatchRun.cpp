@@ -170,6 +170,7 @@ int runBatch(const QStringList& arguments, BatchConsole& console)
 
 int batchMain(int argc, char** argv)
 {
+    routeDriverNoiseToTraceLog();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

@@ -135,3 +135,30 @@ TEST(TraceLog, LimitLogSizeKeepsExactlyTheLimit)
     }
     LimitLogSize(inst.log() + QStringLiteral("/missing.LOG"), 1000); // ignored
 }
+
+// The SQL drivers' own lines go to the trace log; standard error keeps everything else.
+TEST(TraceLog, TakesTheDriversNoiseOffStandardError)
+{
+    Installation inst;
+    LogPath = inst.log() + QStringLiteral("/DPX703.LOG");
+    routeDriverNoiseToTraceLog();
+    const QString errFile = inst.log() + QStringLiteral("/stderr.txt");
+    fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    FILE* capture = fopen(QFile::encodeName(errFile).constData(), "w");
+    dup2(fileno(capture), STDERR_FILENO);
+    qWarning("QPSQLDriver::rollbackTransaction: Database not open");
+    qWarning("QSqlQuery::exec: database not open");
+    qWarning("a warning of its own");
+    fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    fclose(capture);
+    const QByteArray err = bytesOf(errFile);
+    EXPECT_FALSE(err.contains("QPSQLDriver")) << err.constData();
+    EXPECT_FALSE(err.contains("QSqlQuery")) << err.constData();
+    EXPECT_TRUE(err.contains("a warning of its own")) << err.constData();
+    const QString trace = readCp950(LogPath);
+    EXPECT_TRUE(trace.contains(QStringLiteral("=> QPSQLDriver::rollbackTransaction: Database not open"))) << trace.toStdString();
+    EXPECT_TRUE(trace.contains(QStringLiteral("QSqlQuery::exec: database not open")));
+}
