@@ -35,3 +35,17 @@ TEST(SingleInstanceLock, SecondHolderIsRefusedAndADeadHoldersLockIsNot)
     SingleInstance again(QStringLiteral("DPX703"), dir.path());
     EXPECT_TRUE(again.acquire());
 }
+
+// What a crash or a power cut leaves in the lock file is no lock.
+TEST(SingleInstanceLock, AnEmptyOrGarbledFileIsNoLock)
+{
+    for (const QByteArray& left : {QByteArray(), QByteArray("\xff\xfe garbage\n\n", 12), QByteArray("12")}) {
+        QTemporaryDir dir;
+        QFile file(dir.path() + QStringLiteral("/DPX703.lock"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(left);
+        file.close();
+        SingleInstance instance(QStringLiteral("DPX703"), dir.path());
+        EXPECT_TRUE(instance.acquire()) << left.toHex().constData();
+    }
+}
