@@ -129,7 +129,20 @@ void SaveTransaction::claim(const QString& selectForUpdate)
     m_connection.execute(QStringLiteral("ROLLBACK TO SAVEPOINT dpx_claim"));
     if (m_waiting)
         m_waiting();
-    m_connection.openRecordSet(selectForUpdate);
+    waitUnderLockTimeout(selectForUpdate);
+}
+
+void SaveTransaction::waitUnderLockTimeout(const QString& sql)
+{
+    // The lock's own time-out, and no statement time-out shorter than it while it waits.
+    auto rs = m_connection.openRecordSet(QStringLiteral("SELECT current_setting('statement_timeout')"));
+    const QString statementTimeout = rs->eof() ? QStringLiteral("0") : rs->text(0);
+    rs.reset();
+    m_connection.execute(QStringLiteral("SET LOCAL statement_timeout = 0"));
+    m_connection.openRecordSet(sql);
+    m_connection.execute(QStringLiteral("SELECT set_config('statement_timeout', '%1', true)")
+                             .arg(statementTimeout.contains(QLatin1Char('\'')) ? QStringLiteral("0")
+                                                                                : statementTimeout));
 }
 
 bool SaveTransaction::pgLockHeldElsewhere() const
@@ -198,19 +211,10 @@ void SaveTransaction::waitForLock(int timeoutSeconds)
     switch (m_lock) {
     case Lock::SqliteWrite:
         return;
-    case Lock::PgAdvisory: {
-        // The lock's own time-out, and no statement time-out shorter than it while it waits.
-        auto rs = m_connection.openRecordSet(QStringLiteral("SELECT current_setting('statement_timeout')"));
-        const QString statementTimeout = rs->eof() ? QStringLiteral("0") : rs->text(0);
-        rs.reset();
-        m_connection.execute(QStringLiteral("SET LOCAL statement_timeout = 0"));
+    case Lock::PgAdvisory:
         m_connection.execute(QStringLiteral("SET LOCAL lock_timeout = %1").arg(qMax<qint64>(ms, 1)));
-        m_connection.execute(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(AdvisoryKey));
-        m_connection.execute(QStringLiteral("SELECT set_config('statement_timeout', '%1', true)")
-                                 .arg(statementTimeout.contains(QLatin1Char('\'')) ? QStringLiteral("0")
-                                                                                    : statementTimeout));
+        waitUnderLockTimeout(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(AdvisoryKey));
         return;
-    }
     case Lock::SqlServerAppLock: {
         auto rs = m_connection.openRecordSet(
             QStringLiteral("SET NOCOUNT ON; DECLARE @r int; EXEC @r = sp_getapplock @Resource = '%1', "

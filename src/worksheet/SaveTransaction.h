@@ -70,6 +70,8 @@ private:
     void begin();
     bool tryLock();
     bool pgLockHeldElsewhere() const;
+    /** Runs \a sql, which waits for a lock, under lock_timeout alone (PostgreSQL). */
+    void waitUnderLockTimeout(const QString& sql);
     void waitForLock(int timeoutSeconds);
     void restoreSqliteSettings();
 
