@@ -21,4 +21,20 @@ public:
     /** The reason a delivery quantity cannot be stored, "" when it can. */
     static QString qtyProblem(double value) { return problem(value, QtyIntegerDigits, QtyDecimals); }
     static QString priceProblem(double value) { return problem(value, PriceIntegerDigits, PriceDecimals); }
+
+    /**
+     * The same for a number as typed (IsNumber's form: sign, digits, point, exponent), judged on
+     * its digits before it becomes a double: 1e-400 is not 0 and 12.00000000000000001 is not 12,
+     * though a double cannot tell them apart. Zeros that change nothing ("12.500", "1e3") count
+     * for nothing. A text that is no number cannot be stored either.
+     */
+    static QString textProblem(const QString& text, int integerDigits, int decimals);
+    static QString qtyTextProblem(const QString& text)
+    {
+        return textProblem(text, QtyIntegerDigits, QtyDecimals);
+    }
+
+    /** Whether two number texts are the same number digit for digit ("12.50" and "12.5", "1e3"
+        and "1000", "-0" and "0"); false when either is no number. */
+    static bool sameNumber(const QString& a, const QString& b);
 };

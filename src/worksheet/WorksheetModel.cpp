@@ -473,7 +473,8 @@ QString WorksheetModel::editRefusal(int col, const QString& text)
     const QString typed = text.trimmed().toUpper();
     if (!IsNumber(typed))
         return QStringLiteral("必需為數字");
-    return QuantityLimits::qtyProblem(NumVal(typed));
+    // On the digits typed: as a double, 1e-400 would pass as 0 and 12.00000000000000001 as 12.
+    return QuantityLimits::qtyTextProblem(typed);
 }
 
 QString WorksheetModel::editMessage(int row, int col, const QString& text) const

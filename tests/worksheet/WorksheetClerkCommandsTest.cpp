@@ -92,6 +92,15 @@ TEST(WorksheetClerkCommands, PasteGoesInWholeOrNotAtAll)
          {"10|20|30", "4||4", "|5|5"},
          false},
         {"a number beyond what the table stores", "1e30", 1, 5, built, true},
+        {"a number too small to store, though a double makes it 0", "1e-400", 1, 5, built, true},
+        {"more decimals than the table stores, though a double makes it 12",
+         "１２.００００００００００００００００１", 1, 5, built, true},
+        {"full-width decimals the table stores exactly",
+         "１２.５００\t２０.０\t1,234.000",
+         1,
+         5,
+         {"12.500|1234.000|1246.5", "4||4", "||0"},
+         false},
     };
     for (const PasteCase& c : cases) {
         WorksheetModel m;
