@@ -5,6 +5,7 @@
 #include "platform/Codepage.h"
 #include "platform/Failure.h"
 #include "platform/IniDocument.h"
+#include "platform/InputFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,16 +27,27 @@ QString app::logFolder()
     return programFolder() + QStringLiteral("/../LOG/");
 }
 
-QString ReadIniKey(const QString& file, const QString& section, const QString& key)
+namespace
 {
-    QFile ini(file);
-    if (!ini.open(QIODevice::ReadOnly))
-        return QString();
-    QString value = IniDocument(cp950::decode(ini.readAll())).value(section, key).value_or(QString());
+QString keyOf(const IniDocument& ini, const QString& section, const QString& key)
+{
+    QString value = ini.value(section, key).value_or(QString());
     const qsizetype nul = value.indexOf(QChar(0));
     if (nul >= 0)
         value.truncate(nul);
     return value.left(IniValueLimit);
+}
+
+IniDocument iniOf(const InputFile::Result& file)
+{
+    return file.ok() ? IniDocument(cp950::decode(file.bytes)) : IniDocument();
+}
+} // namespace
+
+QString ReadIniKey(const QString& file, const QString& section, const QString& key)
+{
+    // A file that is no INI file reads as a missing one: InitGlobal names it in the error log.
+    return keyOf(iniOf(InputFile::read(file, IniDocument::FileLimit)), section, key);
 }
 
 QString GetWinUserName()
@@ -62,17 +74,25 @@ void InitGlobal(const QString& iniFile)
         ErrPath = app::logFolder() + program + QStringLiteral(".ERR");
         LimitLogSize(LogPath, 1000);
         LimitLogSize(ErrPath, 1000);
+        // Refused, the file is read as missing: the program starts with the defaults, and the log
+        // says why its settings were not taken.
+        const InputFile::Result read = InputFile::read(IniPath, IniDocument::FileLimit);
+        if (!read.ok() && read.status != InputFile::Status::Missing)
+            ErrLog(QStringLiteral("InitGlobal"),
+                   ErrorInfo{failure::PathFileAccess,
+                             QStringLiteral("設定檔 %1 無法讀取: %2").arg(IniPath, read.reason)});
+        const IniDocument ini = iniOf(read);
 
         const QString section = QStringLiteral("PARAM");
-        CustName = ReadIniKey(IniPath, section, QStringLiteral("CustName"));
-        Calendar = ReadIniKey(IniPath, section, QStringLiteral("Calendar"));
+        CustName = keyOf(ini, section, QStringLiteral("CustName"));
+        Calendar = keyOf(ini, section, QStringLiteral("Calendar"));
         if (Calendar.isEmpty())
             Calendar = QStringLiteral("YYYY/MM/DD");
-        DateSep = ReadIniKey(IniPath, section, QStringLiteral("DateSep"));
+        DateSep = keyOf(ini, section, QStringLiteral("DateSep"));
         if (DateSep.isEmpty())
             DateSep = QStringLiteral("/");
-        LogoFile = ReadIniKey(IniPath, section, QStringLiteral("LogoFile"));
-        UserID = ReadIniKey(IniPath, section, QStringLiteral("DefUserID"));
+        LogoFile = keyOf(ini, section, QStringLiteral("LogoFile"));
+        UserID = keyOf(ini, section, QStringLiteral("DefUserID"));
         if (UserID.isEmpty())
             UserID = GetWinUserName().left(SystemUserIdLimit);
         DateQuote = QStringLiteral("'");

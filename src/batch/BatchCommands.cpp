@@ -15,6 +15,7 @@
 #include "deliverynotes/NotePreview.h"
 #include "export/DeliveryFile.h"
 #include "platform/Failure.h"
+#include "platform/InputFile.h"
 #include "print/PrintCanvas.h"
 #include "reports/ReportExport.h"
 #include "reports/SummaryReports.h"
@@ -202,20 +203,30 @@ QString quantity(bool stored, double qty)
 BatchExit batchcommands::save(const QString& from, const Selection& selection, Notifier& notifier,
                               ConflictChoice choice)
 {
+    // The worksheet first: how large its file may be follows from its size.
+    WorksheetModel sheet;
+    if (!fmDPX0509_cmdCalc_Click(selection, sheet, notifier))
+        return BatchExit::Refused;
     QList<QStringList> rows;
     try {
-        QFile file(from);
-        if (!file.open(QIODevice::ReadOnly))
-            throw Failure(failure::FileNotFound, file.errorString() + QStringLiteral(": ") + from);
-        rows = CsvReader::parse(file.readAll());
+        const qint64 columns = sheet.cols() + sheet.storeCount() + 1; // with the base columns
+        const qint64 limit = CsvReader::limitFor(sheet.lastRow() + 1, columns);
+        const InputFile::Result read = InputFile::read(from, limit);
+        if (read.status == InputFile::Status::NotRegular || read.status == InputFile::Status::TooLarge) {
+            // Not a worksheet file at all: refused as a bad file is, not a failure of the program.
+            notifier.showMsg(from + QStringLiteral(": ") + read.reason);
+            notifier.showMsg(QStringLiteral("nothing saved"));
+            return BatchExit::Refused;
+        }
+        if (!read.ok())
+            throw Failure(read.status == InputFile::Status::Missing ? failure::FileNotFound
+                                                                    : failure::PathFileAccess,
+                          read.reason + QStringLiteral(": ") + from);
+        rows = CsvReader::parse(read.bytes);
     } catch (...) {
         ErrLog(QStringLiteral("DPX703_Batch_Save"));
         return BatchExit::Failed;
     }
-
-    WorksheetModel sheet;
-    if (!fmDPX0509_cmdCalc_Click(selection, sheet, notifier))
-        return BatchExit::Refused;
     QStringList problems;
     TextComparison::Rule materialNames;
     try {

@@ -1,8 +1,8 @@
 #include "batch/WorksheetCsv.h"
 
-#include "app/NumberText.h"
 #include "batch/BaseStamp.h"
 #include "spreadsheet/CsvWriter.h"
+#include "worksheet/QuantityLimits.h"
 #include "worksheet/WorksheetModel.h"
 
 namespace
@@ -19,13 +19,82 @@ bool sameValue(int col, const QString& a, const QString& b, const TextComparison
     // Number and unit are never matched in SQL: a spreadsheet's trimming or padding is no edit.
     if (col <= WorksheetModel::UnitCol)
         return a.trimmed() == b.trimmed();
-    return IsNumber(a) && IsNumber(b) && NumVal(a) == NumVal(b);
+    // Digit for digit: 12.00000000000000001 is a double's 12, but no quantity the table keeps.
+    return QuantityLimits::sameNumber(a, b);
 }
 
 QString where(int line, int col, const QString& heading)
 {
     return QStringLiteral("line %1, column %2 (%3): ").arg(line).arg(col + 1).arg(heading);
 }
+
+/** A cell's text as a problem quotes it: a cell of a megabyte is not echoed whole. */
+QString quoted(const QString& text)
+{
+    constexpr qsizetype shown = 200;
+    return QLatin1Char('"') + (text.size() > shown ? text.left(shown) + QStringLiteral("…") : text) +
+           QLatin1Char('"');
+}
+
+/** \a text with control characters written out (\x00, \t, \u2028): a terminal or a mail of
+    cron's output shows them, it does not act on them. */
+QString visible(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            break;
+        default:
+            out += c;
+            continue;
+        }
+        if (c == QLatin1Char('\t'))
+            out += QStringLiteral("\\t");
+        else if (c == QLatin1Char('\n'))
+            out += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\r'))
+            out += QStringLiteral("\\r");
+        else if (c.unicode() < 0x100)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    return out;
+}
+
+/**
+ * The problems of one file. A file can hold more bad cells than anyone reads (a row of a million
+ * cells): the first ones are listed, the rest only counted.
+ */
+class Problems
+{
+public:
+    static constexpr qsizetype Listed = 20;
+
+    void operator<<(const QString& problem)
+    {
+        if (m_listed.size() < Listed)
+            m_listed << visible(problem);
+        ++m_count;
+    }
+    bool isEmpty() const { return m_count == 0; }
+    QStringList lines() const
+    {
+        QStringList lines = m_listed;
+        if (m_count > m_listed.size())
+            lines << QStringLiteral("… and %1 more problems").arg(m_count - m_listed.size());
+        return lines;
+    }
+
+private:
+    QStringList m_listed;
+    qint64 m_count = 0;
+};
 
 } // namespace
 
@@ -51,7 +120,12 @@ bool WorksheetCsv::write(const WorksheetModel& sheet, const QString& path, QStri
 bool WorksheetCsv::apply(WorksheetModel& sheet, const QList<QStringList>& rows, QStringList* problems,
                          const TextComparison::Rule& materialNames)
 {
-    QStringList found;
+    Problems found;
+    const auto report = [&found, problems] {
+        if (problems)
+            *problems = found.lines();
+        return false;
+    };
     const int cols = sheet.cols();
     QStringList header;
     for (int c = 0; c < cols; ++c)
@@ -65,17 +139,30 @@ bool WorksheetCsv::apply(WorksheetModel& sheet, const QList<QStringList>& rows, 
             fileHeader.removeLast();
     }
     if (rows.isEmpty() || fileHeader != header) {
-        found << QStringLiteral("line 1: the header is not the worksheet's: ") + header.join(QLatin1Char(','));
-        if (problems)
-            *problems = found;
-        return false;
+        found << QStringLiteral("line 1: the header is not the worksheet's: ") +
+                     header.join(QLatin1Char(','));
+        return report();
+    }
+    // Cells past the last column any worksheet file of this sheet has are named here, so that the
+    // base is read without them: a row of a million cells is counted once, not listed in full.
+    const int widest = cols + sheet.storeCount() + 1;
+    QList<QStringList> cut = rows;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        if (rows.at(r).size() <= widest)
+            continue;
+        for (qsizetype c = widest; c < rows.at(r).size(); ++c)
+            if (!rows.at(r).at(c).isEmpty())
+                found << where(int(r) + 1, int(c), QString()) +
+                             QStringLiteral("beyond the worksheet's last column");
+        cut[r] = rows.at(r).mid(0, widest);
     }
     BaseStamp::Base base;
-    if (!BaseStamp::read(sheet, rows, &base, &found)) {
-        if (problems)
-            *problems = found;
-        return false;
-    }
+    QStringList baseProblems;
+    const bool baseRead = BaseStamp::read(sheet, cut, &base, &baseProblems);
+    for (const QString& problem : baseProblems)
+        found << problem;
+    if (!baseRead)
+        return report();
     if (rows.size() - 1 != sheet.lastRow())
         found << QStringLiteral("the file has %1 material lines, the worksheet %2")
                      .arg(rows.size() - 1)
@@ -104,7 +191,7 @@ bool WorksheetCsv::apply(WorksheetModel& sheet, const QList<QStringList>& rows, 
     QList<Edit> edits;
     const int width = base.present ? cols + sheet.storeCount() + 1 : cols;
     for (int r = 1; r <= lines; ++r) {
-        const QStringList& cells = rows.at(r);
+        const QStringList& cells = cut.at(r);
         for (int c = width; c < cells.size(); ++c) {
             if (!cells.at(c).isEmpty())
                 found << where(r + 1, c, QString()) + QStringLiteral("beyond the worksheet's last column");
@@ -118,8 +205,8 @@ bool WorksheetCsv::apply(WorksheetModel& sheet, const QList<QStringList>& rows, 
                 continue;
             if (!WorksheetModel::isEditable(c, cols)) {
                 found << where(r + 1, c, header.at(c)) +
-                             QStringLiteral("cannot be edited (the worksheet has \"") + current +
-                             QStringLiteral("\", the file \"") + text + QStringLiteral("\")");
+                             QStringLiteral("cannot be edited (the worksheet has ") + quoted(current) +
+                             QStringLiteral(", the file ") + quoted(text) + QLatin1Char(')');
                 continue;
             }
             if (text.isEmpty() && base.present && !unchanged[(c - 3) / 2]) {
@@ -128,17 +215,14 @@ bool WorksheetCsv::apply(WorksheetModel& sheet, const QList<QStringList>& rows, 
             }
             const QString refusal = WorksheetModel::editRefusal(c, text);
             if (!refusal.isEmpty()) {
-                found << where(r + 1, c, header.at(c)) + refusal + QStringLiteral(": \"") + text + QLatin1Char('"');
+                found << where(r + 1, c, header.at(c)) + refusal + QStringLiteral(": ") + quoted(text);
                 continue;
             }
             edits.append({r, c, text});
         }
     }
-    if (!found.isEmpty()) {
-        if (problems)
-            *problems = found;
-        return false;
-    }
+    if (!found.isEmpty())
+        return report();
     // Through the grid's own edit path, which checks the cell again and totals its row; a cell
     // left empty in the file is emptied as the build would have left it.
     for (const Edit& e : edits) {

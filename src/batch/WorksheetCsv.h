@@ -25,8 +25,9 @@ public:
 
     /**
      * Takes the edits of \a rows into \a sheet. When any cell breaks a rule, \a problems names
-     * each one by its line and column (counted from 1, as a spreadsheet shows them) and the sheet
-     * is left untouched. A name cell is the worksheet's name when MatList's "=" finds them equal
+     * each one by its line and column (counted from 1, as a spreadsheet shows them), the first 20
+     * of them and then how many more there are, with control characters of the cells written out
+     * (\x00, \t); the sheet is left untouched. A name cell is the worksheet's name when MatList's "=" finds them equal
      * (\a materialNames): a spreadsheet drops padding, and a case-insensitive column ignores case.
      */
     static bool apply(WorksheetModel& sheet, const QList<QStringList>& rows, QStringList* problems,

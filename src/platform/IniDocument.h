@@ -37,6 +37,12 @@ public:
     /** \a raw without one pair of enclosing quotes (" or '), as the system's reader drops them. */
     static QString unquoted(const QString& raw);
 
+    /**
+     * The most bytes an INI file is read with. The suite's INI files hold some dozen keys, a few
+     * kilobytes: past this a file is no configuration, and reading it whole would only fill memory.
+     */
+    static constexpr qint64 FileLimit = 1024 * 1024;
+
 private:
     struct Line {
         bool isSection = false;

@@ -8,7 +8,9 @@
 #include "spreadsheet/CsvWriter.h"
 #include "platform/Failure.h"
 #include "platform/FileReplace.h"
+#include "platform/InputFile.h"
 #include "platform/UiServices.h"
+#include "spreadsheet/XlsTemplateAppender.h"
 #include "spreadsheet/XlsWriter.h"
 #include "reports/XlsxReport.h"
 
@@ -48,6 +50,17 @@ bool writeWorkbook(const XlsWriter::Result& result, const QString& path, const R
     if (result.error != 0)
         throw FileWriteFailure(path, result.error);
     throw Failure(failure::ApplicationDefined, result.detail);
+}
+
+// A template that cannot serve is the installation's fault, not the target's: it is named, and
+// logged as any failure is, before anything is written.
+void checkTemplate(const QString& templatePath)
+{
+    const InputFile::Result read = InputFile::read(templatePath, XlsTemplateAppender::TemplateFileLimit);
+    QString why = read.reason;
+    if (read.ok() && XlsTemplateAppender::checkTemplate(read.bytes, XlsWriter::sheetName(), &why))
+        return;
+    throw Failure(failure::PathFileAccess, QStringLiteral("範本檔 %1 無法讀取: %2").arg(templatePath, why));
 }
 
 // The three export buttons share their dialog: the report's name with \a suffix proposed in the last
@@ -165,6 +178,7 @@ bool ReportExport::Save2SampleXLS(const ExportGrid& grid, const QString& path, c
 {
     try {
         QCoreApplication::processEvents();
+        checkTemplate(templatePath());
         return writeWorkbook(
             XlsWriter::writeFromTemplate(templatePath(), path, rowsOf(grid), grid.columnCount()), path, sure);
     } catch (...) {

@@ -1,6 +1,7 @@
 #include "spreadsheet/XlsTemplateAppender.h"
 
 #include "spreadsheet/BiffRecord.h"
+#include "spreadsheet/CompoundFile.h"
 #include "spreadsheet/SharedStringTable.h"
 #include "spreadsheet/XlsRowWriter.h"
 
@@ -285,4 +286,22 @@ std::optional<QByteArray> XlsTemplateAppender::append(const QByteArray& stream, 
             *error = r.reason;
         return std::nullopt;
     }
+}
+
+bool XlsTemplateAppender::checkTemplate(const QByteArray& file, const QString& sheetName, QString* error)
+{
+    QString why;
+    if (file.isEmpty()) {
+        why = QStringLiteral("the file is empty");
+    } else if (const auto compound = CompoundFile::parse(file, &why)) {
+        const int stream = compound->find(CompoundFile::root, QStringLiteral("Workbook"));
+        Problem problem = Problem::None;
+        if (stream < 0 || compound->entry(stream).kind != CompoundFile::Kind::Stream)
+            why = QStringLiteral("no Excel 97-2003 workbook stream");
+        else if (append(compound->entry(stream).data, sheetName, {}, 0, &problem, &why))
+            return true;
+    }
+    if (error)
+        *error = why;
+    return false;
 }

@@ -2,12 +2,15 @@
 #include "app/ErrorLog.h"
 #include "app/Utilities.h"
 #include "app/globals.h"
+#include "platform/IniDocument.h"
 #include "support/Installation.h"
 #include "support/RecordingUi.h"
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 TEST(Config, NoIniGivesTheDefaultsAndThePaths)
 {
@@ -42,6 +45,45 @@ TEST(Config, ChineseValuesLongKeysAndEmptyCalendar)
     EXPECT_EQ(ReadIniKey(IniPath, QStringLiteral("NOSECTION"), QStringLiteral("CustName")), QString());
     EXPECT_EQ(ReadIniKey(inst.dat() + QStringLiteral("/none.ini"), QStringLiteral("PARAM"), QStringLiteral("x")),
               QString());
+}
+
+// An IDPARAM.INI that is no INI file (a pipe, a device, a folder, megabytes) would hold the start
+// forever or fill memory: it is read as a missing one, and the error log says why.
+TEST(Config, AnIniThatIsNoIniFileIsLoggedAndReadAsMissing)
+{
+    const QByteArray settings = "[PARAM]\r\nCustName=ABC\r\nCalendar=CC/MM/DD\r\n";
+    // The settings, then one comment line up to \a size bytes.
+    const auto write = [&settings](const QString& path, qint64 size) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(settings + ';' + QByteArray(size - settings.size() - 3, 'x') + "\r\n");
+    };
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> make;
+        bool taken;
+    } cases[] = {
+        {"at the limit", [&](const QString& p) { write(p, IniDocument::FileLimit); }, true},
+        {"over the limit", [&](const QString& p) { write(p, IniDocument::FileLimit + 1); }, false},
+        {"a pipe", [](const QString& p) { ::mkfifo(QFile::encodeName(p).constData(), 0600); }, false},
+        {"a device", [](const QString& p) { QFile::link(QStringLiteral("/dev/zero"), p); }, false},
+        {"a folder", [](const QString& p) { QDir().mkpath(p); }, false},
+    };
+    for (const auto& c : cases) {
+        Installation inst;
+        ScopedRecordingUi ui;
+        const QString ini = inst.dat() + QStringLiteral("/IDPARAM.INI");
+        c.make(ini);
+        InitGlobal();
+        EXPECT_EQ(CustName, c.taken ? QStringLiteral("ABC") : QString()) << c.what;
+        EXPECT_EQ(Calendar, c.taken ? QStringLiteral("CC/MM/DD") : QStringLiteral("YYYY/MM/DD")) << c.what;
+        EXPECT_EQ(ReadIniKey(ini, QStringLiteral("PARAM"), QStringLiteral("CustName")), CustName) << c.what;
+        const QString log = readCp950(ErrPath);
+        EXPECT_EQ(log.contains(QStringLiteral("設定檔 ") + IniPath + QStringLiteral(" 無法讀取: ")), !c.taken)
+            << c.what << "\n" << log.toStdString();
+        EXPECT_EQ(ui->boxes.size(), c.taken ? 0 : 1) << c.what;
+    }
+    Calendar = QStringLiteral("YYYY/MM/DD");
 }
 
 TEST(Config, InitGlobalTrimsOversizedLogsOnly)

@@ -304,6 +304,13 @@ TEST_P(BatchTest, BadCellsAreNamedAndNothingIsSaved)
         {2, 7, "1e400", "line 3, column 8 (配送): 超出可存範圍(整數最多 11 位, 小數最多 3 位): \"1e400\""},
         {2, 7, "1e15", "line 3, column 8 (配送): 超出可存範圍(整數最多 11 位, 小數最多 3 位): \"1e15\""},
         {2, 7, "1.23456789", "line 3, column 8 (配送): 超出可存範圍(整數最多 11 位, 小數最多 3 位): \"1.23456789\""},
+        // Judged on the digits written, not on the double they become (0, 0 and 12).
+        {2, 7, "1e-400", "line 3, column 8 (配送): 超出可存範圍(整數最多 11 位, 小數最多 3 位): \"1e-400\""},
+        {2, 7, "-1e-400", "line 3, column 8 (配送): 超出可存範圍(整數最多 11 位, 小數最多 3 位): \"-1e-400\""},
+        {2, 7, "12.00000000000000001",
+         "line 3, column 8 (配送): 超出可存範圍(整數最多 11 位, 小數最多 3 位): \"12.00000000000000001\""},
+        {2, 7, "12.0001", "line 3, column 8 (配送): 超出可存範圍(整數最多 11 位, 小數最多 3 位): \"12.0001\""},
+        {1, 6, "7.00000000000000001", "line 2, column 7 (S02): cannot be edited"},
     };
     for (const Case& c : cases) {
         QList<QStringList> rows = good;

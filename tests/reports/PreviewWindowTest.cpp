@@ -6,6 +6,7 @@
 #include "dialogs/frmSure.h"
 #include "reports/ReportExport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -54,17 +55,29 @@ TEST(PreviewWindowExport, ButtonsWriteTheWindowsGridAndTellOfAWorkbookThatCannot
     const QString xls = inst.root() + QStringLiteral("/out.xls");
     ui->saveAnswers << xls;
     button("cmdSaveXLS")->click();
-    EXPECT_EQ(ui->modalShows, 1);
-    EXPECT_EQ(sureText, QStringLiteral("無法開啟輸出檔:") + xls);
+    // The broken template is named, in the error logger's box, not taken for the target's fault.
+    EXPECT_EQ(ui->modalShows, 0);
+    ASSERT_EQ(ui->boxes.size(), 1);
+    EXPECT_TRUE(ui->boxes.first().text.contains(QStringLiteral("範本檔 ") + ReportExport::templatePath() +
+                                                QStringLiteral(" 無法讀取: ")))
+        << ui->boxes.first().text.toStdString();
     EXPECT_FALSE(QFile::exists(xls));
     EXPECT_EQ(notices.size(), 1); // nothing written, nothing told
 
     QFile::remove(ReportExport::templatePath());
+    const QString folder = inst.root() + QStringLiteral("/folder.xls");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ui->saveAnswers << folder;
+    button("cmdSaveXLS")->click();
+    EXPECT_EQ(ui->modalShows, 1);
+    EXPECT_TRUE(sureText.startsWith(QStringLiteral("無法開啟輸出檔:") + folder)) << sureText.toStdString();
+    EXPECT_EQ(notices.size(), 1);
+
     ui->saveAnswers << xls;
     button("cmdSaveXLS")->click();
     EXPECT_FALSE(readWorkbook(xls).isNull());
     EXPECT_EQ(notices.last(), QStringLiteral("報表已存檔: ") + xls);
-    EXPECT_TRUE(ui->boxes.isEmpty());
+    EXPECT_EQ(ui->boxes.size(), 1);
     frmPrint::instance().setWrittenNotice({});
     ReportExport::written(QString());
 }

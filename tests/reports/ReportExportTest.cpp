@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "platform/FileReplace.h"
 #include "reports/ReportExport.h"
+#include "spreadsheet/XlsTemplateAppender.h"
 #include "support/Installation.h"
 #include "support/RecordingUi.h"
 
@@ -14,7 +15,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -223,37 +226,80 @@ TEST_F(ReportExportTest, TemplateIsFoundWhateverTheCaseOfItsName)
     EXPECT_EQ(rows.at(1).mid(0, 2), (QStringList{"公司：", "範例連鎖店"}));
 }
 
-TEST_F(ReportExportTest, UnusableTemplateOrTargetGivesTheCannotOpenDialogAndWritesNothing)
+TEST_F(ReportExportTest, UnwritableTargetGivesTheCannotOpenDialogAndWritesNothing)
 {
-    struct Case {
-        QString templateFixture; // "" = no template; "garbage" = not a workbook
-        bool lockedTarget;
-    };
-    const QList<Case> cases{
-        {"garbage", false}, {"NoReportSheet.xls", false}, {"", true}, {"Report.xls", true}};
-    int i = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.templateFixture.toStdString());
+    for (const QString& templateFixture : {QString(), QStringLiteral("Report.xls")}) {
+        SCOPED_TRACE(templateFixture.toStdString());
         QFile::remove(ReportExport::templatePath());
-        if (c.templateFixture == QStringLiteral("garbage"))
-            writeBytes(ReportExport::templatePath(), "this is not a workbook");
-        else if (!c.templateFixture.isEmpty())
-            useTemplate(c.templateFixture);
-        const QString target = out(QStringLiteral("t%1.xls").arg(i++));
-        if (c.lockedTarget)
-            lock(target);
+        if (!templateFixture.isEmpty())
+            useTemplate(templateFixture);
+        const QString target = out(QStringLiteral("t%1.xls").arg(templateFixture.size()));
+        lock(target);
         m_sures.clear();
         m_ui->saveAnswers << target;
         ReportExport::cmdSaveXLS(m_report, m_sure);
         // lock() leaves a folder of that name for root, whom a file's mode does not stop.
-        const QString reason = QStringLiteral("\r\n") + fileWriteReason(::geteuid() == 0 ? EISDIR : EACCES);
-        EXPECT_EQ(m_sures, QStringList{QStringLiteral("無法開啟輸出檔:") + target + (c.lockedTarget ? reason : QString())});
-        if (c.lockedTarget)
-            EXPECT_TRUE(untouched(target));
-        else
-            EXPECT_FALSE(QFile::exists(target));
+        EXPECT_EQ(m_sures, QStringList{QStringLiteral("無法開啟輸出檔:") + target + QStringLiteral("\r\n") +
+                                       fileWriteReason(::geteuid() == 0 ? EISDIR : EACCES)});
+        EXPECT_TRUE(untouched(target));
     }
     EXPECT_TRUE(m_ui->boxes.isEmpty());
+}
+
+// A template that cannot serve is the installation's to mend: the message names the template,
+// not the file the clerk chose, and the error log keeps it.
+TEST_F(ReportExportTest, ABrokenTemplateIsNamedAndLoggedAndNothingIsWritten)
+{
+    const QByteArray whole = bytesOf(reportsData(QStringLiteral("Report.xls")));
+    QByteArray noise(whole.size(), '\0');
+    for (qsizetype i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> make;
+        const char* reason; // a part of the message after the template's name
+    } cases[] = {
+        {"empty", [](const QString& p) { writeBytes(p, QByteArray()); }, "empty"},
+        {"truncated", [&](const QString& p) { writeBytes(p, whole.left(3000)); }, ""},
+        {"random bytes", [&](const QString& p) { writeBytes(p, noise); }, ""},
+        {"no REPORT sheet",
+         [](const QString& p) { QFile::copy(reportsData(QStringLiteral("NoReportSheet.xls")), p); },
+         "REPORT"},
+        {"a pipe", [](const QString& p) { ::mkfifo(QFile::encodeName(p).constData(), 0600); },
+         "not a regular file"},
+        {"a device", [](const QString& p) { QFile::link(QStringLiteral("/dev/zero"), p); },
+         "not a regular file"},
+        {"over the limit",
+         [](const QString& p) {
+             QFile f(p);
+             f.open(QIODevice::WriteOnly);
+             f.resize(XlsTemplateAppender::TemplateFileLimit + 1);
+         },
+         "larger than"},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString templ = ReportExport::templatePath();
+        QFile::remove(templ);
+        c.make(templ);
+        ASSERT_TRUE(QFileInfo(templ).exists() || QFileInfo(templ).isSymLink());
+        const QString target = out(QStringLiteral("b%1.xls").arg(i++));
+        m_ui->boxes.clear();
+        m_sures.clear();
+        m_ui->saveAnswers << target;
+        ReportExport::cmdSaveXLS(m_report, m_sure);
+        EXPECT_TRUE(m_sures.isEmpty());
+        ASSERT_EQ(m_ui->boxes.size(), 1);
+        const QString said = QStringLiteral("範本檔 ") + templ + QStringLiteral(" 無法讀取: ");
+        EXPECT_TRUE(m_ui->boxes.first().text.contains(said)) << m_ui->boxes.first().text.toStdString();
+        EXPECT_TRUE(m_ui->boxes.first().text.contains(QString::fromUtf8(c.reason)))
+            << m_ui->boxes.first().text.toStdString();
+        EXPECT_FALSE(QFile::exists(target));
+    }
+    const QString log = readCp950(ErrPath);
+    EXPECT_EQ(log.count(QStringLiteral("Save2SampleXLS")), i);
+    EXPECT_EQ(log.count(QStringLiteral("範本檔 ") + ReportExport::templatePath()), i);
 }
 
 } // namespace

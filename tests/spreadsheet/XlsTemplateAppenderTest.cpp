@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -116,6 +117,52 @@ TEST(XlsTemplateAppender, EmptySheetWithoutStringsGetsRowsFromTheTopAndOtherShee
     EXPECT_FALSE(XlsTemplateAppender::append(stream.left(stream.size() - 30), QStringLiteral("REPORT"), {}, 1,
                                              &problem, &error));
     EXPECT_EQ(problem, Problem::Unreadable);
+}
+
+// A template is checked before anything is written: only a workbook with the sheet passes; an
+// empty, cut or random file, or one with a few bytes changed, is refused with a reason, never
+// read past its end.
+TEST(XlsTemplateAppender, OnlyAWholeWorkbookWithTheSheetPassesAsATemplate)
+{
+    QFile fixture(xlsData(QStringLiteral("Report.xls")));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray good = fixture.readAll();
+    QFile other(xlsData(QStringLiteral("NoReportSheet.xls")));
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    QRandomGenerator random(703);
+    QByteArray noise(good.size(), '\0');
+    random.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+
+    const struct {
+        const char* what;
+        QByteArray file;
+        bool passes;
+    } cases[] = {
+        {"the fixture", good, true},
+        {"no REPORT sheet", other.readAll(), false},
+        {"empty", QByteArray(), false},
+        {"the header only", good.left(512), false},
+        {"cut in the middle", good.left(3000), false},
+        {"the last sector missing", good.left(good.size() - 512), false},
+        {"random bytes", noise, false},
+        {"random bytes behind the header", good.left(512) + noise.mid(512), false},
+        {"text", "F0,F1\r\nnot a workbook\r\n", false},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_EQ(XlsTemplateAppender::checkTemplate(c.file, QStringLiteral("REPORT"), &error), c.passes)
+            << c.what;
+        EXPECT_EQ(error.isEmpty(), c.passes) << c.what << ": " << error.toStdString();
+    }
+    for (int round = 0; round < 500; ++round) {
+        QByteArray changed = good;
+        for (int i = 0; i < 4; ++i)
+            changed[random.bounded(static_cast<int>(changed.size()))] =
+                static_cast<char>(random.bounded(256));
+        QString error;
+        if (!XlsTemplateAppender::checkTemplate(changed, QStringLiteral("REPORT"), &error))
+            EXPECT_FALSE(error.isEmpty()) << "round " << round;
+    }
 }
 
 } // namespace
