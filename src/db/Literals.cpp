@@ -158,6 +158,9 @@ QString DBDateSave(const QString& text)
         if (Calendar == QLatin1String("CC/MM/DD")) {
             if (text.size() != 8)
                 return storedIfDisplayed(t);
+            // Two digits of the ROC year: a sign or a letter there is no year ("-0/01/01" is not 1911).
+            if (!t.at(0).isDigit() || !t.at(1).isDigit())
+                return storedIfDisplayed(t);
             const QString candidate = QString::number(leadingNumber(t.left(2)) + 1911) + QLatin1Char('/') +
                                       t.mid(3, 2) + QLatin1Char('/') + t.right(2);
             return ReadDate(candidate, dt) ? candidate : storedIfDisplayed(t);

@@ -160,6 +160,9 @@ TEST(Literals, DBDateSaveByCalendar)
     } cases[] = {
         {"CC/MM/DD", "93/05/17", "2004/05/17"},
         {"CC/MM/DD", "93/02/30", ""},
+        {"CC/MM/DD", "-0/01/01", ""},
+        {"CC/MM/DD", "+0/01/01", ""},
+        {"CC/MM/DD", "ab/01/01", ""},
         // The display of a date always reads back, three-digit ROC years and digit runs included.
         {"CC/MM/DD", "113/05/17", "2024/05/17"},
         {"CC/MM/DD", "113/02/30", ""},
