@@ -12,7 +12,11 @@
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -90,6 +94,17 @@ BatchResult BatchBase::run(const QStringList& arguments)
                          [&result](const QByteArray& b) { result.out += QString::fromUtf8(b); });
     result.status = runBatch(QStringList{QStringLiteral("--batch")} + arguments, console);
     return result;
+}
+
+void BatchBase::installBuiltPrograms()
+{
+    for (const QString& program : {QStringLiteral("DPX703"), QStringLiteral("tools/IDMENU")}) {
+        const QString source =
+            QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../../") + program);
+        if (!QFile::exists(source))
+            GTEST_SKIP() << "not built: " << source.toStdString();
+        ASSERT_TRUE(QFile::copy(source, m_installation->bin() + QLatin1Char('/') + QFileInfo(source).fileName()));
+    }
 }
 
 Selection BatchBase::windowSelection(const QStringList& stores) const

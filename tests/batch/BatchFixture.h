@@ -42,6 +42,8 @@ protected:
     BatchResult run(const QStringList& arguments);
     /** The selection the window would hand over for \a stores on Day. */
     Selection windowSelection(const QStringList& stores) const;
+    /** Copies the built DPX703 and menu stand-in into the installation's BIN; skips when not built. */
+    void installBuiltPrograms();
     /** A file in the run's scratch folder. */
     QString scratch(const QString& name) const { return m_scratch.filePath(name); }
     /** Error records in the error log. */

@@ -11,14 +11,6 @@
 #include <csignal>
 #include <memory>
 
-namespace
-{
-QString built(const QString& relative)
-{
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../../") + relative);
-}
-} // namespace
-
 /** The real programs, laid out as an installation: the menu stand-in starts DPX703 beside it. */
 class BatchEndToEnd : public BatchTest
 {
@@ -28,13 +20,9 @@ protected:
         BatchTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        for (const QString& program : {QStringLiteral("DPX703"), QStringLiteral("tools/IDMENU")}) {
-            const QString source = built(program);
-            if (!QFile::exists(source))
-                GTEST_SKIP() << "not built: " << source.toStdString();
-            ASSERT_TRUE(
-                QFile::copy(source, m_installation->bin() + QLatin1Char('/') + QFileInfo(source).fileName()));
-        }
+        installBuiltPrograms();
+        if (HasFatalFailure() || IsSkipped())
+            return;
         savedDelivery(QStringLiteral("S02"), QStringLiteral("M004"), QStringLiteral("奶油"), 3, 85.25);
     }
 

@@ -26,14 +26,9 @@ protected:
         BatchTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        for (const QString& program : {QStringLiteral("DPX703"), QStringLiteral("tools/IDMENU")}) {
-            const QString source =
-                QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../../") + program);
-            if (!QFile::exists(source))
-                GTEST_SKIP() << "not built: " << source.toStdString();
-            ASSERT_TRUE(
-                QFile::copy(source, m_installation->bin() + QLatin1Char('/') + QFileInfo(source).fileName()));
-        }
+        installBuiltPrograms();
+        if (HasFatalFailure() || IsSkipped())
+            return;
         savedDelivery(QStringLiteral("S02"), QStringLiteral("M004"), QStringLiteral("奶油"), 3, 85.25);
     }
 
