@@ -31,4 +31,6 @@ struct Selection {
     QString shiftMatRpt = QStringLiteral("N"); // ShiftMatRpt, upper-cased
 
     bool shiftMode() const { return shiftMatRpt == QStringLiteral("Y"); }
+    /** The order number of the head-office delivery orders: "DPX", and the shift code in shift mode. */
+    QString deliveryOrderNo() const;
 };

@@ -5,7 +5,7 @@
 
 QString NoteQuery::orderNo(const Selection& selection)
 {
-    return selection.shiftMode() ? QStringLiteral("DPX") + selection.shiftId : QStringLiteral("DPX");
+    return selection.deliveryOrderNo();
 }
 
 QString NoteQuery::typeList(const QString& matTypes)

@@ -20,7 +20,7 @@ DeliveredQuantities::DeliveredQuantities(const Selection& selection, const QStri
         DBType == QLatin1String("SQLITE") ? QStringLiteral("+OrderNO") : QStringLiteral("OrderNO");
     const QString orderNo =
         QStringLiteral(" And ") + orderNoColumn +
-        (selection.shiftMode() ? QStringLiteral(" = ") + QuotStr(QStringLiteral("DPX") + selection.shiftId)
+        (selection.shiftMode() ? QStringLiteral(" = ") + QuotStr(selection.deliveryOrderNo())
                                : QStringLiteral(" = 'DPX' "));
     QStringList stores;
     for (const QString& store : selection.stores)

@@ -37,7 +37,7 @@ QStringList storeIds(const WorksheetModel& sheet)
 
 DeliverySave::DeliverySave(const Selection& selection, const WorksheetModel& sheet, const QString& date,
                            DbConnection& connection, Notifier* notifier, const SaveOptions& options)
-    : m_selection(selection), m_sheet(sheet), m_date(date), m_orderNo(QStringLiteral("DPX") + selection.shiftId),
+    : m_selection(selection), m_sheet(sheet), m_date(date), m_orderNo(selection.deliveryOrderNo()),
       m_db(connection), m_notifier(notifier), m_options(options)
 {
 }

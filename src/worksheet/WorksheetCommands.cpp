@@ -46,11 +46,6 @@ void reportProgress(Notifier* notifier, int done, int total)
 // connection found.
 const QString LostCommitText = QStringLiteral("存檔時與資料庫的連線中斷, 重新連線查核: ");
 
-QString deliveryOrderNo(const Selection& selection)
-{
-    return QStringLiteral("DPX") + selection.shiftId;
-}
-
 QStringList storeIds(const WorksheetModel& sheet)
 {
     QStringList ids;
@@ -88,7 +83,7 @@ OrderSnapshot readSnapshot(const Selection& selection, const WorksheetModel& she
 {
     return OrderSnapshot::read(
         DBConn(), StoreColumns(storeIds(sheet), texts.rule(TextComparison::Column::OrderStoreId)),
-        sheet.storeCount(), date, selection.shiftId, selection.shiftMode(), deliveryOrderNo(selection));
+        sheet.storeCount(), date, selection.shiftId, selection.shiftMode(), selection.deliveryOrderNo());
 }
 
 // One store's column pair from the day's lines: the orders, then the saved delivery lines, which
@@ -232,7 +227,7 @@ bool fmDPX0509_cmdCalc_Click(const Selection& selection, WorksheetModel& sheet, 
             } catch (...) {
                 ErrLog(QStringLiteral("fmDPX0509_CalcTotalQty"));
             }
-            sheet.markBuilt(date, deliveryOrderNo(selection), baseKnown);
+            sheet.markBuilt(date, selection.deliveryOrderNo(), baseKnown);
         }
         reportProgress(&notifier, 1, 1);
         return true;
@@ -300,7 +295,7 @@ bool fmDPX0509_cmdSave_Click(const Selection& selection, WorksheetModel& sheet, 
             case SaveResult::Status::Saved:
                 // What the worksheet knows of the stored lines is of the day and order number it
                 // was built for; lines saved under another date leave that record as it was.
-                if (date == sheet.builtDate() && deliveryOrderNo(selection) == sheet.builtOrderNo()) {
+                if (date == sheet.builtDate() && selection.deliveryOrderNo() == sheet.builtOrderNo()) {
                     TakeSaveResult(sheet, result);
                     sheet.markSaved();
                 }
