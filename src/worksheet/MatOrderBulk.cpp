@@ -2,6 +2,7 @@
 
 #include "app/NumberText.h"
 #include "app/globals.h"
+#include "db/Dialect.h"
 #include "db/Literals.h"
 #include "platform/DbConnection.h"
 
@@ -41,7 +42,8 @@ QString sqlValue(const QString& text)
 
 bool MatOrderBulk::supports(DbConnection& connection)
 {
-    return connection.driverName() == QLatin1String("QSQLITE") || DBType == QLatin1String("PG_SQL");
+    return connection.driverName() == QLatin1String("QSQLITE") ||
+           DialectOf(connection).dbType == QLatin1String("PG_SQL");
 }
 
 namespace
