@@ -3,7 +3,7 @@
 #include "app/NumberText.h"
 #include "db/Literals.h"
 #include "platform/DbConnection.h"
-#include "worksheet/RowStream.h"
+#include "platform/RowStream.h"
 #include "worksheet/StoreColumns.h"
 
 #include <algorithm>

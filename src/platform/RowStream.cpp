@@ -1,4 +1,4 @@
-#include "worksheet/RowStream.h"
+#include "platform/RowStream.h"
 
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
