@@ -9,6 +9,7 @@
 #include "db/TextComparison.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
+#include "selection/StoreDirectory.h"
 
 #include <QDate>
 #include <QHash>
@@ -44,28 +45,11 @@ bool refuse(QString* refusal, const QString& text)
 
 QStringList BatchSelection::storeList()
 {
-    // The queries of the store list loader, zone by zone when there are several: the order of
-    // the stores is the window's.
-    int countArea = 0;
-    {
-        const auto rs =
-            DBConn().openRecordSet(QStringLiteral("select count(distinct zoneno ) as countArea from store ") +
-                                   QStringLiteral(" where zoneno <> 'XXX' "));
-        if (!rs->eof())
-            countArea = static_cast<int>(rs->text(QStringLiteral("CountArea")).trimmed().toDouble());
-    }
-    if (countArea <= 1)
-        return column(QStringLiteral("Select StoreID , CompNo, StoreName from Store ") +
-                      QStringLiteral(" where zoneno <> 'XXX' ") +
-                      QStringLiteral(" Order by zoneno , ListNo , storeid"));
+    // The window's list, in its order.
     QStringList stores;
-    const QStringList zones =
-        column(QStringLiteral("select distinct zoneno from store ") +
-               QStringLiteral(" where zoneno <> 'XXX' ") + QStringLiteral(" order by zoneno "));
-    for (const QString& zone : zones)
-        stores << column(QStringLiteral("Select StoreID , CompNo, StoreName from Store ") +
-                         QStringLiteral(" Where zoneno = ") + QuotStr(zone) +
-                         QStringLiteral(" Order by  ListNo , storeid"));
+    storedirectory::read(DBConn(), {{}, [&stores](const QString& storeId, const QString&, const QString&) {
+                                         stores << storeId;
+                                     }});
     return stores;
 }
 
