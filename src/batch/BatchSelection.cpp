@@ -9,6 +9,7 @@
 #include "db/TextComparison.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
+#include "selection/ChoiceQueries.h"
 #include "selection/StoreDirectory.h"
 
 #include <QDate>
@@ -74,9 +75,7 @@ bool BatchSelection::build(const BatchOptions& options, Selection& selection, QS
         if (!selection.shiftMode())
             return refuse(refusal, QStringLiteral("this installation does not work per shift: --shift ") +
                                        options.shift);
-        const auto rs = DBConn().openRecordSet(QStringLiteral("Select shiftid , shiftname from shift ") +
-                                               QStringLiteral(" Where shiftid <> '' ") +
-                                               QStringLiteral(" order by shiftid "));
+        const auto rs = DBConn().openRecordSet(choicequeries::shifts());
         for (; !rs->eof(); rs->moveNext()) {
             if (rs->text(0) == options.shift) {
                 selection.shiftId = rs->text(0);
@@ -91,8 +90,7 @@ bool BatchSelection::build(const BatchOptions& options, Selection& selection, QS
     if (!options.types.isEmpty()) {
         QSet<QString> wanted(options.types.cbegin(), options.types.cend());
         QStringList literals;
-        const QStringList known = column(QStringLiteral("Select distinct MatType from matList ") +
-                                         QStringLiteral(" Order by MatType "));
+        const QStringList known = column(choicequeries::materialTypes());
         for (const QString& type : known) {
             if (!type.trimmed().isEmpty() && wanted.remove(type.trimmed()))
                 literals << QuotStr(type);

@@ -5,6 +5,7 @@
 #include "db/Params.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
+#include "selection/ChoiceQueries.h"
 
 namespace
 {
@@ -39,14 +40,12 @@ bool windowqueries::saveParam(const QString& paramId, const QString& value)
 
 RecordRows windowqueries::shiftRows()
 {
-    return rowsOf(QStringLiteral("Select shiftid , shiftname from shift ") +
-                  QStringLiteral(" Where shiftid <> '' ") + QStringLiteral(" order by shiftid "));
+    return rowsOf(choicequeries::shifts());
 }
 
 RecordRows windowqueries::matTypeRows()
 {
-    return rowsOf(QStringLiteral("Select distinct MatType from matList ") +
-                  QStringLiteral(" Order by MatType "));
+    return rowsOf(choicequeries::materialTypes());
 }
 
 QString windowqueries::displayDate(const QDate& date)
