@@ -107,6 +107,17 @@ void BatchBase::installBuiltPrograms()
     }
 }
 
+void InstalledProgramsTest::SetUp()
+{
+    BatchTest::SetUp();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    installBuiltPrograms();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    savedDelivery(QStringLiteral("S02"), QStringLiteral("M004"), QStringLiteral("奶油"), 3, 85.25);
+}
+
 Selection BatchBase::windowSelection(const QStringList& stores) const
 {
     Selection s;

@@ -67,5 +67,12 @@ protected:
     void SetUp() override { setUpOn(GetParam()); }
 };
 
+/** The installation with the built DPX703 and menu stand-in in its BIN, and a delivery line of S02. */
+class InstalledProgramsTest : public BatchTest
+{
+protected:
+    void SetUp() override;
+};
+
 /** The page texts of a PDF file (pdftotext), with clock times blanked. */
 QString pdfText(const QString& path);

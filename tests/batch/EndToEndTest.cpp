@@ -12,20 +12,9 @@
 #include <memory>
 
 /** The real programs, laid out as an installation: the menu stand-in starts DPX703 beside it. */
-class BatchEndToEnd : public BatchTest
+class BatchEndToEnd : public InstalledProgramsTest
 {
 protected:
-    void SetUp() override
-    {
-        BatchTest::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        installBuiltPrograms();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        savedDelivery(QStringLiteral("S02"), QStringLiteral("M004"), QStringLiteral("奶油"), 3, 85.25);
-    }
-
     /** A process with a job's environment: no display, the passwords, the store, its own runtime folder. */
     std::unique_ptr<QProcess> process(bool window = false)
     {

@@ -18,20 +18,9 @@
  * The real menu stand-in and DPX703, laid out as an installation, signing in through a settings
  * store given as a job gives it: a folder not made yet, or a name relative to where the job starts.
  */
-class SignInStore : public BatchTest
+class SignInStore : public InstalledProgramsTest
 {
 protected:
-    void SetUp() override
-    {
-        BatchTest::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        installBuiltPrograms();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        savedDelivery(QStringLiteral("S02"), QStringLiteral("M004"), QStringLiteral("奶油"), 3, 85.25);
-    }
-
     /** \a program of the installation with \a arguments, started in the scratch folder on \a store. */
     std::unique_ptr<QProcess> start(const QString& program, const QStringList& arguments,
                                     const QString& store)
