@@ -7,10 +7,10 @@
 #include "BenchReference.h"
 
 #include "app/Notifier.h"
-#include "app/ReportPreview.h"
 #include "db/Connection.h"
 #include "db/Literals.h"
 #include "platform/DbConnection.h"
+#include "reports/ReportPreview.h"
 #include "reports/SummaryReports.h"
 #include "worksheet/WorksheetCommands.h"
 #include "worksheet/WorksheetModel.h"

@@ -2,7 +2,6 @@
 
 #include "app/ErrorLog.h"
 #include "app/NumberText.h"
-#include "app/ReportPreview.h"
 #include "app/Selection.h"
 #include "app/Utilities.h"
 #include "app/globals.h"
@@ -18,6 +17,7 @@
 #include "platform/InputFile.h"
 #include "print/PrintCanvas.h"
 #include "reports/ReportExport.h"
+#include "reports/ReportPreview.h"
 #include "reports/SummaryReports.h"
 #include "worksheet/WorksheetAllocation.h"
 #include "worksheet/WorksheetCommands.h"

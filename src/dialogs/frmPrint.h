@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ReportPreview.h"
+#include "reports/ReportPreview.h"
 
 #include <QDialog>
 #include <functional>

@@ -1,18 +1,18 @@
 #include "reports/ReportExport.h"
 
 #include "app/ErrorLog.h"
-#include "app/ExportGrid.h"
-#include "app/ReportPreview.h"
 #include "app/Utilities.h"
 #include "app/globals.h"
-#include "spreadsheet/CsvWriter.h"
 #include "platform/Failure.h"
 #include "platform/FileReplace.h"
 #include "platform/InputFile.h"
 #include "platform/UiServices.h"
+#include "reports/ExportGrid.h"
+#include "reports/ReportPreview.h"
+#include "reports/XlsxReport.h"
+#include "spreadsheet/CsvWriter.h"
 #include "spreadsheet/XlsTemplateAppender.h"
 #include "spreadsheet/XlsWriter.h"
-#include "reports/XlsxReport.h"
 
 #include <QCoreApplication>
 #include <QDir>

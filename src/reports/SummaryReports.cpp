@@ -2,15 +2,15 @@
 
 #include "app/ErrorLog.h"
 #include "app/NumberText.h"
-#include "app/ReportPreview.h"
 #include "app/globals.h"
 #include "db/Connection.h"
 #include "db/Literals.h"
+#include "db/MatTypeLiterals.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
 #include "platform/Failure.h"
 #include "reports/DeliveredQuantities.h"
-#include "db/MatTypeLiterals.h"
+#include "reports/ReportPreview.h"
 #include "reports/SummaryTable.h"
 
 #include <QColor>

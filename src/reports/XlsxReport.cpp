@@ -1,7 +1,7 @@
 #include "reports/XlsxReport.h"
 
-#include "app/ExportGrid.h"
 #include "app/NumberText.h"
+#include "reports/ExportGrid.h"
 #include "spreadsheet/XlsWriter.h"
 
 #include <cmath>

@@ -2,7 +2,6 @@
 
 #include "db/TypedDate.h"
 
-#include "app/ReportPreview.h"
 #include "app/Selection.h"
 #include "app/globals.h"
 #include "batch/CsvReader.h"
@@ -13,9 +12,10 @@
 #include "export/DeliveryFile.h"
 #include "mainwin/StoreList.h"
 #include "mainwin/StoreListLoader.h"
-#include "print/PrintCanvas.h"
 #include "platform/SingleInstance.h"
+#include "print/PrintCanvas.h"
 #include "reports/ReportExport.h"
+#include "reports/ReportPreview.h"
 #include "reports/SummaryReports.h"
 #include "support/RecordingNotifier.h"
 #include "support/RecordingUi.h"

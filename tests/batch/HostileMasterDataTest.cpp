@@ -2,7 +2,6 @@
 
 #include "app/Config.h"
 #include "app/NumberText.h"
-#include "app/ReportPreview.h"
 #include "app/Selection.h"
 #include "app/globals.h"
 #include "batch/BatchCommands.h"
@@ -12,6 +11,7 @@
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
 #include "reports/ReportExport.h"
+#include "reports/ReportPreview.h"
 #include "reports/SummaryReports.h"
 #include "support/RecordingNotifier.h"
 #include "support/RecordingUi.h"

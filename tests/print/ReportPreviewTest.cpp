@@ -1,4 +1,4 @@
-#include "app/ReportPreview.h"
+#include "reports/ReportPreview.h"
 #include "app/globals.h"
 #include "print/TableFormat.h"
 #include "support/RecordingUi.h"

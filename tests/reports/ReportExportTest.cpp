@@ -1,10 +1,10 @@
 #include "ExportReading.h"
 #include "XlrdReader.h"
 
-#include "app/ReportPreview.h"
 #include "app/globals.h"
 #include "platform/FileReplace.h"
 #include "reports/ReportExport.h"
+#include "reports/ReportPreview.h"
 #include "spreadsheet/XlsTemplateAppender.h"
 #include "support/Installation.h"
 #include "support/RecordingUi.h"

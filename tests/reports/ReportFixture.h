@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/ReportPreview.h"
 #include "app/Selection.h"
 #include "app/globals.h"
 #include "platform/DbConnection.h"
+#include "reports/ReportPreview.h"
 #include "reports/SummaryReports.h"
 #include "support/Installation.h"
 #include "support/RecordingNotifier.h"

@@ -1,4 +1,4 @@
-#include "app/ExportGrid.h"
+#include "reports/ExportGrid.h"
 
 ExportGrid::ExportGrid(QObject* parent) : QAbstractTableModel(parent) {}
 

@@ -1,4 +1,4 @@
-#include "app/ReportPreview.h"
+#include "reports/ReportPreview.h"
 
 #include "app/ErrorLog.h"
 #include "app/Utilities.h"

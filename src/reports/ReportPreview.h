@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ExportGrid.h"
 #include "print/PrintCanvas.h"
+#include "reports/ExportGrid.h"
 
 #include <QDateTime>
 #include <QImage>
