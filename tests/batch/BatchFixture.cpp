@@ -118,6 +118,17 @@ void InstalledProgramsTest::SetUp()
     savedDelivery(QStringLiteral("S02"), QStringLiteral("M004"), QStringLiteral("奶油"), 3, 85.25);
 }
 
+QString InstalledProgramsTest::installScript(const QString& name, const QByteArray& body)
+{
+    const QString path = m_installation->bin() + QLatin1Char('/') + name;
+    QFile script(path);
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly)) << path.toStdString();
+    script.write("#!/bin/sh\n" + body + '\n');
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
 Selection BatchBase::windowSelection(const QStringList& stores) const
 {
     Selection s;

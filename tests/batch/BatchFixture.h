@@ -72,6 +72,8 @@ class InstalledProgramsTest : public BatchTest
 {
 protected:
     void SetUp() override;
+    /** A shell script \a name in BIN running \a body, executable by its owner; its path. */
+    QString installScript(const QString& name, const QByteArray& body);
 };
 
 /** The page texts of a PDF file (pdftotext), with clock times blanked. */

@@ -128,12 +128,7 @@ TEST_P(BatchEndToEnd, JobsAndWindowsSigningInAtOnceEachTakeTheirOwnHandOver)
 
 TEST_P(BatchEndToEnd, AProgramThatCrashesUnderTheMenuIsAFailure)
 {
-    const QString crashing = m_installation->bin() + QStringLiteral("/crashing");
-    QFile script(crashing);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nkill -SEGV $$\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString crashing = installScript(QStringLiteral("crashing"), "kill -SEGV $$");
 
     auto job = menu({"--program", crashing, "--batch", "sendfile", "--dir", "out", "--date", Day});
     ASSERT_TRUE(job->waitForFinished(60000));

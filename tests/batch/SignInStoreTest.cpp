@@ -109,12 +109,7 @@ TEST_P(SignInStore, AHandOverNotTakenHoldsTheNextSignInOnlyWhileItsMenuLives)
     const QString store = scratch(QStringLiteral("settings"));
     qputenv("DPX_SETTINGS_DIR", store.toUtf8());
     // A program that never takes its hand-over; it ends when its input does.
-    const QString neverTakes = m_installation->bin() + QStringLiteral("/never-takes");
-    QFile script(neverTakes);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nexec cat >/dev/null\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString neverTakes = installScript(QStringLiteral("never-takes"), "exec cat >/dev/null");
 
     auto first = menu({"--program", neverTakes}, store);
     QElapsedTimer given;
