@@ -45,7 +45,8 @@ QString pgString(const QString& database)
 }
 
 // Boxes of the error loggers go to standard error instead of blocking a bench run.
-class StderrUi : public QtUiServices {
+class StderrUi : public HeadlessUi
+{
 public:
     int messageBox(const QString& text, const QString&, Icon, Buttons) override
     {

@@ -10,6 +10,10 @@
 #include "platform/FontFallback.h"
 #include "platform/QtTranslations.h"
 #include "platform/SingleInstance.h"
+#include "ui/CanvasPrinter.h"
+#include "ui/MainForm.h"
+#include "ui/QtUiServices.h"
+#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <memory>
@@ -17,11 +21,14 @@
 int main(int argc, char** argv)
 {
     routeDriverNoiseToTraceLog();
+    // Documents are laid out on the paper of the printer chosen, in batch mode as in the window.
+    CanvasPrinter::installPaperLookup();
     // A batch run opens no window and may run beside one: it never reaches the instance lock.
     if (BatchOptions::requested(argc, argv))
         return batchMain(argc, argv);
 
     QApplication application(argc, argv);
+    installWidgetUi();
     installFontFallbacks();
     installQtTranslations();
     SingleInstance instance(app::programName() + QLatin1Char('-') + qEnvironmentVariable("USER"));
@@ -33,11 +40,13 @@ int main(int argc, char** argv)
 
     std::unique_ptr<fmDPX703> window;
     StartupStages stages = databaseStartupStages();
-    stages.createMainWindow = [&window]() -> QWidget* {
+    stages.createMainWindow = [&window]() -> QObject* {
         window = std::make_unique<fmDPX703>();
+        MainForm = window.get();
         return window.get();
     };
-    stages.showMainWindow = [&window](QWidget*) {
+    stages.placeMainWindow = [&window](QObject*) { PlaceFormBottomRight(window.get()); };
+    stages.showMainWindow = [&window](QObject*) {
         window->showPlaced();
         window->Form_Load();
     };

@@ -8,7 +8,6 @@
 #include "platform/UiServices.h"
 
 #include <QDir>
-#include <QWidget>
 
 namespace
 {
@@ -54,17 +53,18 @@ StartupResult MainBeside(const StartupStages& stages)
             return StartupResult::NoConnection;
         if (stages.initDPX)
             stages.initDPX();
-        MainForm = stages.createMainWindow ? stages.createMainWindow() : nullptr;
+        QObject* const mainForm = stages.createMainWindow ? stages.createMainWindow() : nullptr;
         rightsChecked = true;
-        if (stages.setRight && !stages.setRight(app::programName(), LastMsg, MainForm)) {
+        if (stages.setRight && !stages.setRight(app::programName(), LastMsg, mainForm)) {
             LastMsg = LastMsg + QStringLiteral("\r\n")
                       + (stages.localMsg ? stages.localMsg(QStringLiteral("ProgStopRun")) : QString());
             ui().messageBox(LastMsg, QString::fromUtf16(app::Title), UiServices::Icon::Critical, UiServices::OkOnly);
             return StartupResult::Refused;
         }
-        PlaceFormBottomRight(MainForm);
+        if (stages.placeMainWindow)
+            stages.placeMainWindow(mainForm);
         if (stages.showMainWindow)
-            stages.showMainWindow(MainForm);
+            stages.showMainWindow(mainForm);
         shown = true;
         return StartupResult::Running;
     } catch (...) {

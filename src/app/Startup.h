@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-class QWidget;
+class QObject;
 class SingleInstance;
 
 /**
@@ -16,11 +16,14 @@ struct StartupStages {
     /** Opens the main connection; false when it could not and has told the user. */
     std::function<bool()> initConnection;
     std::function<void()> initDPX;
-    std::function<QWidget*()> createMainWindow;
+    /** Creates the main window (not shown yet) and keeps it where the window floor reads it (MainForm). */
+    std::function<QObject*()> createMainWindow;
     /** The rights check; fills \a reason on a refusal. */
-    std::function<bool(const QString& programName, QString& reason, QWidget* mainForm)> setRight;
+    std::function<bool(const QString& programName, QString& reason, QObject* mainForm)> setRight;
     std::function<QString(const QString& messageId)> localMsg;
-    std::function<void(QWidget* mainForm)> showMainWindow;
+    /** Places the main window at the bottom right of its screen (PlaceFormBottomRight). */
+    std::function<void(QObject* mainForm)> placeMainWindow;
+    std::function<void(QObject* mainForm)> showMainWindow;
     /**
      * A start that ends before the rights check (another copy runs, no connection, a failure)
      * still spends the menu program's hand-over, so that no later start signs in on it.

@@ -2,18 +2,12 @@
 
 #include <QString>
 
-class QWidget;
-
 /** Sleeps for the whole milliseconds of \a seconds; windows are not repainted meanwhile. */
 void WaitSec(float seconds);
 bool IsDir(const QString& path);
 bool IsFile(const QString& path);
 /** "" for "", \a path + \a separator when it does not already end with it, else \a path. */
 QString AddPathSep(const QString& path, const QString& separator);
-/** Right edge on the screen's, bottom edge 375 twips above the screen's; failures ignored. */
-void PlaceFormBottomRight(QWidget* window);
-/** Centred, with the 375-twip task-bar allowance; failures ignored. */
-void CenterForm(QWidget* window);
 
 namespace twips {
 /** Twips per device pixel of the primary screen (15 at 96 dpi). */

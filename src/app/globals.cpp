@@ -18,7 +18,6 @@ QString LikeChar;
 QString IdentitySQL;
 QString LastMsg;
 QString SqlText;
-QWidget* MainForm = nullptr;
 
 namespace {
 QString g_folder;
@@ -54,5 +53,4 @@ void app::resetGlobals()
     for (QString* s : {&CustName, &Calendar, &DateSep, &LogoFile, &UserID, &IniPath, &LogPath, &ErrPath, &DBType,
                        &NowFunc, &DateQuote, &LikeChar, &IdentitySQL, &LastMsg, &SqlText})
         s->clear();
-    MainForm = nullptr;
 }

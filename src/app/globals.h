@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class QWidget;
-
 // Process-wide settings, written by start-up and the steps that own them, read everywhere else.
 
 // From the configuration file (InitGlobal).
@@ -30,9 +28,6 @@ extern QString IdentitySQL;
 extern QString LastMsg;
 // The shared buffer in which procedures assemble SQL before running it.
 extern QString SqlText;
-
-// The main window instance, once start-up has created it.
-extern QWidget* MainForm;
 
 namespace app {
 

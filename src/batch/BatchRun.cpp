@@ -17,9 +17,9 @@
 #include "platform/FontFallback.h"
 #include "worksheet/SaveLockTimeout.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 namespace
 {
@@ -66,7 +66,7 @@ StartupStages batchStages()
 {
     StartupStages stages = databaseStartupStages();
     // No window: the rights are read and kept, there are no buttons to hide.
-    stages.setRight = [](const QString& programName, QString& reason, QWidget*) {
+    stages.setRight = [](const QString& programName, QString& reason, QObject*) {
         return SetRight(programName, reason, nullptr);
     };
     return stages;
@@ -177,7 +177,7 @@ int batchMain(int argc, char** argv)
     // A scheduled job has no display; the documents are laid out all the same.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    QGuiApplication application(argc, argv);
     installFontFallbacks();
     BatchConsole console;
     return runBatch(arguments, console);

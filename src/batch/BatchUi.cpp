@@ -3,8 +3,6 @@
 #include "app/ErrorLog.h"
 #include "batch/BatchConsole.h"
 
-#include <QDialog>
-
 namespace
 {
 // The first line of every error-logger box names the failed procedure.
@@ -43,17 +41,12 @@ int BatchUi::messageBox(const QString& text, const QString&, Icon icon, Buttons 
     return answerFor(buttons);
 }
 
-int BatchUi::showModal(QDialog&)
-{
-    return QDialog::Rejected;
-}
-
-QString BatchUi::saveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&)
+QString BatchUi::saveFileName(const QString&, const QString&, const QString&, const QString&)
 {
     return m_saveAnswers.isEmpty() ? QString() : m_saveAnswers.takeFirst();
 }
 
-QString BatchUi::existingFolder(QWidget*, const QString&, const QString&)
+QString BatchUi::existingFolder(const QString&, const QString&)
 {
     return QString();
 }

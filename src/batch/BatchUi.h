@@ -9,7 +9,7 @@ class BatchConsole;
 /**
  * The UI services of a batch run: no window ever opens and nothing waits for an answer. Box texts
  * (the error loggers' boxes included) go to the console and are answered as a clerk who only
- * confirms would (OK, Yes); modal windows are not shown; the save dialogs take the file names the
+ * confirms would (OK, Yes); the save dialogs take the file names the
  * command line gave, in order.
  */
 class BatchUi : public UiServices
@@ -28,10 +28,9 @@ public:
     int messageBox(const QString& text, const QString& title, Icon icon, Buttons buttons) override;
     void beep() override {}
     void setBusyPointer(bool) override {}
-    int showModal(QDialog& dialog) override;
-    QString saveFileName(QWidget* parent, const QString& caption, const QString& proposedPath,
-                         const QString& filter, const QString& defaultSuffix) override;
-    QString existingFolder(QWidget* parent, const QString& caption, const QString& startFolder) override;
+    QString saveFileName(const QString& caption, const QString& proposedPath, const QString& filter,
+                         const QString& defaultSuffix) override;
+    QString existingFolder(const QString& caption, const QString& startFolder) override;
 
 private:
     BatchConsole& m_console;

@@ -6,8 +6,6 @@
 #include "db/Params.h"
 #include "db/Rights.h"
 
-#include <QWidget>
-
 StartupStages databaseStartupStages()
 {
     StartupStages stages;
@@ -18,7 +16,7 @@ StartupStages databaseStartupStages()
         return !programEnds;
     };
     stages.initDPX = [] { InitDPX(); };
-    stages.setRight = [](const QString& programName, QString& reason, QWidget* mainForm) {
+    stages.setRight = [](const QString& programName, QString& reason, QObject* mainForm) {
         return SetRight(programName, reason, mainForm);
     };
     stages.localMsg = [](const QString& messageId) { return LocalMsg(messageId); };

@@ -21,9 +21,11 @@ void SelectDir(QWidget* window, QLineEdit* textBox)
 
 QString BrowseFolder(QWidget* owner, const QString& title, bool fileSystemOnly, const QString& startFolder)
 {
-    // The file dialog offers nothing but file-system folders, so the flag needs no handling.
+    // The file dialog offers nothing but file-system folders, so the flag needs no handling; it opens
+    // over the active window, which is the owner whenever the clerk asked from it.
+    Q_UNUSED(owner);
     Q_UNUSED(fileSystemOnly);
-    const QString chosen = ui().existingFolder(owner, title, folderToStartIn(startFolder));
+    const QString chosen = ui().existingFolder(title, folderToStartIn(startFolder));
     // A drive root keeps its trailing separator ("D:\"), as the system writes it.
     return chosen.isEmpty() ? QString() : QDir::toNativeSeparators(chosen);
 }

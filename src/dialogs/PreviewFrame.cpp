@@ -26,7 +26,8 @@ const QString NoPrinterText =
     QStringLiteral("這部電腦沒有安裝印表機，無法列印。\n可以用「存檔PDF」把報表存成PDF檔。");
 }
 
-PreviewFrame::PreviewFrame(PrintCanvas& canvas, QWidget* parent) : QWidget(parent), m_canvas(canvas)
+PreviewFrame::PreviewFrame(PrintCanvas& canvas, QWidget* parent)
+    : QWidget(parent), m_canvas(canvas), m_printer(canvas)
 {
     m_toolbar = new PreviewToolbar(this);
     auto* bar = new QHBoxLayout(m_toolbar);
@@ -245,9 +246,9 @@ void PreviewFrame::tellWritten(const QString& path)
     emit fileWritten(path);
 }
 
-void PreviewFrame::reportPrint(PrintCanvas::PrintResult result)
+void PreviewFrame::reportPrint(CanvasPrinter::PrintResult result)
 {
-    if (result == PrintCanvas::PrintResult::NoPrinter)
+    if (result == CanvasPrinter::PrintResult::NoPrinter)
         ui().messageBox(NoPrinterText, QString::fromUtf16(app::Title), UiServices::Icon::Exclamation,
                         UiServices::OkOnly);
 }
@@ -257,14 +258,14 @@ void PreviewFrame::cmdSetupPrinter_Click()
     try {
         if (m_canvas.pageCount() < 1)
             return;
-        if (PrintCanvas::installedPrinters().isEmpty()) {
-            reportPrint(PrintCanvas::PrintResult::NoPrinter);
+        if (CanvasPrinter::installedPrinters().isEmpty()) {
+            reportPrint(CanvasPrinter::PrintResult::NoPrinter);
             return;
         }
         // The setup chosen stays the canvas's for "列印" and "列印本頁"; the range is this print's.
-        if (m_canvas.ShowPrinterDialog())
-            reportPrint(
-                m_canvas.PrintDocument(false, m_canvas.dialogPages().first, m_canvas.dialogPages().second));
+        if (m_printer.ShowPrinterDialog())
+            reportPrint(m_printer.PrintDocument(false, m_printer.dialogPages().first,
+                                                m_printer.dialogPages().second));
     } catch (...) {
         ErrLog(QStringLiteral("cmdSetupPrinter_Click"));
     }
@@ -312,7 +313,7 @@ void PreviewFrame::cmdPrintPage_Click()
 {
     try {
         const int page = m_canvas.previewPage();
-        reportPrint(m_canvas.PrintDocument(false, page, page));
+        reportPrint(m_printer.PrintDocument(false, page, page));
     } catch (...) {
         ErrLog(QStringLiteral("cmdPrintPage_Click"));
     }
@@ -323,7 +324,7 @@ void PreviewFrame::cmdPrint_Click()
     m_print->setEnabled(false);
     ui().setBusyPointer(true);
     try {
-        const auto result = m_canvas.PrintDocument();
+        const auto result = m_printer.PrintDocument();
         m_print->setEnabled(true);
         ui().setBusyPointer(false);
         reportPrint(result);
@@ -337,9 +338,9 @@ void PreviewFrame::cmdPrint_Click()
 void PreviewFrame::cmdSavePdf_Click()
 {
     try {
-        const QString path = ReportExport::askFile(window(), QStringLiteral("存檔PDF"),
-                                                   pdfFileName(m_pdfName ? m_pdfName() : QString()),
-                                                   QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
+        const QString path =
+            ReportExport::askFile(QStringLiteral("存檔PDF"), pdfFileName(m_pdfName ? m_pdfName() : QString()),
+                                  QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
         if (path.isEmpty())
             return;
         ui().setBusyPointer(true);

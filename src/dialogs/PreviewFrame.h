@@ -2,6 +2,7 @@
 
 #include "dialogs/PreviewZoom.h"
 #include "print/PrintCanvas.h"
+#include "ui/CanvasPrinter.h"
 
 #include <QWidget>
 #include <functional>
@@ -25,6 +26,8 @@ public:
     PreviewFrame(PrintCanvas& canvas, QWidget* parent = nullptr);
 
     PrintCanvas& canvas() { return m_canvas; }
+    /** The printer side of the canvas: its setup stays while this frame shows the canvas. */
+    CanvasPrinter& printer() { return m_printer; }
     PreviewToolbar* vsFrame() const { return m_toolbar; }
     PrintPageView* pageView() const { return m_view; }
     /** Shows or hides "存檔XLS", "存檔XLSX" and "存檔CSV". */
@@ -73,9 +76,10 @@ private:
     /** Sizes the view for its zoom inside the scroll area. */
     void layoutView();
     /** Tells the user when nothing could be printed for want of a printer. */
-    void reportPrint(PrintCanvas::PrintResult result);
+    void reportPrint(CanvasPrinter::PrintResult result);
 
     PrintCanvas& m_canvas;
+    CanvasPrinter m_printer;
     PreviewToolbar* m_toolbar = nullptr;
     QScrollArea* m_scroll = nullptr;
     PrintPageView* m_view = nullptr;

@@ -3,6 +3,7 @@
 #include "app/NumberText.h"
 #include "app/globals.h"
 #include "platform/UiServices.h"
+#include "ui/ModalWindows.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -86,5 +87,5 @@ ConflictChoice dlgSaveConflicts::ask(QWidget* parent, const QList<SaveConflict>&
 {
     dlgSaveConflicts dialog(parent);
     dialog.setConflicts(conflicts);
-    return choiceOf(ui().showModal(dialog));
+    return choiceOf(modals().showModal(dialog));
 }

@@ -3,6 +3,7 @@
 #include "app/ErrorLog.h"
 #include "app/Utilities.h"
 #include "platform/UiServices.h"
+#include "ui/ModalWindows.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -78,7 +79,7 @@ bool fmMultiSelect::SelectItems(const RecordRows& rows, const QString& title)
             m_fgList->setCurrentCell(0, 0);
         m_fgList->setFocus();
         m_selection.reset(m_fgList->rowCount());
-        ui().showModal(*this);
+        modals().showModal(*this);
         return m_selection.result(m_cancelled);
     } catch (...) {
         ErrLog(QStringLiteral("SelectStore"));

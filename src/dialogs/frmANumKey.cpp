@@ -4,6 +4,7 @@
 #include "app/Utilities.h"
 #include "dialogs/KeypadText.h"
 #include "platform/UiServices.h"
+#include "ui/ModalWindows.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -138,7 +139,7 @@ bool frmANumKey::ShowInput2(QString& pvInputText, const QString& pvHeader,
         setText(pvDefault.value_or(QString()));
         m_entered = false;
         m_placement.placeOrBottomRight(*this);
-        ui().showModal(*this);
+        modals().showModal(*this);
         if (!m_entered)
             return false;
         pvInputText = m_txtDisp->text();

@@ -5,6 +5,7 @@
 #include "dialogs/CodeGrid.h"
 #include "dialogs/ListPaging.h"
 #include "platform/UiServices.h"
+#include "ui/ModalWindows.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -68,7 +69,7 @@ bool frmCombo::ShowPick(const RecordRows& rows, QLineEdit* first, QLineEdit* sec
             setTitle(0, *label0);
         if (label1)
             setTitle(1, *label1);
-        ui().showModal(*this);
+        modals().showModal(*this);
         if (!m_picked)
             return false;
         const int row = m_fgCode->currentRow();

@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "dialogs/MonthGrid.h"
 #include "platform/UiServices.h"
+#include "ui/ModalWindows.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -114,7 +115,7 @@ bool frmFgDate::PickDate(std::optional<QDate> date)
         adjustSize();
         m_placement.place(*this);
         m_fgCal->setFocus();
-        ui().showModal(*this);
+        modals().showModal(*this);
         if (m_windowTag.isEmpty())
             return false;
         DATEPICKED = m_display ? m_display(m_windowTag) : m_windowTag;

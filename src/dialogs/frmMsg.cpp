@@ -4,6 +4,7 @@
 #include "app/Utilities.h"
 #include "app/globals.h"
 #include "platform/UiServices.h"
+#include "ui/ModalWindows.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -114,7 +115,7 @@ void frmMsg::ShowMsg(const QString& pvMsg, int pvSeconds)
         m_txtMsg->setPlainText(pvMsg);
         setEnabled(true);
         m_timer1->start(m_tickInterval);
-        ui().showModal(*this);
+        modals().showModal(*this);
         // The modal show may come back without the window having closed itself (a test's stand-in).
         m_timer1->stop();
     } catch (...) {

@@ -4,6 +4,7 @@
 #include "app/Utilities.h"
 #include "dialogs/CodeGrid.h"
 #include "platform/UiServices.h"
+#include "ui/ModalWindows.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -66,7 +67,7 @@ bool frmPickF2::PickList(const std::optional<QString>& title0, const std::option
         if (m_fgCode->rowCount() > 0 && m_fgCode->currentRow() < 0)
             m_fgCode->setCurrentCell(0, 0);
         m_fgCode->setFocus();
-        ui().showModal(*this);
+        modals().showModal(*this);
         if (m_cancelled)
             return false;
         const int row = m_fgCode->currentRow();

@@ -50,11 +50,12 @@ frmPrint::frmPrint() : QDialog(nullptr, Qt::Window)
         if (!path.isEmpty())
             m_frame->tellWritten(path);
     };
-    connect(m_frame, &PreviewFrame::saveCsvRequested, this, [this, tell] { tell(ReportExport::cmdSaveDoc(m_report, this)); });
+    connect(m_frame, &PreviewFrame::saveCsvRequested, this,
+            [this, tell] { tell(ReportExport::cmdSaveDoc(m_report)); });
     connect(m_frame, &PreviewFrame::saveXlsRequested, this,
-            [this, sure, tell] { tell(ReportExport::cmdSaveXLS(m_report, sure, this)); });
+            [this, sure, tell] { tell(ReportExport::cmdSaveXLS(m_report, sure)); });
     connect(m_frame, &PreviewFrame::saveXlsxRequested, this,
-            [this, sure, tell] { tell(ReportExport::cmdSaveXLSX(m_report, sure, this)); });
+            [this, sure, tell] { tell(ReportExport::cmdSaveXLSX(m_report, sure)); });
     connect(m_frame, &PreviewFrame::fileWritten, this, [this](const QString& path) {
         if (m_writtenNotice)
             m_writtenNotice(QStringLiteral("報表已存檔: ") + QDir::toNativeSeparators(path));

@@ -5,6 +5,8 @@
 #include "dialogs/SureLayout.h"
 #include "dialogs/TransposedList.h"
 #include "platform/UiServices.h"
+#include "ui/ModalWindows.h"
+#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -97,7 +99,7 @@ bool frmSure::ShowMsg(const QString& pvMsg, const QString& pvTitle, const QStrin
         setFixedSize(twips::toPixels(WindowWidth),
                      twips::toPixels(SureLayout::height(m_fgList->rowCount(), pbShortSize)));
         CenterForm(this);
-        ui().showModal(*this);
+        modals().showModal(*this);
         return m_answer;
     } catch (...) {
         ErrLog(QStringLiteral("frmSure_ShowMsg"));

@@ -3,6 +3,7 @@
 #include "app/ErrorLog.h"
 #include "dialogs/PreviewFrame.h"
 #include "platform/UiServices.h"
+#include "ui/ModalWindows.h"
 
 #include <QCoreApplication>
 #include <QVBoxLayout>
@@ -56,7 +57,7 @@ int frmVSPBlank::showPreview()
 {
     m_frame->refresh();
     setWindowState(windowState() | Qt::WindowMaximized);
-    return ui().showModal(*this);
+    return modals().showModal(*this);
 }
 
 void frmVSPBlank::cmdExit_Click()

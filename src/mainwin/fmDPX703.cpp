@@ -3,17 +3,17 @@
 #include "app/ErrorLog.h"
 #include "app/Utilities.h"
 #include "app/globals.h"
+#include "db/TypedDate.h"
+#include "deliverynotes/DeliveryNotes.h"
+#include "deliverynotes/NotePreview.h"
 #include "dialogs/FolderSelection.h"
+#include "dialogs/SummaryPreviewWindow.h"
 #include "dialogs/dlgSaveConflicts.h"
 #include "dialogs/fmMultiSelect.h"
 #include "dialogs/frmANumKey.h"
 #include "dialogs/frmCombo.h"
 #include "dialogs/frmFgDate.h"
 #include "dialogs/frmPickF2.h"
-#include "deliverynotes/DeliveryNotes.h"
-#include "deliverynotes/NotePreview.h"
-#include "db/TypedDate.h"
-#include "dialogs/SummaryPreviewWindow.h"
 #include "dialogs/frmVSPBlank.h"
 #include "export/DeliveryFile.h"
 #include "mainwin/MatTypeText.h"
@@ -27,9 +27,11 @@
 #include "mainwin/WindowQueries.h"
 #include "mainwin/WorksheetDelegate.h"
 #include "mainwin/WorksheetView.h"
-#include "print/PrintCanvas.h"
 #include "platform/UiServices.h"
+#include "print/PrintCanvas.h"
 #include "reports/SummaryReports.h"
+#include "ui/CanvasPrinter.h"
+#include "ui/WindowPlacement.h"
 #include "worksheet/WorksheetAllocation.h"
 #include "worksheet/WorksheetCommands.h"
 #include "worksheet/WorksheetModel.h"
@@ -734,7 +736,7 @@ void fmDPX703::txtM1Printer_DblClick()
             m_frmPickF2->openBeside(m_txtM1Printer);
         }
         m_frmPickF2->clearRows();
-        const QStringList printers = PrintCanvas::installedPrinters();
+        const QStringList printers = CanvasPrinter::installedPrinters();
         for (int i = 0; i < printers.size(); ++i)
             m_frmPickF2->addRow(QString::number(i) + QLatin1Char('\t') + printers[i]);
         if (m_frmPickF2->PickList(QString(), QStringLiteral("印表機名稱"))) {

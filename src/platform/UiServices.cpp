@@ -1,17 +1,11 @@
 #include "platform/UiServices.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QDialog>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QMessageBox>
+#include <cstdio>
 
 namespace {
 std::unique_ptr<UiServices>& current()
 {
-    static std::unique_ptr<UiServices> services = std::make_unique<QtUiServices>();
+    static std::unique_ptr<UiServices> services = std::make_unique<HeadlessUi>();
     return services;
 }
 } // namespace
@@ -24,94 +18,30 @@ UiServices& ui()
 std::unique_ptr<UiServices> installUi(std::unique_ptr<UiServices> services)
 {
     std::unique_ptr<UiServices> previous = std::move(current());
-    current() = services ? std::move(services) : std::make_unique<QtUiServices>();
+    current() = services ? std::move(services) : std::make_unique<HeadlessUi>();
     return previous;
 }
 
-int QtUiServices::messageBox(const QString& text, const QString& title, Icon icon, Buttons buttons)
+int HeadlessUi::cautiousAnswer(Buttons buttons)
 {
-    QMessageBox box;
-    box.setWindowTitle(title);
-    box.setText(text);
-    switch (icon) {
-    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case Icon::Information: box.setIcon(QMessageBox::Information); break;
-    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case Icon::Question: box.setIcon(QMessageBox::Question); break;
-    }
-    struct Choice {
-        QMessageBox::StandardButton button;
-        Answer answer;
-        const char16_t* caption; // the system's own Traditional Chinese captions
-    };
-    const Choice ok{QMessageBox::Ok, Ok, u"確定"};
-    const Choice cancel{QMessageBox::Cancel, Cancel, u"取消"};
-    const Choice yes{QMessageBox::Yes, Yes, u"是(&Y)"};
-    const Choice no{QMessageBox::No, No, u"否(&N)"};
-    const Choice abort{QMessageBox::Abort, Abort, u"中止(&A)"};
-    const Choice retry{QMessageBox::Retry, Retry, u"重試(&R)"};
-    const Choice ignore{QMessageBox::Ignore, Ignore, u"略過(&I)"};
-    QList<Choice> choices;
     switch (buttons) {
-    case OkOnly: choices = {ok}; break;
-    case OkCancel: choices = {ok, cancel}; break;
-    case AbortRetryIgnore: choices = {abort, retry, ignore}; break;
-    case YesNoCancel: choices = {yes, no, cancel}; break;
-    case YesNo: choices = {yes, no}; break;
-    case RetryCancel: choices = {retry, cancel}; break;
+    case OkOnly:
+        return Ok;
+    case OkCancel:
+    case RetryCancel:
+    case YesNoCancel:
+        return Cancel;
+    case YesNo:
+        return No;
+    case AbortRetryIgnore:
+        return Abort;
     }
-    QMessageBox::StandardButtons set;
-    for (const Choice& c : choices)
-        set |= c.button;
-    box.setStandardButtons(set);
-    // Named here as well, so the box speaks Chinese even where Qt's catalogues are missing.
-    for (const Choice& c : choices)
-        if (QAbstractButton* b = box.button(c.button))
-            b->setText(QString::fromUtf16(c.caption));
-    const int pressed = box.exec();
-    for (const Choice& c : choices)
-        if (c.button == pressed)
-            return c.answer;
-    return choices.size() == 1 ? choices.front().answer : Cancel;
+    return Cancel;
 }
 
-void QtUiServices::beep()
+int HeadlessUi::messageBox(const QString& text, const QString& title, Icon, Buttons buttons)
 {
-    QApplication::beep();
-}
-
-void QtUiServices::setBusyPointer(bool busy)
-{
-    if (busy) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        return;
-    }
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
-}
-
-int QtUiServices::showModal(QDialog& dialog)
-{
-    return dialog.exec();
-}
-
-QString QtUiServices::saveFileName(QWidget* parent, const QString& caption, const QString& proposedPath,
-                                   const QString& filter, const QString& defaultSuffix)
-{
-    QFileDialog dialog(parent, caption, proposedPath, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(defaultSuffix);
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    return dialog.selectedFiles().value(0);
-}
-
-QString QtUiServices::existingFolder(QWidget* parent, const QString& caption, const QString& startFolder)
-{
-    // A start folder that does not exist would be offered as a name to choose; home is a real place.
-    const QFileInfo start(startFolder);
-    const QString folder = start.exists() && start.isDir() ? startFolder : QDir::homePath();
-    return QFileDialog::getExistingDirectory(parent, caption, folder);
+    const QString line = title.isEmpty() ? text : title + QStringLiteral(": ") + text;
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    return cautiousAnswer(buttons);
 }

@@ -3,13 +3,11 @@
 #include <QString>
 #include <memory>
 
-class QDialog;
-class QWidget;
-
 /**
- * Everything the user sees and hears outside the program's own windows: the system message
- * box, beeps, the busy pointer, modal windows and the file and folder dialogs. The program uses
- * the Qt implementation; tests install one that records and answers without blocking.
+ * What the user sees and hears outside the program's own windows: the system message box, beeps,
+ * the busy pointer and the file and folder dialogs. The window installs the widget implementation,
+ * batch mode one that writes to the console, tests one that records and answers without blocking.
+ * Nothing here names a widget, so the logic floors can tell the user things without linking any.
  */
 class UiServices {
 public:
@@ -24,33 +22,39 @@ public:
     virtual void beep() = 0;
     /** Shows the busy pointer, or sets the pointer back to the default. */
     virtual void setBusyPointer(bool busy) = 0;
-    /** Shows \a dialog modally and returns its result code when it closes. */
-    virtual int showModal(QDialog& dialog) = 0;
     /**
-     * Save-mode file dialog; "" when cancelled. A name typed without suffix gets \a defaultSuffix
-     * (when not empty) before the dialog asks whether to replace an existing file: the name it
-     * returns is the name to write.
+     * Save-mode file dialog over the active window; "" when cancelled. A name typed without suffix
+     * gets \a defaultSuffix (when not empty) before the dialog asks whether to replace an existing
+     * file: the name it returns is the name to write.
      */
-    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& proposedPath,
-                                 const QString& filter, const QString& defaultSuffix) = 0;
-    /** The system folder browser; "" when cancelled. */
-    virtual QString existingFolder(QWidget* parent, const QString& caption, const QString& startFolder) = 0;
+    virtual QString saveFileName(const QString& caption, const QString& proposedPath, const QString& filter,
+                                 const QString& defaultSuffix) = 0;
+    /** The system folder browser over the active window; "" when cancelled. */
+    virtual QString existingFolder(const QString& caption, const QString& startFolder) = 0;
 };
 
-/** The implementation in force; the Qt one until another is installed. */
+/** The implementation in force; until one is installed, the console's (see HeadlessUi). */
 UiServices& ui();
 
-/** Replaces the implementation in force and returns the previous one. */
+/** Replaces the implementation in force and returns the previous one; null puts the console's back. */
 std::unique_ptr<UiServices> installUi(std::unique_ptr<UiServices> services);
 
-/** The real thing: QMessageBox, QApplication::beep, override cursors, QDialog::exec, QFileDialog. */
-class QtUiServices : public UiServices {
+/**
+ * For a process without a window (tools, benches): box texts go to standard error and each box is
+ * answered with its cautious choice (OK on a lone button, else Cancel, No or Abort), since nobody
+ * confirmed anything; file dialogs are cancelled.
+ */
+class HeadlessUi : public UiServices
+{
 public:
+    static int cautiousAnswer(Buttons buttons);
+
     int messageBox(const QString& text, const QString& title, Icon icon, Buttons buttons) override;
-    void beep() override;
-    void setBusyPointer(bool busy) override;
-    int showModal(QDialog& dialog) override;
-    QString saveFileName(QWidget* parent, const QString& caption, const QString& proposedPath,
-                         const QString& filter, const QString& defaultSuffix) override;
-    QString existingFolder(QWidget* parent, const QString& caption, const QString& startFolder) override;
+    void beep() override {}
+    void setBusyPointer(bool) override {}
+    QString saveFileName(const QString&, const QString&, const QString&, const QString&) override
+    {
+        return {};
+    }
+    QString existingFolder(const QString&, const QString&) override { return {}; }
 };

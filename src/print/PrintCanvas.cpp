@@ -1,15 +1,9 @@
 #include "print/PrintCanvas.h"
 
 #include "platform/Failure.h"
+#include "print/PaperSize.h"
 #include "print/PrintPdfWriter.h"
-#include "print/PrintRenderer.h"
-#include "platform/UiServices.h"
 
-#include <QPageLayout>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -46,15 +40,8 @@ PrintCanvas::~PrintCanvas() = default;
 
 QSizeF PrintCanvas::paperSize() const
 {
-    if (m_paper.isEmpty()) {
-        QPageSize size(QPageSize::A4);
-        const QPrinterInfo info = m_printerName.isEmpty() ? QPrinterInfo::defaultPrinter()
-                                                          : QPrinterInfo::printerInfo(m_printerName);
-        if (!info.isNull() && info.defaultPageSize().isValid())
-            size = info.defaultPageSize();
-        const QSizeF points = size.size(QPageSize::Point);
-        m_paper = QSizeF(points.width() * 20, points.height() * 20);
-    }
+    if (m_paper.isEmpty())
+        m_paper = papersize::ofPrinter(m_printerName);
     return m_paper;
 }
 
@@ -89,8 +76,6 @@ void PrintCanvas::setPrinterName(const QString& name)
         return;
     m_printerName = name;
     m_paper = QSizeF();
-    // Another printer's setup does not carry over: copies, duplex and tray belong to the one chosen.
-    m_printer.reset();
 }
 
 void PrintCanvas::setTableSeparators(const QString& separators)
@@ -457,93 +442,6 @@ void PrintCanvas::DrawPicture(const QImage& picture, double x1, double y1, doubl
 }
 
 // ---- Output ------------------------------------------------------------------------------------
-
-QStringList PrintCanvas::installedPrinters()
-{
-    return QPrinterInfo::availablePrinterNames();
-}
-
-QPrinter& PrintCanvas::printerSetup()
-{
-    if (!m_printer) {
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        if (!m_printerName.isEmpty())
-            m_printer->setPrinterName(m_printerName);
-    }
-    return *m_printer;
-}
-
-bool PrintCanvas::ShowPrinterDialog()
-{
-    QPrinter& printer = printerSetup();
-    QPrintDialog dialog(&printer);
-    dialog.setMinMax(1, qMax(1, pageCount()));
-    if (ui().showModal(dialog) != QDialog::Accepted)
-        return false;
-    m_dialogPages = printer.printRange() == QPrinter::PageRange
-                        ? QPair<int, int>(printer.fromPage(), printer.toPage())
-                        : QPair<int, int>(0, 0);
-    // The range is this print's; the rest of the setup stays for the prints that follow.
-    printer.setPrintRange(QPrinter::AllPages);
-    // The printer chosen is the canvas's printer from now on, setup and all.
-    m_printerName = printer.printerName();
-    m_paper = QSizeF();
-    return true;
-}
-
-PrintCanvas::PrintResult PrintCanvas::PrintDocument(bool showDialog, int firstPage, int lastPage)
-{
-    if (pageCount() == 0)
-        return PrintResult::Empty;
-    QPrinter& printer = printerSetup();
-    // Printing to a file needs no printer; the setup says so when a dialog chose it.
-    if (installedPrinters().isEmpty() && printer.outputFileName().isEmpty())
-        return PrintResult::NoPrinter;
-    int first = firstPage > 0 ? firstPage : 1;
-    int last = lastPage > 0 ? lastPage : pageCount();
-    first = qBound(1, first, pageCount());
-    last = qBound(first, last, pageCount());
-
-    printer.setFullPage(true);
-    if (showDialog) {
-        QPrintDialog dialog(&printer);
-        dialog.setMinMax(1, pageCount());
-        dialog.setFromTo(first, last);
-        if (ui().showModal(dialog) != QDialog::Accepted)
-            return PrintResult::Cancelled;
-        if (printer.printRange() == QPrinter::PageRange) {
-            first = qBound(1, printer.fromPage(), pageCount());
-            last = qBound(first, printer.toPage(), pageCount());
-        }
-        printer.setPrintRange(QPrinter::AllPages);
-        m_printerName = printer.printerName();
-    }
-    auto layoutOf = [&](const PrintPage& page) {
-        const QSizeF points(page.width / 20, page.height / 20);
-        const bool landscape = page.width > page.height;
-        const QSizeF portrait = landscape ? points.transposed() : points;
-        return QPageLayout(QPageSize(portrait, QPageSize::Point),
-                           landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
-    };
-    printer.setPageLayout(layoutOf(m_doc.page(first - 1)));
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw Failure(failure::PathFileAccess,
-                      QStringLiteral("The printer %1 cannot be opened").arg(printer.printerName()));
-    const double scale = printer.resolution() / 1440.0;
-    for (int i = first; i <= last; ++i) {
-        if (i > first) {
-            printer.setPageLayout(layoutOf(m_doc.page(i - 1)));
-            printer.newPage();
-        }
-        painter.save();
-        painter.scale(scale, scale);
-        PrintRenderer::renderPage(painter, m_doc.page(i - 1));
-        painter.restore();
-    }
-    painter.end();
-    return PrintResult::Printed;
-}
 
 void PrintCanvas::SavePdf(const QString& path) const
 {

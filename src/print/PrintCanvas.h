@@ -13,20 +13,18 @@
 #include <QStringList>
 #include <memory>
 
-class QPrinter;
-
 /**
  * The print canvas: the settings and operations that reports and delivery notes draw with, and
  * the layout engine that turns them into the pages of a PrintDocumentModel. Positions and sizes
  * are twips from the top-left corner of the page, font sizes points. Nothing is printed until
- * PrintDocument is called; the preview, the printer and the PDF writer all paint the same pages.
+ * a renderer paints the pages: the preview, the printer (CanvasPrinter) and the PDF writer paint the same
+ * ones.
  */
 class PrintCanvas : public QObject
 {
     Q_OBJECT
 public:
     enum class Orientation { Portrait, Landscape };
-    enum class PrintResult { Printed, Empty, NoPrinter, Cancelled };
     /** Zoom value of the page view: the whole page fits the preview. */
     static constexpr int PageView = 0;
 
@@ -68,22 +66,6 @@ public:
     void ClosePageOverlay();
     void DrawPicture(const QImage& picture, double x1, double y1, double x2, double y2);
 
-    /**
-     * Prints pages \a firstPage to \a lastPage (1-based, 0: first or last) on the printer. Empty
-     * documents and machines without a printer print nothing and say so in the result.
-     */
-    PrintResult PrintDocument(bool showDialog = false, int firstPage = 0, int lastPage = 0);
-    /**
-     * The printer dialog on the canvas's printer setup; true when the user confirmed it. All that
-     * was chosen there (printer, copies, duplex, paper source, ...) stays the setup of every later
-     * print of this canvas; the page range chosen holds for the print that follows the dialog,
-     * as dialogPages() gives it.
-     */
-    bool ShowPrinterDialog();
-    /** The first and last page the last confirmed printer dialog chose; 0 and 0 for all pages. */
-    QPair<int, int> dialogPages() const { return m_dialogPages; }
-    /** The printer setup that every print of this canvas uses. */
-    QPrinter& printerSetup();
     /** Writes the whole document to a PDF file; throws Failure when it cannot be written. */
     void SavePdf(const QString& path) const;
 
@@ -133,10 +115,10 @@ public:
     int pageColumns() const { return m_pageColumns; }
     void setPageColumns(int columns);
 
+    /** The printer the pages are laid out for ("": the default printer); printing itself is CanvasPrinter's.
+     */
     const QString& printerName() const { return m_printerName; }
     void setPrinterName(const QString& name);
-    /** The installed printers' names; empty on a machine without printers. */
-    static QStringList installedPrinters();
 
     int pageCount() const { return m_doc.pageCount(); }
     /** The page the preview shows, 1-based; kept within the document. */
@@ -202,8 +184,6 @@ private:
     int m_pageColumns = 1;
     QString m_printerName;
     mutable QSizeF m_paper; // portrait, twips; empty until asked
-    std::unique_ptr<QPrinter> m_printer; // made when first asked for
-    QPair<int, int> m_dialogPages{0, 0};
     // The format string parsed last, with the separators it was parsed with.
     QString m_formatText;
     QString m_formatSeparators;

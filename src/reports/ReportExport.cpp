@@ -67,11 +67,11 @@ void checkTemplate(const QString& templatePath)
 // export folder, the suffix handed to the dialog so the name it checks is the name written. \a write
 // writes the chosen file; the path is noted for the next dialog when it did. "" when cancelled or not
 // written.
-QString askAndWrite(ReportPreview& report, QWidget* parent, const QString& caption, const QString& suffix,
+QString askAndWrite(ReportPreview& report, const QString& caption, const QString& suffix,
                     const std::function<bool(const QString&)>& write)
 {
     const QString path = ReportExport::askFile(
-        parent, caption, ReportExport::proposedFileName(report.fvHeader) + QLatin1Char('.') + suffix,
+        caption, ReportExport::proposedFileName(report.fvHeader) + QLatin1Char('.') + suffix,
         suffix + QStringLiteral("檔案(*.") + suffix + QStringLiteral(");;所有檔案 (*)"), suffix);
     if (path.isEmpty())
         return QString();
@@ -126,36 +126,38 @@ void ReportExport::written(const QString& path)
     lastFolder() = path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
 }
 
-QString ReportExport::askFile(QWidget* parent, const QString& caption, const QString& fileName,
-                              const QString& filter, const QString& suffix)
+QString ReportExport::askFile(const QString& caption, const QString& fileName, const QString& filter,
+                              const QString& suffix)
 {
-    return ui().saveFileName(parent, caption, exportFolder() + QLatin1Char('/') + fileName, filter, suffix);
+    return ui().saveFileName(caption, exportFolder() + QLatin1Char('/') + fileName, filter, suffix);
 }
 
-QString ReportExport::cmdSaveDoc(ReportPreview& report, QWidget* parent)
+QString ReportExport::cmdSaveDoc(ReportPreview& report)
 {
     try {
-        return askAndWrite(report, parent, QStringLiteral("存檔CSV"), QStringLiteral("csv"), [&](const QString& path) {
-            const ExportGrid& grid = report.fgList();
-            replaceFile(path, CsvWriter::toBytes(rowsOf(grid), grid.columnCount()));
-            return true;
-        });
+        return askAndWrite(report, QStringLiteral("存檔CSV"), QStringLiteral("csv"),
+                           [&](const QString& path) {
+                               const ExportGrid& grid = report.fgList();
+                               replaceFile(path, CsvWriter::toBytes(rowsOf(grid), grid.columnCount()));
+                               return true;
+                           });
     } catch (...) {
         ErrLog(QStringLiteral("frmPrint_cmdSaveDoc_Click"));
         return QString();
     }
 }
 
-QString ReportExport::cmdSaveXLS(ReportPreview& report, const SureDialog& sure, QWidget* parent)
+QString ReportExport::cmdSaveXLS(ReportPreview& report, const SureDialog& sure)
 {
     try {
-        return askAndWrite(report, parent, QStringLiteral("存檔XLS"), QStringLiteral("xls"), [&](const QString& path) {
-            const ExportGrid& grid = report.fgList();
-            const bool done =
-                IsFile(templatePath()) ? Save2SampleXLS(grid, path, sure) : Save2XLS(grid, path, sure);
-            QDir::setCurrent(app::programFolder());
-            return done;
-        });
+        return askAndWrite(report, QStringLiteral("存檔XLS"), QStringLiteral("xls"),
+                           [&](const QString& path) {
+                               const ExportGrid& grid = report.fgList();
+                               const bool done = IsFile(templatePath()) ? Save2SampleXLS(grid, path, sure)
+                                                                        : Save2XLS(grid, path, sure);
+                               QDir::setCurrent(app::programFolder());
+                               return done;
+                           });
     } catch (...) {
         ErrLog(QStringLiteral("frmPrint_cmdSaveXLS_Click"));
         return QString();
@@ -166,7 +168,7 @@ bool ReportExport::Save2XLS(const ExportGrid& grid, const QString& path, const S
 {
     try {
         // The closed file dialog is cleared from the screen before the work starts.
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return writeWorkbook(XlsWriter::writeNew(path, rowsOf(grid), grid.columnCount()), path, sure);
     } catch (...) {
         ErrLog(QStringLiteral("Save2XLS"));
@@ -177,7 +179,7 @@ bool ReportExport::Save2XLS(const ExportGrid& grid, const QString& path, const S
 bool ReportExport::Save2SampleXLS(const ExportGrid& grid, const QString& path, const SureDialog& sure)
 {
     try {
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         checkTemplate(templatePath());
         return writeWorkbook(
             XlsWriter::writeFromTemplate(templatePath(), path, rowsOf(grid), grid.columnCount()), path, sure);
@@ -187,10 +189,10 @@ bool ReportExport::Save2SampleXLS(const ExportGrid& grid, const QString& path, c
     }
 }
 
-QString ReportExport::cmdSaveXLSX(ReportPreview& report, const SureDialog& sure, QWidget* parent)
+QString ReportExport::cmdSaveXLSX(ReportPreview& report, const SureDialog& sure)
 {
     try {
-        return askAndWrite(report, parent, QStringLiteral("存檔XLSX"), QStringLiteral("xlsx"),
+        return askAndWrite(report, QStringLiteral("存檔XLSX"), QStringLiteral("xlsx"),
                            [&](const QString& path) {
                                const bool done = Save2XLSX(report.fgList(), path, sure);
                                QDir::setCurrent(app::programFolder());
@@ -205,7 +207,7 @@ QString ReportExport::cmdSaveXLSX(ReportPreview& report, const SureDialog& sure,
 bool ReportExport::Save2XLSX(const ExportGrid& grid, const QString& path, const SureDialog& sure)
 {
     try {
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return writeWorkbook(XlsxWriter::write(path, XlsxReport::sheetOf(grid)), path, sure);
     } catch (...) {
         ErrLog(QStringLiteral("Save2XLSX"));

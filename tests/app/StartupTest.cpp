@@ -5,7 +5,6 @@
 #include "support/RecordingUi.h"
 
 #include <QFile>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,22 +19,25 @@ struct Trace {
             return connects;
         };
         s.initDPX = [this] { steps << QStringLiteral("InitDPX"); };
-        s.createMainWindow = [this]() -> QWidget* {
+        s.createMainWindow = [this]() -> QObject* {
             steps << QStringLiteral("window");
             return &window;
         };
-        s.setRight = [this, allowed, reason](const QString& program, QString& out, QWidget* form) {
+        s.setRight = [this, allowed, reason](const QString& program, QString& out, QObject* form) {
             steps << QStringLiteral("SetRight ") + program + (form == &window ? QStringLiteral(" form") : QString());
             if (!allowed)
                 out = reason;
             return allowed;
         };
         s.localMsg = [](const QString& id) { return id == QStringLiteral("ProgStopRun") ? QStringLiteral("程式停止執行") : QString(); };
-        s.showMainWindow = [this](QWidget*) { steps << QStringLiteral("show"); };
+        s.placeMainWindow = [this](QObject* form) {
+            steps << QStringLiteral("place") + (form == &window ? QStringLiteral(" form") : QString());
+        };
+        s.showMainWindow = [this](QObject*) { steps << QStringLiteral("show"); };
         s.spendHandOver = [this] { steps << QStringLiteral("spend hand-over"); };
         return s;
     }
-    QWidget window;
+    QObject window;
 };
 } // namespace
 
@@ -46,9 +48,9 @@ TEST(Startup, RunsTheStagesInOrderAndShowsTheWindow)
     SingleInstance lock(QStringLiteral("DPX703"), inst.root());
     Trace t;
     EXPECT_EQ(Main(t.stages(true, true, {}), lock), StartupResult::Running);
-    EXPECT_EQ(t.steps, (QStringList{"catalogue", "connection", "InitDPX", "window", "SetRight DPX703 form", "show"}));
+    EXPECT_EQ(t.steps, (QStringList{"catalogue", "connection", "InitDPX", "window", "SetRight DPX703 form",
+                                    "place form", "show"}));
     EXPECT_EQ(ErrPath, inst.bin() + QStringLiteral("/../LOG/DPX703.ERR")) << "configuration is read first";
-    EXPECT_EQ(MainForm, &t.window);
     EXPECT_TRUE(ui->boxes.isEmpty());
 }
 

@@ -138,8 +138,8 @@ TEST_P(RightsTest, StartUpShowsTheRefusalWithProgStopRun)
     handOver(menu->connectionString(), "G1", "stranger");
     QWidget window;
     StartupStages stages;
-    stages.createMainWindow = [&window]() -> QWidget* { return &window; };
-    stages.setRight = [](const QString& program, QString& reason, QWidget* form) {
+    stages.createMainWindow = [&window]() -> QObject* { return &window; };
+    stages.setRight = [](const QString& program, QString& reason, QObject* form) {
         return SetRight(program, reason, form);
     };
     stages.localMsg = [](const QString& id) { return LocalMsg(id); };

@@ -1,5 +1,5 @@
 #include "platform/QtTranslations.h"
-#include "platform/UiServices.h"
+#include "ui/QtUiServices.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,5 +1,6 @@
 #include "print/PrintCanvas.h"
 #include "print/PrintFontMetrics.h"
+#include "ui/CanvasPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ TEST_F(CanvasLayout, EmptyDocumentHasNoPages)
     canvas.setCurrentY(500);
     canvas.EndDocument();
     EXPECT_EQ(canvas.pageCount(), 0);
-    EXPECT_EQ(canvas.PrintDocument(), PrintCanvas::PrintResult::Empty);
+    EXPECT_EQ(CanvasPrinter(canvas).PrintDocument(), CanvasPrinter::PrintResult::Empty);
 }
 
 TEST_F(CanvasLayout, ParagraphsFollowTheAlignmentAndMoveDown)

@@ -6,6 +6,7 @@
 #include "dialogs/frmPrint.h"
 #include "dialogs/frmVSPBlank.h"
 #include "support/RecordingUi.h"
+#include "ui/CanvasPrinter.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -215,7 +216,7 @@ TEST_F(PreviewWindows, PrintingAnEmptyDocumentDoesNothing)
 
 TEST_F(PreviewWindows, WithoutAPrinterPrintingSaysSoAndNothingFails)
 {
-    if (!PrintCanvas::installedPrinters().isEmpty())
+    if (!CanvasPrinter::installedPrinters().isEmpty())
         GTEST_SKIP() << "this machine has a printer";
     frmVSPBlank w;
     drawPages(w.vsp(), 2);
@@ -313,7 +314,7 @@ TEST_F(PreviewWindows, SharedBlankWindowListsThePrinters)
     frmVSPBlank& shared = frmVSPBlank::shared();
     EXPECT_EQ(&shared, &frmVSPBlank::shared());
     EXPECT_FALSE(shared.isVisible());
-    EXPECT_EQ(shared.vsp().installedPrinters(), QPrinterInfo::availablePrinterNames());
+    EXPECT_EQ(CanvasPrinter::installedPrinters(), QPrinterInfo::availablePrinterNames());
 }
 
 TEST_F(PreviewWindows, FiveHundredPagesPageByPage)

@@ -1,5 +1,6 @@
 #include "print/PrintCanvas.h"
 #include "support/RecordingUi.h"
+#include "ui/CanvasPrinter.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -37,39 +38,40 @@ TEST(PrinterSetup, TheDialogsChoicesAreKeptForTheLaterPrints)
     canvas.EndDocument();
 
     ScopedRecordingUi ui;
+    CanvasPrinter printer(canvas);
     bool duplexHeld = false; // printing to a PDF file has no duplex to hold
     ui->onModal = [&](QDialog& dialog) {
-        QPrinter* printer = static_cast<QPrintDialog&>(dialog).printer();
-        printer->setOutputFileName(file);
-        printer->setCopyCount(2);
-        printer->setDuplex(QPrinter::DuplexLongSide);
-        duplexHeld = printer->duplex() == QPrinter::DuplexLongSide;
-        printer->setPrintRange(QPrinter::PageRange);
-        printer->setFromTo(2, 2);
+        QPrinter* chosen = static_cast<QPrintDialog&>(dialog).printer();
+        chosen->setOutputFileName(file);
+        chosen->setCopyCount(2);
+        chosen->setDuplex(QPrinter::DuplexLongSide);
+        duplexHeld = chosen->duplex() == QPrinter::DuplexLongSide;
+        chosen->setPrintRange(QPrinter::PageRange);
+        chosen->setFromTo(2, 2);
         return int(QDialog::Accepted);
     };
-    ASSERT_TRUE(canvas.ShowPrinterDialog());
-    EXPECT_EQ(canvas.dialogPages(), (QPair<int, int>(2, 2)));
-    ASSERT_EQ(canvas.PrintDocument(false, canvas.dialogPages().first, canvas.dialogPages().second),
-              PrintCanvas::PrintResult::Printed);
+    ASSERT_TRUE(printer.ShowPrinterDialog());
+    EXPECT_EQ(printer.dialogPages(), (QPair<int, int>(2, 2)));
+    ASSERT_EQ(printer.PrintDocument(false, printer.dialogPages().first, printer.dialogPages().second),
+              CanvasPrinter::PrintResult::Printed);
     const QString second = pdfText(file);
     EXPECT_TRUE(second.contains(QStringLiteral("第2頁")));
     EXPECT_FALSE(second.contains(QStringLiteral("第1頁")));
 
     // "列印" later: all pages, on the setup the dialog left.
-    ASSERT_EQ(canvas.PrintDocument(), PrintCanvas::PrintResult::Printed);
+    ASSERT_EQ(printer.PrintDocument(), CanvasPrinter::PrintResult::Printed);
     const QString all = pdfText(file);
     for (const char* page : {"第1頁", "第2頁", "第3頁"})
         EXPECT_TRUE(all.contains(QString::fromUtf8(page))) << page;
-    EXPECT_EQ(canvas.printerSetup().copyCount(), 2);
+    EXPECT_EQ(printer.printerSetup().copyCount(), 2);
     if (duplexHeld)
-        EXPECT_EQ(canvas.printerSetup().duplex(), QPrinter::DuplexLongSide);
-    EXPECT_EQ(canvas.printerSetup().outputFileName(), file);
+        EXPECT_EQ(printer.printerSetup().duplex(), QPrinter::DuplexLongSide);
+    EXPECT_EQ(printer.printerSetup().outputFileName(), file);
     EXPECT_EQ(ui->modalShows, 1);
 
     // A cancelled dialog prints nothing.
     ui->onModal = [](QDialog&) { return int(QDialog::Rejected); };
-    EXPECT_FALSE(canvas.ShowPrinterDialog());
+    EXPECT_FALSE(printer.ShowPrinterDialog());
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "platform/UiServices.h"
+#include "ui/ModalWindows.h"
 
 #include <QStringList>
 #include <functional>
 #include <memory>
+
+class QDialog;
 
 /** What a command showed through the UI services, recorded instead of shown. */
 struct ShownBox {
@@ -18,7 +21,8 @@ struct ShownBox {
  * A UiServices that never blocks: boxes are recorded and answered with \a answer (or the
  * first queued answer), modal windows are handed to \a onModal (by default not shown at all).
  */
-class RecordingUi : public UiServices {
+class RecordingUi : public UiServices, public ModalWindows
+{
 public:
     QList<ShownBox> boxes;
     QList<int> answers;
@@ -47,12 +51,13 @@ public:
             ++pointerResets;
     }
     int showModal(QDialog& dialog) override;
-    QString saveFileName(QWidget*, const QString&, const QString& proposedPath, const QString&,
+    QString saveFileName(const QString&, const QString& proposedPath, const QString&,
                          const QString& defaultSuffix) override;
-    QString existingFolder(QWidget*, const QString&, const QString&) override;
+    QString existingFolder(const QString&, const QString&) override;
 };
 
-/** Installs a RecordingUi for the life of the object and puts the previous one back. */
+/** Installs a RecordingUi (boxes and modal windows) for the life of the object and puts the previous ones
+ * back. */
 class ScopedRecordingUi {
 public:
     ScopedRecordingUi();
@@ -63,4 +68,5 @@ public:
 private:
     RecordingUi* m_ui;
     std::unique_ptr<UiServices> m_previous;
+    std::unique_ptr<ModalWindows> m_previousModals;
 };

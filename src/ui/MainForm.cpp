@@ -1,0 +1,3 @@
+#include "ui/MainForm.h"
+
+QWidget* MainForm = nullptr;
