@@ -9,6 +9,7 @@
 #include "batch/CsvReader.h"
 #include "batch/WorksheetCsv.h"
 #include "db/Connection.h"
+#include "db/DatabaseBehaviour.h"
 #include "db/TextComparison.h"
 #include "deliverynotes/DeliveryNotes.h"
 #include "deliverynotes/NotePreview.h"
@@ -230,7 +231,7 @@ BatchExit batchcommands::save(const QString& from, const Selection& selection, N
     QStringList problems;
     TextComparison::Rule materialNames;
     try {
-        materialNames = TextComparison::of(DBConn()).rule(TextComparison::Column::MaterialName);
+        materialNames = DatabaseBehaviour::of(DBConn()).texts().rule(TextComparison::Column::MaterialName);
     } catch (...) {
         ErrLog(QStringLiteral("DPX703_Batch_Save"));
         return BatchExit::Failed;

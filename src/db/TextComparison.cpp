@@ -1,5 +1,6 @@
 #include "db/TextComparison.h"
 
+#include "db/DatabaseBehaviour.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
 #include "platform/Failure.h"
@@ -124,12 +125,7 @@ TextComparison TextComparison::exact()
 
 TextComparison TextComparison::of(DbConnection& connection)
 {
-    // Asked once per connection: the answer is the tables', which stay as they are meanwhile.
-    if (const auto* known = std::any_cast<TextComparison>(&connection.learned()))
-        return *known;
-    TextComparison comparison = probe(connection);
-    connection.learned() = comparison;
-    return comparison;
+    return DatabaseBehaviour::of(connection).texts();
 }
 
 TextComparison TextComparison::probe(DbConnection& connection)

@@ -50,9 +50,11 @@ public:
     };
 
     /**
-     * The rules of \a connection's tables, asked of the server the first time and then kept with
-     * the connection; runs outside any transaction (each probe may fail alone).
+     * The rules of \a connection's tables as the server answers them now; runs outside any
+     * transaction (each probe may fail alone). DatabaseBehaviour asks once and keeps the answer.
      */
+    static TextComparison probe(DbConnection& connection);
+    /** The rules kept with \a connection: DatabaseBehaviour::of(connection).texts(). */
     static TextComparison of(DbConnection& connection);
     /** Exact comparison everywhere: a database made by this program's own schema. */
     static TextComparison exact();
@@ -68,7 +70,5 @@ public:
     bool savesInMemory() const;
 
 private:
-    static TextComparison probe(DbConnection& connection);
-
     std::array<Rule, ColumnCount> m_rules{};
 };

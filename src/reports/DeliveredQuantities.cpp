@@ -2,6 +2,7 @@
 
 #include "app/NumberText.h"
 #include "app/globals.h"
+#include "db/DatabaseBehaviour.h"
 #include "db/Literals.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
@@ -12,33 +13,37 @@ DeliveredQuantities::DeliveredQuantities(const Selection& selection, const QStri
 {
     // Without a date nothing can match; NULL says so on every server, where an empty text
     // would be refused as a date by some of them.
-    const QString dateLiteral = date.isEmpty() ? QStringLiteral("NULL") : QuotStr(date);
-    // SQLite plans without statistics: where an installation has an index on OrderNo it would
-    // walk every 'DPX' row of the years through it. The unary plus leaves it no way in but the
-    // date; the other servers weigh their indexes themselves.
-    const QString orderNoColumn =
-        DBType == QLatin1String("SQLITE") ? QStringLiteral("+OrderNO") : QStringLiteral("OrderNO");
-    const QString orderNo =
-        QStringLiteral(" And ") + orderNoColumn +
-        (selection.shiftMode() ? QStringLiteral(" = ") + QuotStr(selection.deliveryOrderNo())
-                               : QStringLiteral(" = 'DPX' "));
+    m_dateLiteral = date.isEmpty() ? QStringLiteral("NULL") : QuotStr(date);
+    m_orderNoTest = selection.shiftMode() ? QStringLiteral(" = ") + QuotStr(selection.deliveryOrderNo())
+                                          : QStringLiteral(" = 'DPX' ");
     QStringList stores;
     for (const QString& store : selection.stores)
         stores << QuotStr(store);
-    m_sql = QStringLiteral(" SELECT MATName , StoreID ,  sum(Qty) AS ORDERQTY") +
-            QStringLiteral(" From MATORDER") + QStringLiteral(" WHERE OrderDate = ") + dateLiteral +
-            QStringLiteral(" And Qty <> 0 ") + orderNo + QStringLiteral(" And StoreID in (") +
-            stores.join(QLatin1Char(',')) + QStringLiteral(")") +
-            QStringLiteral(" Group by MATName , StoreID  ") + QStringLiteral(" Order by MATName , StoreID ");
+    m_storeList = stores.join(QLatin1Char(','));
+}
+
+QString DeliveredQuantities::sql(DbConnection& connection) const
+{
+    // A planner without statistics (SQLite) would walk every 'DPX' row of the years through an
+    // index on OrderNo where an installation has one. The unary plus leaves it no way in but the
+    // date; the other servers weigh their indexes themselves.
+    const QString orderNoColumn = DatabaseBehaviour::of(connection).plansWithoutStatistics()
+                                      ? QStringLiteral("+OrderNO")
+                                      : QStringLiteral("OrderNO");
+    return QStringLiteral(" SELECT MATName , StoreID ,  sum(Qty) AS ORDERQTY") +
+           QStringLiteral(" From MATORDER") + QStringLiteral(" WHERE OrderDate = ") + m_dateLiteral +
+           QStringLiteral(" And Qty <> 0 ") + QStringLiteral(" And ") + orderNoColumn + m_orderNoTest +
+           QStringLiteral(" And StoreID in (") + m_storeList + QStringLiteral(")") +
+           QStringLiteral(" Group by MATName , StoreID  ") + QStringLiteral(" Order by MATName , StoreID ");
 }
 
 void DeliveredQuantities::load(DbConnection& connection)
 {
     m_byName.clear();
-    m_texts = TextComparison::of(connection);
+    m_texts = DatabaseBehaviour::of(connection).texts();
     const TextComparison::Rule& names = m_texts.rule(TextComparison::Column::OrderMaterialName);
     const TextComparison::Rule& stores = m_texts.rule(TextComparison::Column::OrderStoreId);
-    SqlText = m_sql;
+    SqlText = sql(connection);
     auto rs = connection.openRecordSet(SqlText);
     for (; !rs->eof(); rs->moveNext()) {
         if (rs->isNull(0))

@@ -24,8 +24,8 @@ public:
     /** \a date in stored form ("" selects nothing); the stores and the shift come from \a selection. */
     DeliveredQuantities(const Selection& selection, const QString& date);
 
-    /** The SQL, as it is run. */
-    const QString& sql() const { return m_sql; }
+    /** The SQL, as it is run on \a connection. */
+    QString sql(DbConnection& connection) const;
     /** Reads the day's deliveries from \a connection. */
     void load(DbConnection& connection);
     /**
@@ -37,7 +37,9 @@ public:
               double& total) const;
 
 private:
-    QString m_sql;
+    QString m_dateLiteral;
+    QString m_orderNoTest; // the order number's comparison
+    QString m_storeList;
     TextComparison m_texts;
     // Per material key, the stores' sums by store key, in the order read.
     QHash<QString, QList<QPair<QString, double>>> m_byName;

@@ -4,6 +4,7 @@
 #include "app/Notifier.h"
 #include "app/NumberText.h"
 #include "app/globals.h"
+#include "db/DatabaseBehaviour.h"
 #include "db/Literals.h"
 #include "db/TextComparison.h"
 #include "platform/DbConnection.h"
@@ -319,14 +320,15 @@ void DeliverySave::writeEachLine()
         if (rec.RNo == 0) {
             m_procedure = AddName;
             m_silent = true;
-            matorder::add(rec, m_db);
+            ADD_MATORDER(rec, m_db);
             m_procedure = WriterName;
             m_silent = false;
-            m_db.execute(QStringLiteral("update matorder set upddate = ") + NowFunc +
-                         QStringLiteral(" Where rno = ") + NumText(rec.RNo));
+            m_db.execute(QStringLiteral("update matorder set upddate = ") +
+                         DatabaseBehaviour::of(m_db).nowFunc() + QStringLiteral(" Where rno = ") +
+                         NumText(rec.RNo));
         } else {
             m_procedure = UpdateName;
-            matorder::update(rec, m_db);
+            UPD_MATORDER(rec, m_db);
         }
     }
     progress(90);
@@ -445,12 +447,13 @@ SaveResult DeliverySave::run()
         // another save, and says so (SQLite; the server's waits are bounded by the transaction).
         DbConnection::BusyWait busy(m_db, m_options.lockTimeoutSeconds * 1000, waiting);
         // Outside the transaction: a probe the server refuses must not abort it.
-        m_texts = TextComparison::of(m_db);
+        DatabaseBehaviour& database = DatabaseBehaviour::of(m_db);
+        m_texts = database.texts();
         if (!collect(result)) {
             result.status = SaveResult::Status::Refused;
             return result;
         }
-        const bool setBased = m_texts.savesInMemory() && MatOrderBulk::supports(m_db);
+        const bool setBased = m_texts.savesInMemory() && database.feedsRowsInBulk();
         std::optional<ErrorInfo> failure;
         bool timedOut = false;
         bool committing = false;

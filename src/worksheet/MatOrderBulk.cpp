@@ -1,8 +1,7 @@
 #include "worksheet/MatOrderBulk.h"
 
 #include "app/NumberText.h"
-#include "app/globals.h"
-#include "db/Dialect.h"
+#include "db/DatabaseBehaviour.h"
 #include "db/Literals.h"
 #include "platform/DbConnection.h"
 
@@ -40,12 +39,6 @@ QString sqlValue(const QString& text)
 
 } // namespace
 
-bool MatOrderBulk::supports(DbConnection& connection)
-{
-    return connection.driverName() == QLatin1String("QSQLITE") ||
-           DialectOf(connection).dbType == QLatin1String("PG_SQL");
-}
-
 namespace
 {
 
@@ -65,7 +58,8 @@ bool sqliteHasJson(DbConnection& db)
 } // namespace
 
 MatOrderBulk::MatOrderBulk(DbConnection& connection, const QString& date, const QString& orderNo, Feed feed)
-    : m_db(connection), m_feed(feed), m_dateLiteral(QuotDate(date)), m_orderNoLiteral(QuotStr(orderNo))
+    : m_db(connection), m_feed(feed), m_dateLiteral(QuotDate(date)), m_orderNoLiteral(QuotStr(orderNo)),
+      m_now(DatabaseBehaviour::of(connection).nowFunc())
 {
     if (m_feed == Feed::Chosen) {
         if (connection.driverName() != QLatin1String("QSQLITE"))
@@ -201,19 +195,19 @@ void MatOrderBulk::insert(const QList<Row>& rows)
         write(head + QStringLiteral(" ) SELECT ") + jsonValue(0) + QStringLiteral(", ") + m_dateLiteral +
                   QStringLiteral(", ") + m_orderNoLiteral + QStringLiteral(", ") + jsonValue(1) +
                   QStringLiteral(", ") + jsonValue(2) + QStringLiteral(", ") + jsonValue(3) +
-                  QStringLiteral(", ") + jsonValue(4) + QStringLiteral(", '', ") + NowFunc +
-                  QStringLiteral(", ") + NowFunc + QStringLiteral(" FROM json_each(?) AS v"),
+                  QStringLiteral(", ") + jsonValue(4) + QStringLiteral(", '', ") + m_now +
+                  QStringLiteral(", ") + m_now + QStringLiteral(" FROM json_each(?) AS v"),
               rows, cells);
         return;
     }
     const bool arrays = m_feed == Feed::Arrays;
     const QString values =
         arrays ? QStringLiteral(" ) SELECT v.s, ") + m_dateLiteral + QStringLiteral(", ") + m_orderNoLiteral +
-                     QStringLiteral(", v.n, v.m, v.q, v.p, '', ") + NowFunc + QStringLiteral(", ") + NowFunc +
+                     QStringLiteral(", v.n, v.m, v.q, v.p, '', ") + m_now + QStringLiteral(", ") + m_now +
                      QStringLiteral(" FROM unnest(?::text[], ?::text[], ?::text[], ?::numeric[], "
                                     "?::numeric[]) WITH ORDINALITY AS v(s, n, m, q, p, i) ORDER BY v.i")
                : QStringLiteral(" ) VALUES ( ?, ") + m_dateLiteral + QStringLiteral(", ") + m_orderNoLiteral +
-                     QStringLiteral(", ?, ?, ?, ?, '', ") + NowFunc + QStringLiteral(", ") + NowFunc +
+                     QStringLiteral(", ?, ?, ?, ?, '', ") + m_now + QStringLiteral(", ") + m_now +
                      QStringLiteral(" )");
     write(head + values, rows, cells);
 }
@@ -229,7 +223,7 @@ void MatOrderBulk::update(const QList<Row>& rows)
     };
     const QString set = QStringLiteral("UPDATE MATORDER SET Qty = ") + value("q", 0) +
                         QStringLiteral(", MatPrice = ") + value("p", 1) + QStringLiteral(", MatNo = ") +
-                        value("n", 2) + QStringLiteral(", Remark = '', UpdDate = ") + NowFunc;
+                        value("n", 2) + QStringLiteral(", Remark = '', UpdDate = ") + m_now;
     // The day and order number the row numbers were read with, named again: with them the planner
     // joins the day's rows to the arrays, where the row numbers alone let it hash the whole table.
     const QString where =

@@ -37,9 +37,6 @@ public:
         EachRow, // SQLite: the prepared statement run once per row
     };
 
-    /** True where the connection takes these statements (SQLite; PostgreSQL native or through ODBC). */
-    static bool supports(DbConnection& connection);
-
     MatOrderBulk(DbConnection& connection, const QString& date, const QString& orderNo,
                  Feed feed = Feed::Chosen);
 
@@ -66,5 +63,6 @@ private:
     Feed m_feed;
     QString m_dateLiteral;
     QString m_orderNoLiteral;
+    QString m_now; // the database's current time
     QHash<double, QString> m_numbers;
 };

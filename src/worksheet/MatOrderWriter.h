@@ -17,18 +17,13 @@ struct MatOrderRec {
     QString MatNo;
 };
 
-/** Rewrites the row with the record's RNo; false (after an error box) when the statement failed. */
-bool UPD_MATORDER(const MatOrderRec& rec, DbConnection& connection);
-/** Inserts the record and sets its RNo from the identity query; false (logged silently) on failure. */
-bool ADD_MATORDER(MatOrderRec& rec, DbConnection& connection);
-
-namespace matorder {
-/** The UPDATE statement of UPD_MATORDER. */
-QString updateSql(const MatOrderRec& rec);
-/** The INSERT statement of ADD_MATORDER. */
-QString insertSql(const MatOrderRec& rec);
-/** Runs the statement of UPD_MATORDER; throws on failure. */
-void update(const MatOrderRec& rec, DbConnection& connection);
-/** Runs the insert and the identity query of ADD_MATORDER and sets the record's RNo; throws on failure. */
-void add(MatOrderRec& rec, DbConnection& connection);
-} // namespace matorder
+/**
+ * Rewrites the row with the record's RNo on \a connection. Throws on failure: the save it runs in
+ * rolls back first and then logs the failure under this name, with the error box.
+ */
+void UPD_MATORDER(const MatOrderRec& rec, DbConnection& connection);
+/**
+ * Inserts the record and sets its RNo from the identity query of \a connection's database. Throws
+ * on failure; the save logs it under this name without a box.
+ */
+void ADD_MATORDER(MatOrderRec& rec, DbConnection& connection);

@@ -1,6 +1,5 @@
 #include "worksheet/SaveTransaction.h"
 
-#include "db/Dialect.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
 
@@ -41,18 +40,7 @@ bool serverLockTimeout(const Failure& failure)
 SaveTransaction::SaveTransaction(DbConnection& connection, int timeoutSeconds, const std::function<void()>& waiting)
     : m_connection(connection)
 {
-    // The lock of the database this connection reached, whatever the main connection's dialect.
-    const QString dbType = DialectOf(connection).dbType;
-    if (connection.driverName() == QLatin1String("QSQLITE"))
-        m_lock = Lock::SqliteWrite;
-    else if (dbType == QLatin1String("PG_SQL"))
-        m_lock = Lock::PgAdvisory;
-    else if (dbType == QLatin1String("MS_SQL"))
-        m_lock = Lock::SqlServerAppLock;
-    else if (dbType == QLatin1String("ORACLE"))
-        m_lock = Lock::OracleTable;
-    else
-        m_lock = Lock::Table;
+    m_lock = DatabaseBehaviour::of(connection).saveLock();
 
     m_timeoutMs = qint64(qMax(timeoutSeconds, 0)) * 1000;
     m_waiting = waiting;

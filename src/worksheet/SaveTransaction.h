@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/DatabaseBehaviour.h"
 #include "platform/DbConnection.h"
 
 #include <QString>
@@ -66,7 +67,8 @@ public:
     static constexpr const char* AppLockResource = "DPX703_MATORDER";
 
 private:
-    enum class Lock { SqliteWrite, PgAdvisory, SqlServerAppLock, OracleTable, Table };
+    using Lock = DatabaseBehaviour::SaveLock;
+
     void begin();
     bool tryLock();
     bool pgLockHeldElsewhere() const;

@@ -4,6 +4,7 @@
 #include "app/Notifier.h"
 #include "app/NumberText.h"
 #include "db/Connection.h"
+#include "db/DatabaseBehaviour.h"
 #include "db/Literals.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
@@ -11,7 +12,7 @@
 
 WorksheetAllocation::Stock WorksheetAllocation::readStock(DbConnection& connection)
 {
-    const TextComparison texts = TextComparison::of(connection);
+    const TextComparison texts = DatabaseBehaviour::of(connection).texts();
     Stock stock;
     stock.listNames = texts.rule(TextComparison::Column::MaterialName);
     stock.stockNames = texts.rule(TextComparison::Column::StockMaterialName);

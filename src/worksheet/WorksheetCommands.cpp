@@ -4,15 +4,15 @@
 #include "app/NumberText.h"
 #include "app/globals.h"
 #include "db/Connection.h"
+#include "db/DatabaseBehaviour.h"
 #include "db/Literals.h"
 #include "db/MatTypeLiterals.h"
 #include "db/TextComparison.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
-#include "worksheet/OrderSnapshot.h"
+#include "worksheet/DayOrders.h"
 #include "worksheet/SaveLockTimeout.h"
 #include "worksheet/StockLookup.h"
-#include "worksheet/StoreColumns.h"
 #include "worksheet/WorksheetModel.h"
 
 #include <optional>
@@ -46,86 +46,6 @@ void reportProgress(Notifier* notifier, int done, int total)
 // connection found.
 const QString LostCommitText = QStringLiteral("存檔時與資料庫的連線中斷, 重新連線查核: ");
 
-QStringList storeIds(const WorksheetModel& sheet)
-{
-    QStringList ids;
-    for (int k = 1; k <= sheet.storeCount(); ++k)
-        ids << sheet.storeId(k);
-    return ids;
-}
-
-/**
- * The worksheet rows by the keys MATORDER.MatName's "=" gives their names, top to bottom. A store
- * order meets its material's row as the two name columns compare (the name as MatList holds it);
- * a delivery line as the save finds it, by the name its literal carries (blanks at both ends
- * dropped), so the build shows exactly the line the save will update.
- */
-struct RowKeys {
-    QHash<QString, QVector<int>> byName;
-    QHash<QString, QVector<int>> byLiteral;
-};
-
-RowKeys rowsByKey(const WorksheetModel& sheet, const TextComparison::Rule& orderNames)
-{
-    RowKeys rows;
-    rows.byName.reserve(sheet.lastRow());
-    rows.byLiteral.reserve(sheet.lastRow());
-    for (int r = 1; r <= sheet.lastRow(); ++r) {
-        const QString name = sheet.text(r, WorksheetModel::MatNameCol);
-        rows.byName[orderNames.key(name)].append(r);
-        rows.byLiteral[orderNames.literalKey(name)].append(r);
-    }
-    return rows;
-}
-
-OrderSnapshot readSnapshot(const Selection& selection, const WorksheetModel& sheet, const QString& date,
-                           const TextComparison& texts)
-{
-    return OrderSnapshot::read(
-        DBConn(), StoreColumns(storeIds(sheet), texts.rule(TextComparison::Column::OrderStoreId)),
-        sheet.storeCount(), date, selection.shiftId, selection.shiftMode(), selection.deliveryOrderNo());
-}
-
-// One store's column pair from the day's lines: the orders, then the saved delivery lines, which
-// replace the proposal when there are any. A line fills the first row of its material; every row
-// of the material learns the stored delivery line, as the save will match it.
-void fillStore(WorksheetModel& sheet, const OrderSnapshot::Store& lines, int qtyCol,
-               const TextComparison::Rule& orderNames, const RowKeys& rowKeys)
-{
-    const int sendCol = qtyCol + 1;
-    sheet.setColumnBack(qtyCol, WorksheetModel::OrderedBack);
-    const bool oneStore = sheet.storeCount() == 1;
-    for (const OrderSnapshot::Line& line : lines.orders) {
-        const auto rows = rowKeys.byName.constFind(orderNames.key(line.matName));
-        if (rows == rowKeys.byName.constEnd())
-            continue;
-        const int row = rows->first();
-        if (oneStore && sheet.remarkCol() >= 0)
-            sheet.setText(row, sheet.remarkCol(), line.remark);
-        sheet.setNumber(row, qtyCol, line.qty);
-        sheet.setNumber(row, sendCol, line.qty);
-    }
-    if (lines.deliveries.isEmpty())
-        return;
-    for (int r = 1; r <= sheet.lastRow(); ++r)
-        sheet.setText(r, sendCol, QString());
-    for (const OrderSnapshot::Line& line : lines.deliveries) {
-        const auto rows = rowKeys.byLiteral.constFind(orderNames.key(line.matName));
-        if (rows == rowKeys.byLiteral.constEnd())
-            continue;
-        for (int row : rows.value())
-            if (!sheet.origin(row, sendCol).stored)
-                sheet.setStored(row, sendCol, line.qty);
-        const int row = rows->first();
-        if (line.price != 0)
-            sheet.setNumber(row, sheet.priceCol(), line.price);
-        if (line.qty != 0) {
-            sheet.setNumber(row, sendCol, line.qty);
-            sheet.setCellFore(row, sendCol, WorksheetModel::SavedFore);
-        }
-    }
-}
-
 } // namespace
 
 bool fmDPX0509_SetFGLIST(const Selection& selection, WorksheetModel& sheet, Notifier& notifier,
@@ -154,7 +74,7 @@ bool fmDPX0509_SetFGLIST(const Selection& selection, WorksheetModel& sheet, Noti
         }
         // The clerk sees the texts without the padding of fixed-length columns; the name as its
         // column compares it, so a name the save writes back is the one the table holds.
-        const TextComparison probed = texts ? TextComparison() : TextComparison::of(DBConn());
+        const TextComparison probed = texts ? TextComparison() : DatabaseBehaviour::of(DBConn()).texts();
         const TextComparison::Rule& names =
             (texts ? *texts : probed).rule(TextComparison::Column::MaterialName);
         for (; !rs->eof(); rs->moveNext())
@@ -170,16 +90,10 @@ bool fmDPX0509_SetFGLIST(const Selection& selection, WorksheetModel& sheet, Noti
     }
 }
 
-bool fmDPX0509_CalcSendQty(const Selection& selection, WorksheetModel& sheet, const QString& date, int qtyCol)
+bool fmDPX0509_CalcSendQty(const DayOrders& day, WorksheetModel& sheet, int qtyCol)
 {
     try {
-        if (date.isEmpty())
-            return false;
-        WorksheetModel::Build build(sheet);
-        const TextComparison texts = TextComparison::of(DBConn());
-        const TextComparison::Rule& orderNames = texts.rule(TextComparison::Column::OrderMaterialName);
-        const OrderSnapshot snapshot = readSnapshot(selection, sheet, date, texts);
-        fillStore(sheet, snapshot.store((qtyCol - 2) / 2), qtyCol, orderNames, rowsByKey(sheet, orderNames));
+        day.fill(sheet, qtyCol);
         return true;
     } catch (...) {
         ErrLog(QStringLiteral("fmDPX0509_CalcSendQty"));
@@ -197,30 +111,23 @@ bool fmDPX0509_cmdCalc_Click(const Selection& selection, WorksheetModel& sheet, 
         {
             // One reset for the whole build: a view attached hears of the new worksheet once.
             WorksheetModel::Build build(sheet);
-            const TextComparison texts = TextComparison::of(DBConn());
-            const TextComparison::Rule& orderNames = texts.rule(TextComparison::Column::OrderMaterialName);
+            const TextComparison texts = DatabaseBehaviour::of(DBConn()).texts();
             if (!fmDPX0509_SetFGLIST(selection, sheet, notifier, &texts))
                 return false;
             // Every store's lines in one statement: one snapshot, never half of another save.
             bool baseKnown = true;
-            std::optional<OrderSnapshot> snapshot;
+            std::optional<DayOrders> day;
             try {
-                snapshot = readSnapshot(selection, sheet, date, texts);
+                day.emplace(DBConn(), selection, sheet, date, texts);
             } catch (...) {
                 ErrLog(QStringLiteral("fmDPX0509_CalcSendQty"));
                 baseKnown = false;
             }
-            const RowKeys rowKeys = rowsByKey(sheet, orderNames);
             for (int k = 1; k <= sheet.storeCount(); ++k) {
-                try {
-                    if (snapshot)
-                        fillStore(sheet, snapshot->store(k), WorksheetModel::qtyCol(k), orderNames, rowKeys);
-                    else
-                        sheet.setColumnBack(WorksheetModel::qtyCol(k), WorksheetModel::OrderedBack);
-                } catch (...) {
-                    ErrLog(QStringLiteral("fmDPX0509_CalcSendQty"));
+                if (!day)
+                    sheet.setColumnBack(WorksheetModel::qtyCol(k), WorksheetModel::OrderedBack);
+                else if (!fmDPX0509_CalcSendQty(*day, sheet, WorksheetModel::qtyCol(k)))
                     baseKnown = false;
-                }
             }
             try {
                 sheet.calcTotalQty();

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class DayOrders;
 class DbConnection;
 class TextComparison;
 class WorksheetModel;
@@ -25,8 +26,12 @@ bool fmDPX0509_cmdCalc_Click(const Selection& selection, WorksheetModel& sheet, 
 bool fmDPX0509_SetFGLIST(const Selection& selection, WorksheetModel& sheet, Notifier& notifier,
                          const TextComparison* texts = nullptr);
 
-/** Fills the column pair of the store whose ID heads \a qtyCol from the orders of \a date (stored form). */
-bool fmDPX0509_CalcSendQty(const Selection& selection, WorksheetModel& sheet, const QString& date, int qtyCol);
+/**
+ * Fills the column pair of the store whose ID heads \a qtyCol from the day's orders and delivery
+ * lines, which the build reads once for every store; false after logging a failure (the store's
+ * columns stay as far as they were filled, and the build goes on with the next store).
+ */
+bool fmDPX0509_CalcSendQty(const DayOrders& day, WorksheetModel& sheet, int qtyCol);
 
 /**
  * Asked when a save meets lines that someone else changed since the worksheet was built: the

@@ -1,11 +1,12 @@
 #include "NotesFixture.h"
 
 #include "db/Connection.h"
+#include "db/DatabaseBehaviour.h"
 #include "db/TextComparison.h"
 #include "deliverynotes/DeliveryNotes.h"
 #include "deliverynotes/PrintSOrderLetter.h"
-#include "platform/DbConnection.h"
 #include "dialogs/frmVSPBlank.h"
+#include "platform/DbConnection.h"
 
 #include <functional>
 
@@ -182,7 +183,7 @@ TEST_P(LetterQuantityModes, EveryLookupGivesTheSameDocumentAsPerRowQueries)
             f.db().exec(alter);
         DBConn().open(); // a connection learns how the tables compare names once
         const TextComparison::Rule orderNames =
-            TextComparison::of(DBConn()).rule(TextComparison::Column::OrderMaterialName);
+            DatabaseBehaviour::of(DBConn()).texts().rule(TextComparison::Column::OrderMaterialName);
         for (const bool shift : {false, true}) {
             for (const bool qty0 : {false, true}) {
                 Selection s = NotesFixture::selection({"S01"});

@@ -278,7 +278,7 @@ TEST(SummaryQueryPlan, OnSqliteTheDeliveriesAreReadByTheDate)
             s.shiftId = QStringLiteral("1");
         }
         const DeliveredQuantities delivered(s, QStringLiteral("2021/03/05"));
-        auto rs = DBConn().openRecordSet(QStringLiteral("EXPLAIN QUERY PLAN ") + delivered.sql());
+        auto rs = DBConn().openRecordSet(QStringLiteral("EXPLAIN QUERY PLAN ") + delivered.sql(DBConn()));
         QStringList plan;
         for (; !rs->eof(); rs->moveNext())
             plan << rs->text(3);

@@ -3,6 +3,7 @@
 #include "app/NumberText.h"
 #include "app/globals.h"
 #include "db/Connection.h"
+#include "db/DatabaseBehaviour.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
 #include "worksheet/MatOrderBulk.h"
@@ -100,7 +101,7 @@ TEST_P(MatOrderBulkTest, WritesTheRowsOfThePerLineProcedures)
         {"S02", "換行\n名 \x01", QStringLiteral("M5"), 123456.789, 0.5},
         {"S01", "𠀀麵", QStringLiteral("M6"), 7, 1e-2},
     };
-    if (!MatOrderBulk::supports(DBConn()))
+    if (!DatabaseBehaviour::of(DBConn()).feedsRowsInBulk())
         GTEST_SKIP() << "lines are written one by one on this dialect";
     // The SQLite here (3.38 or later) takes the JSON feed: the probe must not miss it.
     EXPECT_EQ(MatOrderBulk(DBConn(), Date, BulkNo).feed(),
@@ -119,7 +120,7 @@ TEST_P(MatOrderBulkTest, WritesTheRowsOfThePerLineProcedures)
             rows << row;
 
             MatOrderRec rec = perLine(row, 0);
-            matorder::add(rec, DBConn());
+            ADD_MATORDER(rec, DBConn());
             DBConn().execute(QStringLiteral("update matorder set upddate = ") + NowFunc +
                              QStringLiteral(" Where rno = ") + NumText(rec.RNo));
         }
@@ -139,7 +140,7 @@ TEST_P(MatOrderBulkTest, WritesTheRowsOfThePerLineProcedures)
             row.rno = bulkRnos[i].toDouble();
             updates << row;
 
-            matorder::update(perLine(row, lineRnos[i].toDouble()), DBConn());
+            UPD_MATORDER(perLine(row, lineRnos[i].toDouble()), DBConn());
         }
         MatOrderBulk(DBConn(), Date, BulkNo, feed).update(updates);
         QStringList bulkRnosAfter, bulkFiledAfter;
