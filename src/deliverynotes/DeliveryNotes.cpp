@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/Literals.h"
 #include "deliverynotes/NotePreview.h"
+#include "deliverynotes/PagedNote.h"
 #include "deliverynotes/PrintSOrderA4.h"
 #include "deliverynotes/PrintSOrderHQM.h"
 #include "deliverynotes/PrintSOrderLetter.h"

@@ -4,6 +4,7 @@
 #include "app/NumberText.h"
 #include "app/globals.h"
 #include "db/Connection.h"
+#include "deliverynotes/NoteParts.h"
 #include "deliverynotes/NoteQuery.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
@@ -21,10 +22,7 @@ void printTitleBlock(PrintCanvas& vsp, const Selection& selection, const QString
                      const QString& matTypes, const QString& store)
 {
     vsp.setCurrentY(200);
-    vsp.setTextAlign(PrintAlign::Center);
-    vsp.setFontSize(14);
-    vsp.setFontBold(true);
-    vsp.PlaceText(QStringLiteral("配  送  單 \n"));
+    placeTitle(vsp, QStringLiteral("配  送  單 \n"), 14);
     vsp.setFontSize(12);
     vsp.setFontBold(true);
     if (selection.shiftMode()) {
@@ -32,10 +30,7 @@ void printTitleBlock(PrintCanvas& vsp, const Selection& selection, const QString
         vsp.AddParagraph(QStringLiteral("   班別: ") + selection.shiftId);
         vsp.setTextAlign(PrintAlign::Center);
     }
-    vsp.setTableBorder(TableBorder::None);
-    vsp.PrintTable(TableFormat::parse(HeadingFormat), {},
-                   {{QStringLiteral("配送日期:"), date, QString(), QStringLiteral("店別:"), store, QString(),
-                     QStringLiteral("類別:"), NoteQuery::typeHeading(matTypes)}});
+    printHeading(vsp, HeadingFormat, {noteHeading(QStringLiteral("配送日期:"), date, store, matTypes)});
     vsp.setTableBorder(TableBorder::All);
     vsp.setFontSize(12);
     vsp.setFontBold(false);
@@ -46,12 +41,8 @@ void PrintSOrderA4(PrintCanvas& vsp, const Selection& selection, const QString& 
                    const QString& store)
 {
     try {
-        vsp.setTableBorder(TableBorder::All);
-        vsp.setLineSpacing(125);
-        vsp.setTextAlign(PrintAlign::Center);
-        vsp.setTableSeparators(QStringLiteral("|;"));
         // The A4 note has no fixed rows: a long name or remark wraps and its row grows.
-        vsp.setCellOverflow(CellOverflow::Wrap);
+        startNote(vsp, 125, CellOverflow::Wrap);
         const TableFormat format =
             TableFormat::parse(selection.printOrderNoAmt ? ItemFormatNoAmount : ItemFormat);
         const TableRows titles = TableFormat::splitRows(ItemTitles, QLatin1Char('|'), QLatin1Char(';'));
@@ -71,23 +62,16 @@ void PrintSOrderA4(PrintCanvas& vsp, const Selection& selection, const QString& 
             const double qty = NumVal(rs->value(qtyField));
             const double amount = price * qty;
             total += amount;
-            const TableRows row{{QString::number(item), rs->shownText(matNo), rs->shownText(matName),
-                                 rs->shownText(matUnit), NumText(price), NumText(qty), NumText(amount),
-                                 rs->text(remark)}};
-            if (item == 1)
-                vsp.PrintTable(format, titles, row);
-            else
-                vsp.PrintTable(format, {}, row, QColor(), QColor(), true);
+            printItemRow(
+                vsp, format, titles,
+                {{QString::number(item), rs->shownText(matNo), rs->shownText(matName), rs->shownText(matUnit),
+                  NumText(price), NumText(qty), NumText(amount), rs->text(remark)}},
+                item == 1);
         }
         rs.reset();
 
-        vsp.PrintTable(format, {},
-                       {{QString(), QString(), QString(), QString(), QString(), QStringLiteral("合 計"),
-                         NumText(total), QString()}},
-                       QColor(), QColor(), true);
-        vsp.setCurrentY(vsp.currentY() + 300);
-        vsp.setTextAlign(PrintAlign::Right);
-        vsp.PlaceText(QStringLiteral("送貨員: ____________ 收貨人簽名: _______________ "));
+        appendTotalRow(vsp, format, total);
+        placeSignature(vsp, QStringLiteral("送貨員: ____________ 收貨人簽名: _______________ "));
     } catch (...) {
         ErrLog(QStringLiteral("fmDPX703_PrintSOrderA4"));
     }

@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "db/Connection.h"
 #include "db/Params.h"
+#include "deliverynotes/NoteParts.h"
 #include "deliverynotes/NoteQuery.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
@@ -30,22 +31,13 @@ void printPageHead(PrintCanvas& vsp, const Selection& selection, const QString& 
         vsp.BreakPage();
     vsp.setPageColumns(1);
     vsp.setCurrentY(0);
-    vsp.setTextAlign(PrintAlign::Right);
-    vsp.setFontSize(10);
-    vsp.setFontBold(false);
-    vsp.PlaceText(QStringLiteral("頁次:") + QString::number(page) + QLatin1Char('/') +
-                  QString::number(pages) + QStringLiteral("     "));
-    vsp.setTextAlign(PrintAlign::Center);
-    vsp.setFontSize(12);
-    vsp.setFontBold(true);
-    vsp.PlaceText(QStringLiteral("配  送  單 \n"));
+    placePageNumber(vsp, page, pages, QStringLiteral("     "));
+    placeTitle(vsp, QStringLiteral("配  送  單 \n"), 12);
     vsp.setFontSize(11);
     vsp.setFontBold(true);
-    vsp.setTableBorder(TableBorder::None);
-    vsp.PrintTable(
-        TableFormat::parse(HeadingFormat), {},
-        {{QStringLiteral("配送日期:"), date, QStringLiteral("店別:"), store, QStringLiteral("班別:"),
-          selection.shiftName, QStringLiteral("類別:"), NoteQuery::typeHeading(matTypes)}});
+    printHeading(vsp, HeadingFormat,
+                 {{QStringLiteral("配送日期:"), date, QStringLiteral("店別:"), store, QStringLiteral("班別:"),
+                   selection.shiftName, QStringLiteral("類別:"), NoteQuery::typeHeading(matTypes)}});
     // Both columns start level: the right one is placed at RightColumnTop, so the left one
     // starts there too when the head ends above it.
     if (vsp.currentY() < RightColumnTop)
@@ -76,13 +68,9 @@ void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QStri
         QString footer;
         getParamValue(QStringLiteral("RPTFooter703L"), footer);
 
-        vsp.setTableBorder(TableBorder::All);
-        vsp.setLineSpacing(105);
-        vsp.setTextAlign(PrintAlign::Center);
-        vsp.setTableSeparators(QStringLiteral("|;"));
         // Each column holds 37 rows of one line: a name too long for its cell is set smaller and
         // cut rather than wrapped, so that the columns and pages hold.
-        vsp.setCellOverflow(CellOverflow::Cut);
+        startNote(vsp, 105, CellOverflow::Cut);
         const TableFormat items = TableFormat::parse(ItemFormat);
         const TableRows titles = TableFormat::splitRows(ItemTitles, QLatin1Char('|'), QLatin1Char(';'));
 
@@ -141,12 +129,10 @@ void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QStri
             vsp.setTableBorder(TableBorder::All);
             vsp.setFontSize(11);
             vsp.setFontBold(false);
-            const TableRows row{{QString::number(item), material.name, material.unit,
-                                 qty == 0 ? QString() : NumText(qty), QString()}};
-            if (rowInColumn == 1)
-                vsp.PrintTable(items, titles, row);
-            else
-                vsp.PrintTable(items, {}, row, QColor(), QColor(), true);
+            printItemRow(vsp, items, titles,
+                         {{QString::number(item), material.name, material.unit,
+                           qty == 0 ? QString() : NumText(qty), QString()}},
+                         rowInColumn == 1);
             ++rowInColumn;
             if (rowInColumn == RowsPerColumn + 1 && m + 1 < materials.size()) {
                 rowInColumn = 1;

@@ -2,12 +2,10 @@
 
 #include "app/ErrorLog.h"
 #include "app/NumberText.h"
-#include "app/globals.h"
-#include "db/Connection.h"
 #include "db/Params.h"
+#include "deliverynotes/NoteParts.h"
 #include "deliverynotes/NoteQuery.h"
-#include "platform/DbConnection.h"
-#include "platform/DbRecordSet.h"
+#include "deliverynotes/PagedNote.h"
 #include "print/PrintCanvas.h"
 
 namespace
@@ -24,109 +22,62 @@ void printPageHead(PrintCanvas& vsp, const Selection& selection, const QString& 
     if (page > 1)
         vsp.BreakPage();
     vsp.setCurrentY(500);
-    vsp.setFontSize(14);
-    vsp.setFontBold(true);
-    vsp.setTextAlign(PrintAlign::Center);
     if (returns)
-        vsp.PlaceText(QStringLiteral("退  貨  單 "));
+        placeTitle(vsp, QStringLiteral("退  貨  單 "), 14);
     else if (!selection.listHeadM1.isEmpty())
-        vsp.PlaceText(selection.listHeadM1);
+        placeTitle(vsp, selection.listHeadM1, 14);
     else
-        vsp.PlaceText(QStringLiteral("配  送  單 "));
-    vsp.setTextAlign(PrintAlign::Right);
-    vsp.setFontSize(10);
-    vsp.setFontBold(false);
-    vsp.PlaceText(QStringLiteral("頁次:") + QString::number(page) + QLatin1Char('/') +
-                  QString::number(pages) + QStringLiteral("\r\n"));
+        placeTitle(vsp, QStringLiteral("配  送  單 "), 14);
+    placePageNumber(vsp, page, pages, QStringLiteral("\r\n"));
     vsp.setFontSize(12);
     vsp.setFontBold(true);
-    vsp.setTableBorder(TableBorder::None);
-    vsp.PrintTable(TableFormat::parse(HeadingFormat), {},
-                   {{returns ? QStringLiteral("退貨日期:") : QStringLiteral("配送日期:"), date, QString(),
-                     QStringLiteral("店別:"), store, QString(), QStringLiteral("類別:"),
-                     NoteQuery::typeHeading(matTypes)}});
+    printHeading(vsp, HeadingFormat,
+                 {noteHeading(returns ? QStringLiteral("退貨日期:") : QStringLiteral("配送日期:"), date,
+                              store, matTypes)});
     vsp.setTableBorder(TableBorder::All);
     vsp.setFontSize(12);
     vsp.setFontBold(false);
-    vsp.PrintTable(TitleFormat, QString(), TitleRow, QColor(), QColor(), true);
+    appendRows(vsp, TitleFormat, TitleRow);
 }
 } // namespace
-
-long NoteRowCount(const Selection& selection, const QString& date, const QString& matTypes,
-                  const QString& store, bool returns)
-{
-    SqlText = NoteQuery::noteRowCount(selection, date, matTypes, store, returns);
-    auto rs = DBConn().openRecordSet(SqlText);
-    return rs->eof() ? 0 : static_cast<long>(NumVal(rs->value(QStringLiteral("CountItem"))));
-}
 
 void PrintSOrderM1(PrintCanvas& vsp, const Selection& selection, const QString& date, const QString& matTypes,
                    const QString& store, bool returns, long rowCount)
 {
     try {
-        vsp.setTableBorder(TableBorder::All);
-        vsp.setLineSpacing(125);
-        vsp.setTextAlign(PrintAlign::Center);
-        vsp.setTableSeparators(QStringLiteral("|;"));
         // Every page holds ten rows of one line each: a name too long for its cell is set
         // smaller and cut rather than wrapped, so that the form's rows and pages hold.
-        vsp.setCellOverflow(CellOverflow::Cut);
+        startNote(vsp, 125, CellOverflow::Cut);
         const TableFormat body = TableFormat::parse(BodyFormat);
 
         const long count = rowCount >= 0 ? rowCount : NoteRowCount(selection, date, matTypes, store, returns);
-        const long pages = (count + RowsPerPage - 1) / RowsPerPage;
-
-        SqlText = NoteQuery::m1Rows(selection, date, matTypes, store, returns);
-        auto rs = DBConn().openRecordSet(SqlText);
-        if (rs->eof())
-            return;
-        int item = 0;
         double total = 0;
-        int page = 1;
-        int rowOnPage = 1;
-        vsp.setTextAlign(PrintAlign::Left);
-        while (!rs->eof()) {
-            if (rowOnPage == 1)
-                printPageHead(vsp, selection, date, matTypes, store, returns, page, static_cast<int>(pages));
-            ++item;
-            double qty = NumVal(rs->value(M1Qty));
-            if (returns)
-                qty *= -1;
-            const double price = NumVal(rs->value(M1Price));
-            const double amount = price * qty;
+        PagedNoteLayout layout;
+        layout.rowsPerPage = RowsPerPage;
+        layout.pageHead = [&](int page, int pages) {
+            printPageHead(vsp, selection, date, matTypes, store, returns, page, pages);
+        };
+        layout.itemRow = [&](const NoteItem& row, int item, bool) {
+            // A return note's rows are the negative ones, shown as the quantities taken back.
+            const double qty = returns ? row.qty * -1 : row.qty;
+            const double amount = row.price * qty;
             total += amount;
-            // The order row's own material number: the first of the two matno fields.
-            vsp.PrintTable(
-                body, {},
-                {{QString::number(item), rs->shownText(M1OrderMatNo), rs->shownText(M1MatName),
-                  rs->shownText(M1Unit), NumText(price), NumText(qty), NumText(amount), QString()}},
-                QColor(), QColor(), true);
-            rs->moveNext();
-            ++rowOnPage;
-            if (!rs->eof() && rowOnPage == RowsPerPage + 1) {
-                vsp.PrintTable(BodyFormat, QString(), QStringLiteral("||||||") + QStringLiteral(" 過次頁|;"),
-                               QColor(), QColor(), true);
-                rowOnPage = 1;
-                ++page;
-            }
-        }
-        rs.reset();
+            appendRows(vsp, body,
+                       {{QString::number(item), row.matNo, row.name, row.unit, NumText(row.price),
+                         NumText(qty), NumText(amount), QString()}});
+        };
+        layout.continued = [&] {
+            appendRows(vsp, BodyFormat, QStringLiteral("||||||") + QStringLiteral(" 過次頁|;"));
+        };
+        layout.emptyRow = [&](bool) { appendRows(vsp, BodyFormat, QStringLiteral("||||;")); };
+        if (!printPagedNote(vsp, NoteQuery::m1Rows(selection, date, matTypes, store, returns), count, layout))
+            return;
 
-        for (; rowOnPage <= RowsPerPage; ++rowOnPage)
-            vsp.PrintTable(BodyFormat, QString(), QStringLiteral("||||;"), QColor(), QColor(), true);
-        vsp.PrintTable(body, {},
-                       {{QString(), QString(), QString(), QString(), QString(), QStringLiteral("合 計"),
-                         NumText(total), QString()}},
-                       QColor(), QColor(), true);
-
-        vsp.setCurrentY(vsp.currentY() + 300);
+        appendTotalRow(vsp, body, total);
         QString foot;
-        if (getParamValue(QStringLiteral("DPX703_M1Foot"), foot) && !foot.isEmpty()) {
-            vsp.setTextAlign(PrintAlign::Left);
-            vsp.PlaceText(foot + QStringLiteral("   "));
-        }
-        vsp.setTextAlign(PrintAlign::Right);
-        vsp.PlaceText(QStringLiteral("送貨員: _____________      收貨人簽名: _________________  "));
+        getParamValue(QStringLiteral("DPX703_M1Foot"), foot);
+        placeSignature(vsp, QStringLiteral("送貨員: _____________      收貨人簽名: _________________  "),
+                       foot);
     } catch (...) {
         ErrLog(QStringLiteral("PrintSOrderM1"));
     }

@@ -16,10 +16,3 @@ class PrintCanvas;
  */
 void PrintSOrderM1(PrintCanvas& vsp, const Selection& selection, const QString& date, const QString& matTypes,
                    const QString& store, bool returns = false, long rowCount = -1);
-
-/** The fields of NoteQuery::m1Rows by their place: the M1 and HQM notes read them so. */
-enum M1Field { M1MatName, M1OrderMatNo, M1Qty, M1MasterMatNo, M1Type, M1Unit, M1Price };
-
-/** The rows of the M1 (and HQM) note of \a store: CountItem of the note's conditions. */
-long NoteRowCount(const Selection& selection, const QString& date, const QString& matTypes,
-                  const QString& store, bool returns);

@@ -118,21 +118,248 @@ QStringList materialCells(const Material& m, const QList<double>& quantities, do
     return cells;
 }
 
-// What both summaries need before laying out: stores to report on, and the loaded preview with
-// its heading and program code. Null after the clerk was told why not.
-ReportPreview* startSummary(const Selection& selection, Notifier& notifier, const SummaryPreview& preview,
-                            const QString& header)
-{
-    if (selection.stores.isEmpty()) {
-        notifier.dispElaMsg(QStringLiteral("請選擇分店"));
-        return nullptr;
+/**
+ * A summary on its way to the preview: the loaded preview with its heading and program code, the
+ * date and stores it reports on and the progress flood. Both summaries lay their document out
+ * through it, so that the lines shared by the canvas and the export grid are added alike.
+ */
+struct SummaryRun {
+    SummaryRun(ReportPreview& report, Notifier& notifier, const Selection& selection, const QString& date)
+        : report(report), vsp(report.vsp()), flood(notifier), selection(selection), stores(selection.stores),
+          date(date)
+    {
     }
-    if (!preview.load)
-        throw Failure(failure::ObjectRequired, QStringLiteral("報表預覽畫面未設定"));
-    ReportPreview& report = preview.load();
-    report.fvHeader = header;
-    report.fvProgID = programCode();
-    return &report;
+
+    /** Starts the document; the export grid gets a column per store and \a extraColumns more. */
+    void startDocument(int extraColumns)
+    {
+        report.ResetPage(storeCount() + extraColumns);
+        report.fgList().setTextColumns(TextColumns);
+        vsp.StartDocument();
+        vsp.setTableSeparators(QStringLiteral("|;"));
+        vsp.setTextAlign(PrintAlign::Left);
+        vsp.setFontSize(12);
+    }
+
+    /**
+     * \a label and \a value as a paragraph and as a grid line of two cells. Texts from the
+     * database reach the export grid as whole cells: a name or shift holding a separator stays
+     * one cell.
+     */
+    void addLine(const QString& label, const QString& value)
+    {
+        vsp.AddParagraph(label + value);
+        report.AddFGLine(QStringList{label, value});
+    }
+
+    /** The shift line of shift mode. */
+    void addShift()
+    {
+        if (selection.shiftMode())
+            addLine(QStringLiteral("班別："), selection.shiftName);
+    }
+
+    /** The material table's format and title row, columns \a columnWidth wide, set in 9 points. */
+    void startTable(int columnWidth, bool withPrice)
+    {
+        vsp.setTextAlign(PrintAlign::Center);
+        vsp.setFontSize(9);
+        format = TableFormat::parse(SummaryTable::format(storeCount(), columnWidth, withPrice));
+        title = TableRows{SummaryTable::titleRow(stores, withPrice)};
+    }
+
+    /** A material line of figures, in the table and in the grid. */
+    void addFigures(const QStringList& cells)
+    {
+        vsp.PrintTable(format, title, {cells}, Shade, QColor(), true);
+        report.AddFGLine(cells);
+        report.fgList().markLastRow(ExportGrid::RowKind::Figures);
+    }
+
+    int storeCount() const { return static_cast<int>(stores.size()); }
+
+    ReportPreview& report;
+    PrintCanvas& vsp;
+    ProgressFlood flood;
+    const Selection& selection;
+    const QStringList& stores;
+    const QString date;
+    TableFormat format;
+    TableRows title;
+};
+
+/** A summary's own layout on \a run; false when a check stopped it, its message given. */
+using SummaryLayout = std::function<bool(SummaryRun& run)>;
+
+/**
+ * What both summaries do around their layout: the shift and store checks, the window held busy,
+ * the preview loaded with the heading \a header gives for the date, and the preview shown when
+ * \a layOut finished. Failures are logged as \a logName.
+ */
+bool runSummary(const QString& logName, const Selection& selection, Notifier& notifier,
+                const SummaryPreview& preview, const std::function<QString(const QString& date)>& header,
+                const SummaryLayout& layOut)
+{
+    try {
+        const QString date = DBDateSave(selection.orderDate);
+        if (!shiftChosen(selection, notifier))
+            return false;
+        BusyScope busy(notifier);
+        if (selection.stores.isEmpty()) {
+            notifier.dispElaMsg(QStringLiteral("請選擇分店"));
+            return false;
+        }
+        if (!preview.load)
+            throw Failure(failure::ObjectRequired, QStringLiteral("報表預覽畫面未設定"));
+        ReportPreview& report = preview.load();
+        report.fvHeader = header(date);
+        report.fvProgID = programCode();
+        SummaryRun run(report, notifier, selection, date);
+        if (!layOut(run))
+            return false;
+        run.flood.show(1, 1);
+
+        run.vsp.EndDocument();
+        if (preview.show)
+            preview.show();
+        return true;
+    } catch (...) {
+        ErrLog(logName);
+        return false;
+    }
+}
+
+bool layOutStoreSummary(SummaryRun& run, Notifier& notifier, DbConnection& connection)
+{
+    const Selection& selection = run.selection;
+    const int n = run.storeCount();
+    if (n <= MostPortraitStores) {
+        run.vsp.setOrientation(selection.landscape ? PrintCanvas::Orientation::Landscape
+                                                   : PrintCanvas::Orientation::Portrait);
+    } else if (n <= MostStores) {
+        if (!selection.landscape)
+            run.flood.message(TurnedLandscape);
+        run.vsp.setOrientation(PrintCanvas::Orientation::Landscape);
+    } else {
+        notifier.dispElaMsg(TooManyStores);
+        return false;
+    }
+
+    run.startDocument(6);
+    run.report.AddFGLine(QStringList{QStringLiteral("分店配送統計表")});
+    run.report.fgList().markLastRow(ExportGrid::RowKind::Title);
+    run.addLine(QStringLiteral("訂貨日期："), run.date);
+    run.addLine(QStringLiteral("分店："), run.stores.join(QLatin1Char(',')));
+    run.addShift();
+
+    run.vsp.setCurrentY(run.vsp.currentY() + 200);
+    const bool withPrice = n == 1;
+    run.startTable(1070, withPrice);
+    run.vsp.PrintTable(run.format, {}, run.title, QColor(), Shade);
+    run.report.AddFGLine(run.title.front());
+    run.report.fgList().markLastRow(ExportGrid::RowKind::ColumnTitles);
+
+    const QString types = MatTypeLiterals::requoted(selection.matTypes);
+    QString typeCondition;
+    if (!types.isEmpty())
+        typeCondition = (selection.notPrintMatType ? QStringLiteral(" Where MatType not in ( ")
+                                                   : QStringLiteral(" Where MatType in ( ")) +
+                        types + QStringLiteral(")");
+    SqlText = QStringLiteral(" SELECT MatNo , MatName  ,MatUnit,MatPrice ") +
+              QStringLiteral(" From MatList ") + typeCondition + QStringLiteral(" Order by Matno");
+    const QList<Material> materials = readMaterials(connection, true);
+    if (materials.isEmpty()) {
+        notifier.dispElaMsg(QStringLiteral("物料檔沒有資料"));
+        return false;
+    }
+
+    DeliveredQuantities delivered(selection, run.date);
+    delivered.load(connection);
+    QList<double> quantities;
+    double amount = 0;
+    for (qsizetype i = 0; i < materials.size(); ++i) {
+        const Material& m = materials.at(i);
+        run.flood.show(static_cast<double>(i), static_cast<double>(materials.size()));
+        double total = 0;
+        if (!delivered.find(m.name, run.stores, quantities, total))
+            continue;
+        QStringList cells = materialCells(m, quantities, total, true);
+        if (withPrice)
+            cells << NumText(m.price) << NumText(m.price * total);
+        amount += m.price * total;
+        run.addFigures(cells);
+    }
+
+    run.vsp.setCurrentY(run.vsp.currentY() + 150);
+    run.vsp.setTextAlign(PrintAlign::Left);
+    run.vsp.setFontSize(12);
+    const QString closing = QStringLiteral("總金額:") + SummaryTable::thousands(amount);
+    run.vsp.AddParagraph(closing);
+    run.report.AddFGLine(QStringList{closing});
+    return true;
+}
+
+bool layOutCategorySummary(SummaryRun& run, Notifier& notifier, DbConnection& connection)
+{
+    const Selection& selection = run.selection;
+    const int n = run.storeCount();
+    run.vsp.setOrientation(selection.landscape ? PrintCanvas::Orientation::Landscape
+                                               : PrintCanvas::Orientation::Portrait);
+    if (n > MostStores) {
+        notifier.dispElaMsg(TooManyStores);
+        return false;
+    }
+    if (n > MostPortraitStores && !selection.landscape) {
+        notifier.messageBox(TurnedLandscape, UiServices::Icon::None, UiServices::OkOnly);
+        run.vsp.setOrientation(PrintCanvas::Orientation::Landscape);
+    }
+
+    run.startDocument(4);
+    run.addShift();
+    run.startTable(1050, false);
+
+    const QString types = MatTypeLiterals::requoted(selection.matTypes);
+    SqlText = QStringLiteral(" SELECT Distinct MatType ") + QStringLiteral(" From MatList ");
+    if (!types.isEmpty())
+        SqlText += QStringLiteral(" where mattype in (") + types + QStringLiteral(")");
+    SqlText += QStringLiteral(" Order by MatType ");
+    QStringList matTypes;
+    {
+        auto rs = connection.openRecordSet(SqlText);
+        for (; !rs->eof(); rs->moveNext())
+            matTypes << rs->text(0);
+    }
+
+    DeliveredQuantities delivered(selection, run.date);
+    delivered.load(connection);
+    QList<double> quantities;
+    for (qsizetype t = 0; t < matTypes.size(); ++t) {
+        const QString& type = matTypes.at(t);
+        run.flood.show(static_cast<double>(t), static_cast<double>(matTypes.size()));
+        if (t > 0)
+            run.vsp.BreakPage();
+        run.vsp.AddParagraph(QStringLiteral("類別: ") + type + QStringLiteral("  訂貨日期：") + run.date);
+        run.vsp.setCurrentY(run.vsp.currentY() + 100);
+        run.vsp.PrintTable(run.format, {}, run.title, QColor(), Shade);
+
+        SqlText = QStringLiteral(" SELECT MatNo , MatName  ,MatUnit ") + QStringLiteral(" From MatList ") +
+                  QStringLiteral(" Where MatType = ") + QuotStr(type) + QStringLiteral(" Order by Matno");
+        const QList<Material> materials = readMaterials(connection, false);
+        if (materials.isEmpty()) {
+            run.flood.message(QStringLiteral("物料檔沒有此類別資料"));
+            continue;
+        }
+        for (qsizetype i = 0; i < materials.size(); ++i) {
+            const Material& m = materials.at(i);
+            run.flood.show(t + static_cast<double>(i) / materials.size(),
+                           static_cast<double>(matTypes.size()));
+            double total = 0;
+            if (!delivered.find(m.name, run.stores, quantities, total))
+                continue;
+            run.addFigures(materialCells(m, quantities, total, false));
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -146,213 +373,19 @@ SummaryPreview& summaryPreview()
 bool fmDPX0509_PrintB(const Selection& selection, Notifier& notifier, const SummaryPreview& preview,
                       DbConnection& connection)
 {
-    try {
-        const QString date = DBDateSave(selection.orderDate);
-        if (!shiftChosen(selection, notifier))
-            return false;
-        BusyScope busy(notifier);
-        const QStringList& stores = selection.stores;
-        ReportPreview* started = startSummary(selection, notifier, preview, QStringLiteral("分店配送統計表"));
-        if (!started)
-            return false;
-        ReportPreview& report = *started;
-        PrintCanvas& vsp = report.vsp();
-        ProgressFlood flood(notifier);
-
-        const int n = static_cast<int>(stores.size());
-        if (n <= MostPortraitStores) {
-            vsp.setOrientation(selection.landscape ? PrintCanvas::Orientation::Landscape
-                                                   : PrintCanvas::Orientation::Portrait);
-        } else if (n <= MostStores) {
-            if (!selection.landscape)
-                flood.message(TurnedLandscape);
-            vsp.setOrientation(PrintCanvas::Orientation::Landscape);
-        } else {
-            notifier.dispElaMsg(TooManyStores);
-            return false;
-        }
-
-        report.ResetPage(n + 6);
-        report.fgList().setTextColumns(TextColumns);
-        vsp.StartDocument();
-        vsp.setTableSeparators(QStringLiteral("|;"));
-        vsp.setTextAlign(PrintAlign::Left);
-        vsp.setFontSize(12);
-
-        // Texts from the database reach the table and the export grid as whole cells: a name or
-        // shift holding a separator stays one cell.
-        report.AddFGLine(QStringList{QStringLiteral("分店配送統計表")});
-        report.fgList().markLastRow(ExportGrid::RowKind::Title);
-        vsp.AddParagraph(QStringLiteral("訂貨日期：") + date);
-        report.AddFGLine(QStringList{QStringLiteral("訂貨日期："), date});
-        const QString storeList = stores.join(QLatin1Char(','));
-        vsp.AddParagraph(QStringLiteral("分店：") + storeList);
-        report.AddFGLine(QStringList{QStringLiteral("分店："), storeList});
-        if (selection.shiftMode()) {
-            vsp.AddParagraph(QStringLiteral("班別：") + selection.shiftName);
-            report.AddFGLine(QStringList{QStringLiteral("班別："), selection.shiftName});
-        }
-
-        vsp.setCurrentY(vsp.currentY() + 200);
-        vsp.setTextAlign(PrintAlign::Center);
-        vsp.setFontSize(9);
-        const bool withPrice = n == 1;
-        const TableFormat format = TableFormat::parse(SummaryTable::format(n, 1070, withPrice));
-        const TableRows title{SummaryTable::titleRow(stores, withPrice)};
-        vsp.PrintTable(format, {}, title, QColor(), Shade);
-        report.AddFGLine(title.front());
-        report.fgList().markLastRow(ExportGrid::RowKind::ColumnTitles);
-
-        const QString types = MatTypeLiterals::requoted(selection.matTypes);
-        QString typeCondition;
-        if (!types.isEmpty())
-            typeCondition = (selection.notPrintMatType ? QStringLiteral(" Where MatType not in ( ")
-                                                       : QStringLiteral(" Where MatType in ( ")) +
-                            types + QStringLiteral(")");
-        SqlText = QStringLiteral(" SELECT MatNo , MatName  ,MatUnit,MatPrice ") +
-                  QStringLiteral(" From MatList ") + typeCondition + QStringLiteral(" Order by Matno");
-        const QList<Material> materials = readMaterials(connection, true);
-        if (materials.isEmpty()) {
-            notifier.dispElaMsg(QStringLiteral("物料檔沒有資料"));
-            return false;
-        }
-
-        DeliveredQuantities delivered(selection, date);
-        delivered.load(connection);
-        QList<double> quantities;
-        double amount = 0;
-        for (qsizetype i = 0; i < materials.size(); ++i) {
-            const Material& m = materials.at(i);
-            flood.show(static_cast<double>(i), static_cast<double>(materials.size()));
-            double total = 0;
-            if (!delivered.find(m.name, stores, quantities, total))
-                continue;
-            QStringList cells = materialCells(m, quantities, total, true);
-            if (withPrice)
-                cells << NumText(m.price) << NumText(m.price * total);
-            amount += m.price * total;
-            vsp.PrintTable(format, title, {cells}, Shade, QColor(), true);
-            report.AddFGLine(cells);
-            report.fgList().markLastRow(ExportGrid::RowKind::Figures);
-        }
-        flood.show(1, 1);
-
-        vsp.setCurrentY(vsp.currentY() + 150);
-        vsp.setTextAlign(PrintAlign::Left);
-        vsp.setFontSize(12);
-        const QString closing = QStringLiteral("總金額:") + SummaryTable::thousands(amount);
-        vsp.AddParagraph(closing);
-        report.AddFGLine(QStringList{closing});
-
-        vsp.EndDocument();
-        if (preview.show)
-            preview.show();
-        return true;
-    } catch (...) {
-        ErrLog(QStringLiteral("fmDPX0509_cmdPrintB_Click"));
-        return false;
-    }
+    return runSummary(
+        QStringLiteral("fmDPX0509_cmdPrintB_Click"), selection, notifier, preview,
+        [](const QString&) { return QStringLiteral("分店配送統計表"); },
+        [&](SummaryRun& run) { return layOutStoreSummary(run, notifier, connection); });
 }
 
 bool fmDPX703_PrintC(const Selection& selection, Notifier& notifier, const SummaryPreview& preview,
                      DbConnection& connection)
 {
-    try {
-        const QString date = DBDateSave(selection.orderDate);
-        if (!shiftChosen(selection, notifier))
-            return false;
-        BusyScope busy(notifier);
-        const QStringList& stores = selection.stores;
-        ReportPreview* started = startSummary(selection, notifier, preview, QStringLiteral("分店配送表-") + date);
-        if (!started)
-            return false;
-        ReportPreview& report = *started;
-        PrintCanvas& vsp = report.vsp();
-        ProgressFlood flood(notifier);
-
-        const int n = static_cast<int>(stores.size());
-        vsp.setOrientation(selection.landscape ? PrintCanvas::Orientation::Landscape
-                                               : PrintCanvas::Orientation::Portrait);
-        if (n > MostStores) {
-            notifier.dispElaMsg(TooManyStores);
-            return false;
-        }
-        if (n > MostPortraitStores && !selection.landscape) {
-            notifier.messageBox(TurnedLandscape, UiServices::Icon::None, UiServices::OkOnly);
-            vsp.setOrientation(PrintCanvas::Orientation::Landscape);
-        }
-
-        report.ResetPage(n + 4);
-        report.fgList().setTextColumns(TextColumns);
-        vsp.StartDocument();
-        vsp.setTableSeparators(QStringLiteral("|;"));
-        vsp.setTextAlign(PrintAlign::Left);
-        vsp.setFontSize(12);
-        if (selection.shiftMode()) {
-            vsp.AddParagraph(QStringLiteral("班別：") + selection.shiftName);
-            report.AddFGLine(QStringList{QStringLiteral("班別："), selection.shiftName});
-        }
-
-        vsp.setTextAlign(PrintAlign::Center);
-        vsp.setFontSize(9);
-        const TableFormat format = TableFormat::parse(SummaryTable::format(n, 1050, false));
-        const TableRows title{SummaryTable::titleRow(stores, false)};
-
-        const QString types = MatTypeLiterals::requoted(selection.matTypes);
-        SqlText = QStringLiteral(" SELECT Distinct MatType ") + QStringLiteral(" From MatList ");
-        if (!types.isEmpty())
-            SqlText += QStringLiteral(" where mattype in (") + types + QStringLiteral(")");
-        SqlText += QStringLiteral(" Order by MatType ");
-        QStringList matTypes;
-        {
-            auto rs = connection.openRecordSet(SqlText);
-            for (; !rs->eof(); rs->moveNext())
-                matTypes << rs->text(0);
-        }
-
-        DeliveredQuantities delivered(selection, date);
-        delivered.load(connection);
-        QList<double> quantities;
-        for (qsizetype t = 0; t < matTypes.size(); ++t) {
-            const QString& type = matTypes.at(t);
-            flood.show(static_cast<double>(t), static_cast<double>(matTypes.size()));
-            if (t > 0)
-                vsp.BreakPage();
-            vsp.AddParagraph(QStringLiteral("類別: ") + type + QStringLiteral("  訂貨日期：") + date);
-            vsp.setCurrentY(vsp.currentY() + 100);
-            vsp.PrintTable(format, {}, title, QColor(), Shade);
-
-            SqlText = QStringLiteral(" SELECT MatNo , MatName  ,MatUnit ") +
-                      QStringLiteral(" From MatList ") + QStringLiteral(" Where MatType = ") + QuotStr(type) +
-                      QStringLiteral(" Order by Matno");
-            const QList<Material> materials = readMaterials(connection, false);
-            if (materials.isEmpty()) {
-                flood.message(QStringLiteral("物料檔沒有此類別資料"));
-                continue;
-            }
-            for (qsizetype i = 0; i < materials.size(); ++i) {
-                const Material& m = materials.at(i);
-                flood.show(t + static_cast<double>(i) / materials.size(),
-                           static_cast<double>(matTypes.size()));
-                double total = 0;
-                if (!delivered.find(m.name, stores, quantities, total))
-                    continue;
-                const QStringList cells = materialCells(m, quantities, total, false);
-                vsp.PrintTable(format, title, {cells}, Shade, QColor(), true);
-                report.AddFGLine(cells);
-                report.fgList().markLastRow(ExportGrid::RowKind::Figures);
-            }
-        }
-        flood.show(1, 1);
-
-        vsp.EndDocument();
-        if (preview.show)
-            preview.show();
-        return true;
-    } catch (...) {
-        ErrLog(QStringLiteral("fmDPX703_cmdPrintC_Click"));
-        return false;
-    }
+    return runSummary(
+        QStringLiteral("fmDPX703_cmdPrintC_Click"), selection, notifier, preview,
+        [](const QString& date) { return QStringLiteral("分店配送表-") + date; },
+        [&](SummaryRun& run) { return layOutCategorySummary(run, notifier, connection); });
 }
 
 void fmDPX0509_cmdPrintB_Click(const Selection& selection, Notifier& notifier)

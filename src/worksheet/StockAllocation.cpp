@@ -6,9 +6,96 @@
 namespace
 {
 
-// Shares are worked out in whole steps (one unit, or one step of the column's decimals) so that
-// rounding is exact and ties are true ties; products of steps and weights need more than 64 bits.
-using Wide = __int128;
+/**
+ * Shares are worked out in whole steps (one unit, or one step of the column's decimals) so that
+ * rounding is exact and ties are true ties. Products of steps and weights, and the sum of the
+ * weights, need more than 64 bits; steps, weights and caps are never negative, so an unsigned
+ * 128-bit number of two halves holds them on any compiler.
+ */
+class Wide
+{
+public:
+    Wide() = default;
+    Wide(quint64 value) : m_low(value) {}
+
+    /** \a a times \a b, exactly. */
+    static Wide product(quint64 a, quint64 b)
+    {
+        const quint64 a0 = a & LowHalf, a1 = a >> 32, b0 = b & LowHalf, b1 = b >> 32;
+        const quint64 p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+        // Below 3 * 2^32: the three 32-bit parts that meet in the middle never overflow it.
+        const quint64 middle = (p00 >> 32) + (p01 & LowHalf) + (p10 & LowHalf);
+        Wide out;
+        out.m_low = (middle << 32) | (p00 & LowHalf);
+        out.m_high = p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);
+        return out;
+    }
+
+    /** This times \a factor; real deliveries stay far below 2^128, where it would wrap. */
+    Wide times(quint64 factor) const
+    {
+        Wide out = product(m_low, factor);
+        out.m_high += m_high * factor;
+        return out;
+    }
+
+    Wide& operator+=(const Wide& other)
+    {
+        m_low += other.m_low;
+        m_high += other.m_high + (m_low < other.m_low ? 1 : 0);
+        return *this;
+    }
+    Wide& operator-=(const Wide& other)
+    {
+        m_high -= other.m_high + (m_low < other.m_low ? 1 : 0);
+        m_low -= other.m_low;
+        return *this;
+    }
+    friend auto operator<=>(const Wide&, const Wide&) = default; // high half first
+    friend bool operator==(const Wide&, const Wide&) = default;
+
+    /** Divides by \a divisor (not 0): the quotient, the remainder into \a remainder. */
+    Wide divide(const Wide& divisor, Wide& remainder) const
+    {
+        if (m_high == 0 && divisor.m_high == 0) {
+            remainder = Wide(m_low % divisor.m_low);
+            return Wide(m_low / divisor.m_low);
+        }
+        Wide quotient;
+        Wide rest;
+        for (int bit = 127; bit >= 0; --bit) {
+            // The bit shifted out of the rest makes it larger than any divisor.
+            const bool overflow = (rest.m_high >> 63) != 0;
+            rest.m_high = (rest.m_high << 1) | (rest.m_low >> 63);
+            rest.m_low = (rest.m_low << 1) | (bitAt(bit) ? 1 : 0);
+            if (overflow || rest >= divisor) {
+                rest -= divisor;
+                if (bit >= 64)
+                    quotient.m_high |= quint64(1) << (bit - 64);
+                else
+                    quotient.m_low |= quint64(1) << bit;
+            }
+        }
+        remainder = rest;
+        return quotient;
+    }
+
+    /** The value, known to fit 64 bits. */
+    quint64 low() const { return m_low; }
+
+private:
+    static constexpr quint64 LowHalf = 0xFFFFFFFFu;
+    bool bitAt(int bit) const { return ((bit >= 64 ? m_high >> (bit - 64) : m_low >> bit) & 1) != 0; }
+
+    quint64 m_high = 0; // declared first: the defaulted comparison compares it first
+    quint64 m_low = 0;
+};
+
+/** \a value, never negative where it is used, as an unsigned number. */
+quint64 unsignedOf(qint64 value)
+{
+    return static_cast<quint64>(value);
+}
 
 // Weights only set proportions: a millionth keeps fractional orders apart and whole ones exact.
 constexpr double WeightScale = 1e6;
@@ -65,15 +152,15 @@ void deal(QVector<Share>& shares, qint64 steps)
     // every share capped in one pass stays capped.
     for (bool capped = true; capped && !open.isEmpty();) {
         capped = false;
-        Wide total = 0;
+        Wide total;
         for (const Share* s : open)
-            total += s->weight;
-        if (total == 0)
+            total += unsignedOf(s->weight);
+        if (total == Wide())
             return;
         const qint64 pass = steps;
         for (qsizetype i = open.size() - 1; i >= 0; --i) {
             Share* s = open.at(i);
-            if (Wide(pass) * s->weight >= Wide(s->cap) * total) {
+            if (Wide::product(unsignedOf(pass), unsignedOf(s->weight)) >= total.times(unsignedOf(s->cap))) {
                 s->steps = s->cap;
                 steps -= s->cap;
                 open.removeAt(i);
@@ -81,16 +168,16 @@ void deal(QVector<Share>& shares, qint64 steps)
             }
         }
     }
-    Wide total = 0;
+    Wide total;
     for (const Share* s : open)
-        total += s->weight;
-    if (total == 0 || steps <= 0)
+        total += unsignedOf(s->weight);
+    if (total == Wide() || steps <= 0)
         return;
     qint64 left = steps;
     for (Share* s : open) {
-        const Wide part = Wide(steps) * s->weight;
-        s->steps = static_cast<qint64>(part / total);
-        s->remainder = part % total;
+        const Wide part = Wide::product(unsignedOf(steps), unsignedOf(s->weight));
+        // At most steps, as the weight is part of the total: the quotient fits 64 bits.
+        s->steps = static_cast<qint64>(part.divide(total, s->remainder).low());
         left -= s->steps;
     }
     std::stable_sort(open.begin(), open.end(),

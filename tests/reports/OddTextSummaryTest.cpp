@@ -1,9 +1,8 @@
-#include "ExportReading.h"
 #include "ReportFixture.h"
-#include "XlrdReader.h"
 
 #include "reports/ReportExport.h"
 #include "support/OddTexts.h"
+#include "support/WorkbookReaders.h"
 
 #include <QDate>
 #include <QProcess>
@@ -64,8 +63,10 @@ TEST_P(OddTextSummary, EveryTextIsOneWholeCellInTheLayoutTheGridAndBothExports)
     ASSERT_EQ(ReportExport::cmdSaveDoc(m_report), csv);
     ASSERT_EQ(ReportExport::cmdSaveXLS(m_report, {}), xls);
     ReportExport::written(QString());
-    EXPECT_EQ(parseCsv(QString::fromUtf8(bytesOf(csv).mid(3))).mid(4, lines.size()), lines);
     QString error;
+    const auto csvRows = readCsv(csv, &error);
+    ASSERT_TRUE(csvRows) << error.toStdString();
+    EXPECT_EQ(csvRows->mid(4, lines.size()), lines);
     const QJsonDocument book = readWorkbook(xls, &error);
     ASSERT_FALSE(book.isNull()) << error.toStdString();
     EXPECT_EQ(sheetTexts(sheetNamed(book, QStringLiteral("REPORT"))).mid(1 + 4, lines.size()), lines);

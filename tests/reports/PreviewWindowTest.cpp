@@ -1,5 +1,5 @@
 #include "ReportFixture.h"
-#include "XlrdReader.h"
+#include "support/WorkbookReaders.h"
 
 #include "dialogs/SummaryPreviewWindow.h"
 #include "dialogs/frmPrint.h"

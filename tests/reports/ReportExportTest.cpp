@@ -1,5 +1,4 @@
-#include "ExportReading.h"
-#include "XlrdReader.h"
+#include "support/WorkbookReaders.h"
 
 #include "app/globals.h"
 #include "platform/FileReplace.h"
@@ -84,7 +83,7 @@ protected:
     QString out(const QString& name) const { return m_inst.root() + QLatin1Char('/') + name; }
     void useTemplate(const QString& fixture)
     {
-        ASSERT_TRUE(QFile::copy(reportsData(fixture), ReportExport::templatePath()));
+        ASSERT_TRUE(QFile::copy(xlsData(fixture), ReportExport::templatePath()));
     }
 
     Installation m_inst;
@@ -119,7 +118,7 @@ TEST_F(ReportExportTest, CsvHoldsEveryRowWithAllCellsAsTheyWere)
     ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
     QList<QStringList> expected = trimmedRows();
     expected[3][0] = QStringLiteral(" M001 "); // the CSV keeps spaces
-    EXPECT_EQ(parseCsv(QString::fromUtf8(bytes.mid(3))), expected);
+    EXPECT_EQ(readCsv(out("report.csv")), expected);
     EXPECT_TRUE(bytes.contains("\"Joe's \"\"Best\"\", tea\nnew\""));
     EXPECT_TRUE(bytes.endsWith("\"總金額:2,214\",,,\r\n"));
     EXPECT_TRUE(m_ui->boxes.isEmpty());
@@ -217,7 +216,7 @@ TEST_F(ReportExportTest, TemplateIsFoundWhateverTheCaseOfItsName)
 {
     const QString upper =
         QFileInfo(ReportExport::templatePath()).absolutePath() + QStringLiteral("/REPORT.XLS");
-    ASSERT_TRUE(QFile::copy(reportsData(QStringLiteral("Report.xls")), upper));
+    ASSERT_TRUE(QFile::copy(xlsData(QStringLiteral("Report.xls")), upper));
     EXPECT_EQ(ReportExport::templatePath(), upper);
     m_ui->saveAnswers << out("upper.xls");
     EXPECT_EQ(ReportExport::cmdSaveXLS(m_report, m_sure), out("upper.xls"));
@@ -250,7 +249,7 @@ TEST_F(ReportExportTest, UnwritableTargetGivesTheCannotOpenDialogAndWritesNothin
 // not the file the clerk chose, and the error log keeps it.
 TEST_F(ReportExportTest, ABrokenTemplateIsNamedAndLoggedAndNothingIsWritten)
 {
-    const QByteArray whole = bytesOf(reportsData(QStringLiteral("Report.xls")));
+    const QByteArray whole = bytesOf(xlsData(QStringLiteral("Report.xls")));
     QByteArray noise(whole.size(), '\0');
     for (qsizetype i = 0; i < noise.size(); ++i)
         noise[i] = static_cast<char>((i * 7919 + 13) % 251);
@@ -263,8 +262,7 @@ TEST_F(ReportExportTest, ABrokenTemplateIsNamedAndLoggedAndNothingIsWritten)
         {"truncated", [&](const QString& p) { writeBytes(p, whole.left(3000)); }, ""},
         {"random bytes", [&](const QString& p) { writeBytes(p, noise); }, ""},
         {"no REPORT sheet",
-         [](const QString& p) { QFile::copy(reportsData(QStringLiteral("NoReportSheet.xls")), p); },
-         "REPORT"},
+         [](const QString& p) { QFile::copy(xlsData(QStringLiteral("NoReportSheet.xls")), p); }, "REPORT"},
         {"a pipe", [](const QString& p) { ::mkfifo(QFile::encodeName(p).constData(), 0600); },
          "not a regular file"},
         {"a device", [](const QString& p) { QFile::link(QStringLiteral("/dev/zero"), p); },

@@ -1,20 +1,13 @@
-#include "PythonReader.h"
+#include "support/WorkbookReaders.h"
 
 #include "spreadsheet/CsvWriter.h"
 
 #include <QFile>
-#include <QJsonArray>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace
 {
-
-const char* csvScript = R"PY(
-import sys, csv, json
-with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:
-    print(json.dumps(list(csv.reader(f))))
-)PY";
 
 TEST(CsvWriter, SpreadsheetReaderGetsEveryCellBackAsItWas)
 {
@@ -45,16 +38,11 @@ TEST(CsvWriter, SpreadsheetReaderGetsEveryCellBackAsItWas)
     EXPECT_TRUE(bytes.contains("\r\nshort,,\r\n,,\r\na,b,c\r\n"));
     EXPECT_TRUE(bytes.endsWith("\r\n"));
 
-    const QJsonDocument back = runPython(QString::fromUtf8(csvScript), {path}, &error);
-    ASSERT_FALSE(back.isNull()) << error.toStdString();
-    const QJsonArray rows = back.array();
-    ASSERT_EQ(rows.size(), expected.size());
-    for (int r = 0; r < expected.size(); ++r) {
-        QStringList cells;
-        for (const QJsonValue& v : rows.at(r).toArray())
-            cells << v.toString();
-        EXPECT_EQ(cells, expected[r]) << "row " << r;
-    }
+    const auto rows = readCsv(path, &error);
+    ASSERT_TRUE(rows) << error.toStdString();
+    ASSERT_EQ(rows->size(), expected.size());
+    for (int r = 0; r < expected.size(); ++r)
+        EXPECT_EQ(rows->at(r), expected[r]) << "row " << r;
 }
 
 TEST(CsvWriter, EmptyGridHasNoLinesAndAFailedWriteSaysWhy)

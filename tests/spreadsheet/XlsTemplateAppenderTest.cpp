@@ -1,4 +1,4 @@
-#include "PythonReader.h"
+#include "support/WorkbookReaders.h"
 
 #include "spreadsheet/BiffRecord.h"
 #include "spreadsheet/CompoundFile.h"

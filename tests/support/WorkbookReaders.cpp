@@ -7,11 +7,40 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
 namespace
 {
+
+const char* xlsScript = R"PY(
+import sys, json, xlrd
+book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+out = {"sheets": []}
+for s in book.sheets():
+    rows, bold, fills = [], [], {}
+    for r in range(s.nrows):
+        cells = []
+        for c, cell in enumerate(s.row(r)):
+            cells.append([cell.ctype, cell.value])
+            xf = book.xf_list[cell.xf_index]
+            if book.font_list[xf.font_index].bold:
+                bold.append([r, c])
+            if xf.background.fill_pattern:
+                fills["%d,%d" % (r, c)] = xf.background.pattern_colour_index
+        rows.append(cells)
+    out["sheets"].append({"name": s.name, "rows": rows, "merged": [list(m) for m in s.merged_cells],
+                          "widths": {str(k): v.width for k, v in s.colinfo_map.items()},
+                          "bold": bold, "fills": fills})
+print(json.dumps(out))
+)PY";
+
+const char* csvScript = R"PY(
+import sys, csv, json
+with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:
+    print(json.dumps(list(csv.reader(f))))
+)PY";
 
 const char* xlsxScript = R"PY(
 import sys, json, openpyxl
@@ -125,6 +154,46 @@ QJsonDocument runPython(const QString& script, const QStringList& arguments, QSt
     if (error && doc.isNull())
         *error = parseError.errorString();
     return doc;
+}
+
+QString xlsData(const QString& name)
+{
+    return QStringLiteral(DPX_TEST_DATA_DIR "/xls/") + name;
+}
+
+QJsonDocument readWorkbook(const QString& path, QString* error)
+{
+    return runPython(QString::fromUtf8(xlsScript), {path}, error);
+}
+
+QList<QStringList> sheetTexts(const QJsonObject& sheet)
+{
+    QList<QStringList> rows;
+    for (const QJsonValue& r : sheet.value(QStringLiteral("rows")).toArray()) {
+        QStringList cells;
+        for (const QJsonValue& cell : r.toArray()) {
+            const int type = cell.toArray().at(0).toInt();
+            EXPECT_TRUE(type == 0 || type == 1 || type == 6) << "cell type " << type; // empty, text, blank
+            cells << cell.toArray().at(1).toString();
+        }
+        rows << cells;
+    }
+    return rows;
+}
+
+std::optional<QList<QStringList>> readCsv(const QString& path, QString* error)
+{
+    const QJsonDocument doc = runPython(QString::fromUtf8(csvScript), {path}, error);
+    if (doc.isNull())
+        return std::nullopt;
+    QList<QStringList> rows;
+    for (const QJsonValue& row : doc.array()) {
+        QStringList cells;
+        for (const QJsonValue& cell : row.toArray())
+            cells << cell.toString();
+        rows << cells;
+    }
+    return rows;
 }
 
 QJsonDocument readXlsx(const QString& path, QString* error)

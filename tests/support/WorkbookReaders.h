@@ -2,14 +2,35 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 /**
  * Runs a Python script with Debian's own interpreter (the one that has xlrd and openpyxl) and
  * returns what it printed as JSON; a null document when it failed, with the reason in \a error.
  */
 QJsonDocument runPython(const QString& script, const QStringList& arguments, QString* error = nullptr);
+
+/** The workbook fixture \a name (Report.xls, NoReportSheet.xls) in the tests' data folder. */
+QString xlsData(const QString& name);
+
+/**
+ * The .xls workbook at \a path as xlrd reads it: {"sheets": [{"name", "rows": [[[type, value],
+ * ...]], "merged", "widths", "bold": [[row, col], ...], "fills": {"row,col": colour}}]}, type being
+ * xlrd's (0 empty, 1 text, 2 number, 6 blank); a null document when it could not be read.
+ */
+QJsonDocument readWorkbook(const QString& path, QString* error = nullptr);
+
+/** The cells of a sheet of readWorkbook as texts; every cell must be a text cell or an empty one. */
+QList<QStringList> sheetTexts(const QJsonObject& sheet);
+
+/**
+ * The rows of the CSV file at \a path as Python's csv module reads them, a UTF-8 byte-order mark
+ * left out; nothing when it could not be read, with the reason in \a error.
+ */
+std::optional<QList<QStringList>> readCsv(const QString& path, QString* error = nullptr);
 
 /**
  * The .xlsx workbook at \a path as openpyxl reads it: {"sheets": [{"name", "rows": [[[type, value],

@@ -126,6 +126,56 @@ INSTANTIATE_TEST_SUITE_P(Cases, StockAllocationCases, ::testing::ValuesIn(cases)
                              return name;
                          });
 
+// Orders in the trillions, or fractional ones in the tens of millions: the products of steps and
+// weights, the weights' sum and the remainders the last units go by all pass 64 bits. The numbers
+// are exact, as they are for small orders.
+struct WideCase {
+    const char* name;
+    double count;
+    QVector<Cell> cells;
+    QVector<double> expected;
+};
+
+const WideCase wideCases[] = {
+    {"whole trillions",
+     1e13,
+     {built(8e12, 8e12), built(7999999999999, 7999999999999), built(6000000000001, 6000000000001)},
+     {3636363636364, 3636363636363, 2727272727273}},
+    {"remainders past 64 bits pick the stores",
+     3e13,
+     {built(9e12, 9e12), built(8999999999999, 8999999999999), built(8999999999998, 8999999999998),
+      built(8999999999997, 8999999999997), built(8999999999996, 8999999999996)},
+     {6000000000001, 6000000000001, 6000000000000, 5999999999999, 5999999999999}},
+    {"a cap reached past 64 bits",
+     9e12,
+     {built(8e12, 8e12), built(9e12, 3e12), built(8e12, 8e12)},
+     {3e12, 3e12, 3e12}},
+    {"fractional tens of millions",
+     30000000.5,
+     {built(12345678.5, 12345678.5), built(9876543.25, 9876543.25), built(55555555.125, 55555555.125),
+      built(0, 7654321.375)},
+     {4335260.034, 3468208.185, 19508670.812, 2687861.469}},
+};
+
+TEST(StockAllocation, VeryLargeOrdersShareExactly)
+{
+    for (const WideCase& c : wideCases) {
+        SCOPED_TRACE(c.name);
+        StockAllocation::Material material;
+        material.lastCount = c.count;
+        material.cells = c.cells;
+        const auto changed = StockAllocation::allocateMaterial(material, {});
+        ASSERT_EQ(changed.size(), c.cells.size());
+        double total = 0;
+        for (int i = 0; i < c.cells.size(); ++i) {
+            const double after = changed[i].value_or(c.cells[i].delivery);
+            EXPECT_EQ(after, c.expected[i]) << "store " << i;
+            total += after;
+        }
+        EXPECT_EQ(total, c.count);
+    }
+}
+
 TEST(StockAllocation, TwoThousandShortMaterialsAtOnceEachShareExactlyTheirStock)
 {
     QVector<StockAllocation::Material> materials;
