@@ -1,7 +1,8 @@
 # One static library per source folder; every .cpp of the folder belongs to it, so adding a
 # file needs no edit here.
+# LINKS are the floors and packages its headers use (PUBLIC); PRIVATE_LINKS those only its sources use.
 function(dpx_library name)
-    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LINKS;PRIVATE_LINKS" ${ARGN})
     file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
          ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
     if(NOT _sources)
@@ -12,7 +13,7 @@ function(dpx_library name)
     endif()
     add_library(${name} STATIC ${_sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+    target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
     target_compile_options(${name} PRIVATE -Wall -Wextra)
 endfunction()
 

@@ -2,6 +2,7 @@
 
 #include "app/ErrorLog.h"
 #include "db/Connection.h"
+#include "db/DatabaseBehaviour.h"
 #include "db/Literals.h"
 #include "deliverynotes/NotePreview.h"
 #include "deliverynotes/PagedNote.h"
@@ -80,7 +81,8 @@ void runNoteCommand(const NoteCommand& command, const Selection& selection, Noti
             // Every Letter note looks its quantities up by one rule of the database's.
             TextComparison::Rule orderNames;
             if (command.layout == NoteLayout::Letter)
-                orderNames = TextComparison::of(DBConn()).rule(TextComparison::Column::OrderMaterialName);
+                orderNames =
+                    DatabaseBehaviour::of(DBConn()).texts().rule(TextComparison::Column::OrderMaterialName);
             bool first = true;
             for (qsizetype i = 0; i < stores.size(); ++i) {
                 const QString& store = stores[i];

@@ -18,9 +18,7 @@ QString NoteQuery::typeList(const QString& matTypes)
 
 QString NoteQuery::orderNoCondition(const Selection& selection, const QString& column)
 {
-    if (selection.shiftMode())
-        return QStringLiteral(" And ") + column + QStringLiteral(" = ") + QuotStr(orderNo(selection));
-    return QStringLiteral(" And ") + column + QStringLiteral(" = 'DPX' ");
+    return QStringLiteral(" And ") + column + QStringLiteral(" = ") + QuotStr(orderNo(selection));
 }
 
 QString NoteQuery::typeHeading(const QString& matTypes)

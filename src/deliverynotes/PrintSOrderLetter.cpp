@@ -4,6 +4,7 @@
 #include "app/NumberText.h"
 #include "app/globals.h"
 #include "db/Connection.h"
+#include "db/DatabaseBehaviour.h"
 #include "db/Params.h"
 #include "deliverynotes/NoteParts.h"
 #include "deliverynotes/NoteQuery.h"
@@ -51,7 +52,7 @@ void PrintSOrderLetter(PrintCanvas& vsp, const Selection& selection, const QStri
 {
     TextComparison::Rule orderNames;
     try {
-        orderNames = TextComparison::of(DBConn()).rule(TextComparison::Column::OrderMaterialName);
+        orderNames = DatabaseBehaviour::of(DBConn()).texts().rule(TextComparison::Column::OrderMaterialName);
     } catch (...) {
         ErrLog(QStringLiteral("PrintSOrderLetter"));
         return;

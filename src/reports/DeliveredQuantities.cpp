@@ -14,8 +14,7 @@ DeliveredQuantities::DeliveredQuantities(const Selection& selection, const QStri
     // Without a date nothing can match; NULL says so on every server, where an empty text
     // would be refused as a date by some of them.
     m_dateLiteral = date.isEmpty() ? QStringLiteral("NULL") : QuotStr(date);
-    m_orderNoTest = selection.shiftMode() ? QStringLiteral(" = ") + QuotStr(selection.deliveryOrderNo())
-                                          : QStringLiteral(" = 'DPX' ");
+    m_orderNoTest = QStringLiteral(" = ") + QuotStr(selection.deliveryOrderNo());
     QStringList stores;
     for (const QString& store : selection.stores)
         stores << QuotStr(store);
