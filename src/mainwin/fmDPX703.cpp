@@ -3,17 +3,17 @@
 #include "app/ErrorLog.h"
 #include "app/Utilities.h"
 #include "app/globals.h"
+#include "db/TypedDate.h"
+#include "deliverynotes/DeliveryNotes.h"
+#include "deliverynotes/NotePreview.h"
 #include "dialogs/FolderSelection.h"
+#include "dialogs/SummaryPreviewWindow.h"
 #include "dialogs/dlgSaveConflicts.h"
 #include "dialogs/fmMultiSelect.h"
 #include "dialogs/frmANumKey.h"
 #include "dialogs/frmCombo.h"
 #include "dialogs/frmFgDate.h"
 #include "dialogs/frmPickF2.h"
-#include "deliverynotes/DeliveryNotes.h"
-#include "deliverynotes/NotePreview.h"
-#include "db/TypedDate.h"
-#include "dialogs/SummaryPreviewWindow.h"
 #include "dialogs/frmVSPBlank.h"
 #include "export/DeliveryFile.h"
 #include "mainwin/MatTypeText.h"
@@ -24,12 +24,14 @@
 #include "mainwin/StoreListLoader.h"
 #include "mainwin/StoreListView.h"
 #include "mainwin/WindowNotifier.h"
-#include "mainwin/WindowQueries.h"
 #include "mainwin/WorksheetDelegate.h"
 #include "mainwin/WorksheetView.h"
-#include "print/PrintCanvas.h"
+#include "platform/GridModel.h"
 #include "platform/UiServices.h"
+#include "print/PrintCanvas.h"
 #include "reports/SummaryReports.h"
+#include "selection/ChoiceQueries.h"
+#include "selection/WindowQueries.h"
 #include "worksheet/WorksheetAllocation.h"
 #include "worksheet/WorksheetCommands.h"
 #include "worksheet/WorksheetModel.h"
@@ -677,13 +679,14 @@ void fmDPX703::txtOrderDate_DblClick()
 void fmDPX703::txtShiftName_DblClick()
 {
     try {
-        const RecordRows rows = windowqueries::shiftRows();
+        GridModel shifts;
+        choicequeries::loadShifts(shifts);
         if (!m_frmCombo) {
             m_frmCombo = new frmCombo(this);
             m_frmCombo->setWindowTitle(QStringLiteral("選取班別"));
             m_frmCombo->openBeside(m_txtShiftName);
         }
-        m_frmCombo->ShowPick(rows, m_txtShiftID, m_txtShiftName, QStringLiteral("代碼"),
+        m_frmCombo->ShowPick(shifts, m_txtShiftID, m_txtShiftName, QStringLiteral("代碼"),
                              QStringLiteral("班別"));
     } catch (...) {
         ErrLog(QStringLiteral("fmDPX703_txtShiftName_DblClick"));
@@ -693,12 +696,13 @@ void fmDPX703::txtShiftName_DblClick()
 void fmDPX703::txtMatType_DblClick()
 {
     try {
-        const RecordRows rows = windowqueries::matTypeRows();
+        GridModel types;
+        choicequeries::loadMaterialTypes(types);
         if (!m_fmMultiSelect) {
             m_fmMultiSelect = new fmMultiSelect(this);
             m_fmMultiSelect->openBeside(m_txtMatType);
         }
-        if (!m_fmMultiSelect->SelectItems(rows, QStringLiteral("物料類別"))) {
+        if (!m_fmMultiSelect->SelectItems(types, QStringLiteral("物料類別"))) {
             m_txtMatType->clear();
             RememberedOptions::saveMatType(QString());
             return;
