@@ -28,12 +28,29 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QHash>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+namespace
+{
+/** Counts a command under way for the life of the object, also when it fails. */
+class RunningScope
+{
+public:
+    explicit RunningScope(int& running) : m_running(running) { ++m_running; }
+    ~RunningScope() { --m_running; }
+    RunningScope(const RunningScope&) = delete;
+    RunningScope& operator=(const RunningScope&) = delete;
+
+private:
+    int& m_running;
+};
+} // namespace
 
 fmDPX703::fmDPX703(QWidget* parent)
     : QMainWindow(parent), m_sheet(new WorksheetModel(this)), m_placement(*this)
@@ -132,10 +149,12 @@ void fmDPX703::connectCommands()
 
 void fmDPX703::Form_Load()
 {
+    const RunningScope running(m_running);
     try {
         m_header->showProgram(windowqueries::displayDate(QDate::currentDate()));
         m_statusBar->showUser(UserID, windowqueries::dataSource());
-        QCoreApplication::processEvents();
+        // The window is drawn before the database is read; what the clerk does meanwhile waits.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         InitForm();
     } catch (...) {
         ErrLog(QStringLiteral("Form_Load"));
@@ -192,19 +211,23 @@ void fmDPX703::cmdExit_Click()
     }
 }
 
+bool fmDPX703::busy() const
+{
+    return m_running > 0 || m_notifier->busy();
+}
+
 void fmDPX703::closeEvent(QCloseEvent* event)
 {
+    // The program ends only through the Yes answer, which ends it without closing first.
+    event->ignore();
+    // Asking now would open a box in the middle of the command's work, and a Yes would end the
+    // program under it: the close is refused, and the clerk closes again once it is done.
+    if (busy())
+        return;
     try {
         m_elaMsg->setText(QString());
     } catch (...) {
     }
-    if (!m_statusBar->cmdExit()->isEnabled()) {
-        rememberPlacement();
-        event->accept();
-        return;
-    }
-    // The program ends only through the Yes answer, which ends it without closing first.
-    event->ignore();
     cmdExit_Click();
 }
 
@@ -289,6 +312,7 @@ void fmDPX703::connectCommand(QPushButton* button, std::function<void()> command
     connect(button, &QPushButton::clicked, this, [this, command = std::move(command)] {
         // What the panel shows afterwards is this command's: no earlier error, no fill left over
         // by a command that reports progress without holding the window.
+        const RunningScope running(m_running);
         m_elaMsg->setText(QString());
         m_elaMsg->setFlood(0);
         command();

@@ -42,6 +42,8 @@ public:
 
     /** The clerk's choices as they stand now. */
     Selection selection() const;
+    /** A command is running, holding the window or only reporting its progress on it. */
+    bool busy() const;
 
     StoreList& storeList() const;
     SelectionPanel& selectionPanel() const;
@@ -95,4 +97,5 @@ private:
 
     std::unique_ptr<WindowNotifier> m_notifier;
     WindowPlacement m_placement;
+    int m_running = 0; // commands under way, nested ones counted
 };

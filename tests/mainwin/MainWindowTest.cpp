@@ -138,7 +138,7 @@ TEST(MainWindow, ExitAsksAndOnlyYesEnds)
     EXPECT_EQ(ended.count(), 1);
 }
 
-TEST(MainWindow, ClosingAsksWhileTheExitButtonIsEnabled)
+TEST(MainWindow, ClosingAsksAsTheExitDoesAndIsRefusedWhileACommandHoldsTheWindow)
 {
     ScopedRecordingUi recording;
     const auto w = quietWindow();
@@ -154,11 +154,21 @@ TEST(MainWindow, ClosingAsksWhileTheExitButtonIsEnabled)
     EXPECT_FALSE(w->close()); // the Yes answer ends the program itself
     EXPECT_EQ(ended.count(), 1);
 
-    // While a command holds the window the close goes ahead without a question.
+    // While a command holds the window the close is refused without a question, its progress
+    // left in sight; once the command lets go, closing asks again.
     w->notifier().setBusy(true);
-    EXPECT_TRUE(w->close());
+    w->notifier().progress(QStringLiteral("處理中"), 40);
+    EXPECT_TRUE(w->busy());
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(recording->boxes.size(), 2);
+    EXPECT_EQ(w->elaMsg().text(), QStringLiteral("處理中"));
     w->notifier().setBusy(false);
+    EXPECT_FALSE(w->busy());
+    recording->answers = {UiServices::No};
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(recording->boxes.size(), 3);
+    EXPECT_EQ(ended.count(), 1);
 }
 
 TEST(MainWindow, DispElaMsgFlashesAndBeeps)
