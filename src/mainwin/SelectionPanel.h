@@ -29,7 +29,8 @@ public:
     explicit SelectionPanel(const StoreList& stores, QWidget* parent = nullptr);
     ~SelectionPanel() override;
 
-    /** What the panel shows, with the stores it takes from the list, as the commands take it. */
+    /** What the panel shows, with the stores it takes from the list, as the commands take it;
+        the heading, the folder and the boxes of the other tabs are left for the window to add. */
     Selection selection() const;
 
     /** The parameter CustApp as read when the window opens. */

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class DeliveryWorkTab;
 class QKeySequence;
 class QPushButton;
 class QTabWidget;
@@ -19,7 +20,6 @@ class WindowHeader;
 class WindowNotifier;
 class WindowStatusBar;
 class WorksheetModel;
-class DeliveryWorkTab;
 
 /**
  * "總部配送作業", the program's only working window: a switchboard over its three tabs that copies
@@ -40,7 +40,8 @@ public:
     /** Parameters, remembered options, today, the store list; stops at the first failure. */
     void InitForm();
 
-    /** The clerk's choices as they stand now. */
+    /** The clerk's choices as they stand now: the selection panel's, with the settings tab's and
+        the worksheet's price box. */
     Selection selection() const;
     /** A command is running, holding the window or only reporting its progress on it. */
     bool busy() const;
