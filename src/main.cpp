@@ -13,7 +13,7 @@
 #include "ui/CanvasPrinter.h"
 #include "ui/MainForm.h"
 #include "ui/QtUiServices.h"
-#include "ui/WindowPlacement.h"
+#include "ui/FormPlacement.h"
 
 #include <QApplication>
 #include <memory>

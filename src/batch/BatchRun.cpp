@@ -156,6 +156,10 @@ int runBatch(const QStringList& arguments, BatchConsole& console)
         ErrLog(QStringLiteral("DPX703_Batch_Selection"));
         return status(BatchExit::Failed);
     }
+    // A list loader logs its own failure and goes on with the rows it had read: a job never runs
+    // on a store list or a pick cut short, nor refuses a choice such a list missed.
+    if (watch.failed())
+        return status(BatchExit::Failed);
     if (!built) {
         console.error(QStringLiteral("DPX703: ") + refusal);
         return status(BatchExit::Refused);

@@ -8,7 +8,7 @@
 #include "db/Params.h"
 #include "db/TextComparison.h"
 #include "platform/DbConnection.h"
-#include "platform/DbRecordSet.h"
+#include "platform/GridModel.h"
 #include "selection/ChoiceQueries.h"
 #include "selection/StoreDirectory.h"
 
@@ -26,15 +26,6 @@ QString param(const QString& id)
     return readParamValue(id).value_or(QString());
 }
 
-QStringList column(const QString& sql, int index = 0)
-{
-    QStringList values;
-    const auto rs = DBConn().openRecordSet(sql);
-    for (; !rs->eof(); rs->moveNext())
-        values << rs->shownText(index);
-    return values;
-}
-
 bool refuse(QString* refusal, const QString& text)
 {
     if (refusal)
@@ -47,11 +38,9 @@ bool refuse(QString* refusal, const QString& text)
 QStringList BatchSelection::storeList()
 {
     // The window's list, in its order.
-    QStringList stores;
-    storedirectory::read(DBConn(), {{}, [&stores](const QString& storeId, const QString&, const QString&) {
-                                         stores << storeId;
-                                     }});
-    return stores;
+    GridModel grid;
+    storedirectory::load(grid);
+    return storedirectory::storeIds(grid);
 }
 
 bool BatchSelection::build(const BatchOptions& options, Selection& selection, QString* refusal)
@@ -75,11 +64,12 @@ bool BatchSelection::build(const BatchOptions& options, Selection& selection, QS
         if (!selection.shiftMode())
             return refuse(refusal, QStringLiteral("this installation does not work per shift: --shift ") +
                                        options.shift);
-        const auto rs = DBConn().openRecordSet(choicequeries::shifts());
-        for (; !rs->eof(); rs->moveNext()) {
-            if (rs->text(0) == options.shift) {
-                selection.shiftId = rs->text(0);
-                selection.shiftName = rs->text(1);
+        GridModel shifts;
+        choicequeries::loadShifts(shifts);
+        for (int row = shifts.fixedRows(); row < shifts.rows(); ++row) {
+            if (shifts.textMatrix(row, 0) == options.shift) {
+                selection.shiftId = shifts.textMatrix(row, 0);
+                selection.shiftName = shifts.textMatrix(row, 1);
                 break;
             }
         }
@@ -90,8 +80,10 @@ bool BatchSelection::build(const BatchOptions& options, Selection& selection, QS
     if (!options.types.isEmpty()) {
         QSet<QString> wanted(options.types.cbegin(), options.types.cend());
         QStringList literals;
-        const QStringList known = column(choicequeries::materialTypes());
-        for (const QString& type : known) {
+        GridModel known;
+        choicequeries::loadMaterialTypes(known);
+        for (int row = known.fixedRows(); row < known.rows(); ++row) {
+            const QString type = known.textMatrix(row, 0);
             if (!type.trimmed().isEmpty() && wanted.remove(type.trimmed()))
                 literals << QuotStr(type);
         }

@@ -9,6 +9,8 @@
 #include "platform/DbRecordSet.h"
 #include "platform/GridModel.h"
 
+#include <QStringList>
+
 namespace
 {
 constexpr int LoadedRowData = 9;
@@ -21,7 +23,7 @@ QString cellText(const QVariant& value)
     return DbRecordSet::defaultText(value);
 }
 
-bool load(GridModel& grid, const QString& pvSQL, bool showDates, const QString& name)
+bool load(GridModel& grid, const QString& pvSQL, bool showDates, LoadedText text, const QString& name)
 {
     bool result = false;
     std::unique_ptr<DbRecordSet> rs;
@@ -33,20 +35,27 @@ bool load(GridModel& grid, const QString& pvSQL, bool showDates, const QString& 
             const int fields = rs->fieldCount();
             grid.setCols(fields);
             QVector<bool> asDisplayDate(fields);
+            QVector<bool> unpadded(fields);
             for (int i = 0; i < fields; ++i) {
                 const QString upper = rs->fieldName(i).toUpper();
                 asDisplayDate[i] = showDates && adotype::isDate(rs->fieldType(i)) &&
                                    upper != QLatin1String("FILEDATE") && upper != QLatin1String("UPDDATE");
+                unpadded[i] = text == LoadedText::Unpadded && adotype::isFixedLengthText(rs->fieldType(i));
             }
             while (!rs->eof()) {
-                QString line;
+                QStringList cells;
                 for (int i = 0; i < fields; ++i) {
                     const QVariant v = rs->value(i);
-                    line += asDisplayDate[i] ? DBDateDisp(v) : cellText(v);
-                    line += QLatin1Char('\t');
+                    cells << (asDisplayDate[i] ? DBDateDisp(v)
+                              : unpadded[i]    ? rs->shownText(i)
+                                               : cellText(v));
                 }
-                grid.addItem(line);
-                grid.setRowData(grid.rows() - 1, LoadedRowData);
+                // Cell by cell rather than as one TAB-joined line: a TAB inside a value stays in its cell.
+                grid.addItem(QString());
+                const int row = grid.rows() - 1;
+                for (int i = 0; i < fields; ++i)
+                    grid.setTextMatrix(row, i, cells.at(i));
+                grid.setRowData(row, LoadedRowData);
                 rs->moveNext();
             }
             result = true;
@@ -70,12 +79,12 @@ bool load(GridModel& grid, const QString& pvSQL, bool showDates, const QString& 
 }
 } // namespace
 
-bool LoadFG(GridModel& grid, const QString& pvSQL)
+bool LoadFG(GridModel& grid, const QString& pvSQL, LoadedText text)
 {
-    return load(grid, pvSQL, true, QStringLiteral("LoadFG"));
+    return load(grid, pvSQL, true, text, QStringLiteral("LoadFG"));
 }
 
 bool FGLoad(GridModel& grid, const QString& pvSQL)
 {
-    return load(grid, pvSQL, false, QStringLiteral("FGLoad"));
+    return load(grid, pvSQL, false, LoadedText::AsGiven, QStringLiteral("FGLoad"));
 }

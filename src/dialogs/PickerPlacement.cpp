@@ -1,7 +1,7 @@
 #include "dialogs/PickerPlacement.h"
 
 #include "app/Utilities.h"
-#include "ui/WindowPlacement.h"
+#include "ui/FormPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -5,8 +5,9 @@
 #include <QVariant>
 
 /**
- * The rows a list dialog shows: field names and records of values, in query order. Callers turn
- * a record set into this before they open the dialog, so the windows never touch a database.
+ * A record set as the confirmation dialog lists it: field names and records of values, in query
+ * order. Callers turn a record set into this before they open the dialog, so the dialog never
+ * touches a database.
  */
 struct RecordRows {
     QStringList fields;

@@ -2,6 +2,7 @@
 
 #include "app/ErrorLog.h"
 #include "app/Utilities.h"
+#include "platform/GridModel.h"
 #include "platform/UiServices.h"
 #include "ui/ModalWindows.h"
 
@@ -53,7 +54,7 @@ fmMultiSelect::fmMultiSelect(QWidget* parent)
     }
 }
 
-bool fmMultiSelect::SelectItems(const RecordRows& rows, const QString& title)
+bool fmMultiSelect::SelectItems(const GridModel& rows, const QString& title)
 {
     try {
         adjustSize();
@@ -66,13 +67,15 @@ bool fmMultiSelect::SelectItems(const RecordRows& rows, const QString& title)
             m_fgList->setHorizontalHeaderItem(0, new QTableWidgetItem(title));
             setWindowTitle(title);
         }
-        if (!rows.records.isEmpty()) {
-            const int columns = static_cast<int>(rows.fields.size());
-            m_fgList->setColumnCount(columns);
-            m_fgList->setRowCount(static_cast<int>(rows.records.size()));
-            for (int record = 0; record < rows.records.size(); ++record)
-                for (int column = 0; column < columns; ++column)
-                    m_fgList->setItem(record, column, new QTableWidgetItem(rows.text(record, column)));
+        const int records = rows.rows() - rows.fixedRows();
+        if (records > 0) {
+            m_fgList->setColumnCount(rows.cols());
+            m_fgList->setRowCount(records);
+            for (int record = 0; record < records; ++record)
+                for (int column = 0; column < rows.cols(); ++column)
+                    m_fgList->setItem(
+                        record, column,
+                        new QTableWidgetItem(rows.textMatrix(rows.fixedRows() + record, column)));
         }
         m_fgList->setUpdatesEnabled(true);
         if (m_fgList->rowCount() > 0)

@@ -2,10 +2,10 @@
 
 #include "dialogs/MultiSelection.h"
 #include "dialogs/PickerPlacement.h"
-#include "dialogs/RecordRows.h"
 
 #include <QDialog>
 
+class GridModel;
 class QPushButton;
 class QTableWidget;
 
@@ -24,11 +24,11 @@ public:
     explicit fmMultiSelect(QWidget* parent = nullptr);
 
     /**
-     * Lists \a rows (the first field of each record), titled \a title when given (the list's
+     * Lists the data rows of \a rows (the first field of each record), titled \a title when given (the list's
      * heading and the window's caption), and shows the window. True when the clerk clicked a
      * row and did not cancel.
      */
-    bool SelectItems(const RecordRows& rows, const QString& title = QString());
+    bool SelectItems(const GridModel& rows, const QString& title = QString());
 
     /** The next showings open beside \a field instead of at the screen's bottom-right corner. */
     void openBeside(QWidget* field) { m_placement.setField(field); }

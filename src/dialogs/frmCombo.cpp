@@ -4,6 +4,7 @@
 #include "app/Utilities.h"
 #include "dialogs/CodeGrid.h"
 #include "dialogs/ListPaging.h"
+#include "platform/GridModel.h"
 #include "platform/UiServices.h"
 #include "ui/ModalWindows.h"
 
@@ -56,7 +57,7 @@ frmCombo::frmCombo(QWidget* parent)
     }
 }
 
-bool frmCombo::ShowPick(const RecordRows& rows, QLineEdit* first, QLineEdit* second,
+bool frmCombo::ShowPick(const GridModel& rows, QLineEdit* first, QLineEdit* second,
                         const std::optional<QString>& label0, const std::optional<QString>& label1)
 {
     try {
@@ -88,17 +89,18 @@ bool frmCombo::ShowPick(const RecordRows& rows, QLineEdit* first, QLineEdit* sec
     }
 }
 
-void frmCombo::load(const RecordRows& rows)
+void frmCombo::load(const GridModel& rows)
 {
     m_fgCode->setUpdatesEnabled(false);
     m_fgCode->setRowCount(0);
-    if (!rows.records.isEmpty()) {
-        const int columns = static_cast<int>(rows.fields.size());
-        m_fgCode->setColumnCount(columns);
-        m_fgCode->setRowCount(static_cast<int>(rows.records.size()));
-        for (int record = 0; record < rows.records.size(); ++record)
-            for (int column = 0; column < columns; ++column)
-                m_fgCode->setItem(record, column, new QTableWidgetItem(rows.text(record, column)));
+    const int records = rows.rows() - rows.fixedRows();
+    if (records > 0) {
+        m_fgCode->setColumnCount(rows.cols());
+        m_fgCode->setRowCount(records);
+        for (int record = 0; record < records; ++record)
+            for (int column = 0; column < rows.cols(); ++column)
+                m_fgCode->setItem(record, column,
+                                  new QTableWidgetItem(rows.textMatrix(rows.fixedRows() + record, column)));
         m_fgCode->setCurrentCell(0, 0);
     }
     m_fgCode->verticalScrollBar()->setValue(0);

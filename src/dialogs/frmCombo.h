@@ -1,11 +1,11 @@
 #pragma once
 
 #include "dialogs/PickerPlacement.h"
-#include "dialogs/RecordRows.h"
 
 #include <QDialog>
 #include <optional>
 
+class GridModel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -22,11 +22,11 @@ public:
     explicit frmCombo(QWidget* parent = nullptr);
 
     /**
-     * Lists \a rows (code first, description second) and shows the window modally. A pick puts
-     * the code into \a first and the description into \a second (when given); true then.
-     * Labels that are given become the column titles. A click, Enter or Space on a row picks it.
+     * Lists the data rows of \a rows (code first, description second) and shows the window modally. A pick
+     * puts the code into \a first and the description into \a second (when given); true then. Labels that are
+     * given become the column titles. A click, Enter or Space on a row picks it.
      */
-    bool ShowPick(const RecordRows& rows, QLineEdit* first, QLineEdit* second = nullptr,
+    bool ShowPick(const GridModel& rows, QLineEdit* first, QLineEdit* second = nullptr,
                   const std::optional<QString>& label0 = std::nullopt,
                   const std::optional<QString>& label1 = std::nullopt);
 
@@ -46,7 +46,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void load(const RecordRows& rows);
+    void load(const GridModel& rows);
     void setTitle(int column, const QString& text);
 
     QTableWidget* m_fgCode;

@@ -6,9 +6,10 @@
 #include "dialogs/TransposedList.h"
 #include "platform/UiServices.h"
 #include "ui/ModalWindows.h"
-#include "ui/WindowPlacement.h"
+#include "ui/FormPlacement.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -85,7 +86,9 @@ bool frmSure::ShowMsg(const QString& pvMsg, const QString& pvTitle, const QStrin
 {
     try {
         m_answer = false;
-        QCoreApplication::processEvents();
+        // Pending repaints happen before the dialog shows; the clerk's input waits, as the dialog
+        // may come up in the middle of a command's database work.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         m_elaMsg->setText(pvMsg);
         if (pRST)
             PickRST(*pRST);

@@ -1,23 +1,38 @@
 #include "mainwin/StoreListLoader.h"
 
 #include "app/ErrorLog.h"
-#include "db/Connection.h"
 #include "mainwin/StoreList.h"
-#include "platform/DbConnection.h"
+#include "platform/GridModel.h"
 #include "selection/StoreDirectory.h"
 
-void frmMenu_LoadStoreList(StoreList& grid)
+#include <optional>
+
+void frmMenu_LoadStoreList(StoreList& list)
 {
+    GridModel grid;
+    std::optional<ErrorInfo> failure;
     try {
-        grid.clear();
-        storedirectory::read(DBConn(), {[&grid](const QString& zone) {
-                                            grid.setOutline(true);
-                                            grid.addHeading(zone);
-                                        },
-                                        [&grid](const QString& storeId, const QString& compNo, const QString& name) {
-                                            grid.addStore(storeId, compNo, name);
-                                        }});
+        list.clear();
+        storedirectory::load(grid);
     } catch (...) {
-        ErrLog(QStringLiteral("frmMenu_LoadStoreList"));
+        failure = currentError();
     }
+    // The rows read before a failure show before its box does.
+    try {
+        for (int row = grid.fixedRows(); row < grid.rows(); ++row) {
+            if (storedirectory::isHeading(grid, row)) {
+                list.setOutline(true);
+                list.addHeading(grid.textMatrix(row, storedirectory::StoreIdCol));
+            } else {
+                list.addStore(grid.textMatrix(row, storedirectory::StoreIdCol),
+                              grid.textMatrix(row, storedirectory::CompNoCol),
+                              grid.textMatrix(row, storedirectory::StoreNameCol));
+            }
+        }
+    } catch (...) {
+        if (!failure)
+            failure = currentError();
+    }
+    if (failure)
+        ErrLog(QStringLiteral("frmMenu_LoadStoreList"), *failure);
 }

@@ -2,7 +2,7 @@
 
 class StoreList;
 
-/** Fills \a grid with the stores outside zone "XXX": flat when they fall into one zone, under zone
-    headings tagged "AREA" when into several. Logs under "frmMenu_LoadStoreList"; a failure
-    leaves the rows loaded so far. */
-void frmMenu_LoadStoreList(StoreList& grid);
+/** Fills \a list with the store directory: flat when the stores fall into one zone, under zone
+    headings tagged "AREA" when into several. A failure of the flat list is logged by its loader,
+    any other under "frmMenu_LoadStoreList"; either leaves the rows loaded so far. */
+void frmMenu_LoadStoreList(StoreList& list);

@@ -22,6 +22,8 @@ public:
     void sure(const QString& text) override;
     void progress(const QString& caption, int percent) override;
     void setBusy(bool busy) override;
+    /** A command holds the window. */
+    bool busy() const { return m_busyDepth > 0; }
 
 private:
     QWidget& m_window;

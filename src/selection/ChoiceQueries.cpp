@@ -1,12 +1,17 @@
 #include "selection/ChoiceQueries.h"
 
-QString choicequeries::shifts()
+#include "db/GridLoaders.h"
+
+#include <QString>
+
+bool choicequeries::loadShifts(GridModel& grid)
 {
-    return QStringLiteral("Select shiftid , shiftname from shift ") + QStringLiteral(" Where shiftid <> '' ") +
-           QStringLiteral(" order by shiftid ");
+    return FGLoad(grid, QStringLiteral("Select shiftid , shiftname from shift ") +
+                            QStringLiteral(" Where shiftid <> '' ") + QStringLiteral(" order by shiftid "));
 }
 
-QString choicequeries::materialTypes()
+bool choicequeries::loadMaterialTypes(GridModel& grid)
 {
-    return QStringLiteral("Select distinct MatType from matList ") + QStringLiteral(" Order by MatType ");
+    return LoadFG(grid, QStringLiteral("Select distinct MatType from matList ") +
+                            QStringLiteral(" Order by MatType "));
 }

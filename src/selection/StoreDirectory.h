@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-#include <functional>
-
-class DbConnection;
+class GridModel;
 
 /**
  * The stores a clerk chooses from, as the main window lists them and batch mode takes them: every
@@ -15,12 +14,20 @@ class DbConnection;
 namespace storedirectory
 {
 
-struct Sink {
-    std::function<void(const QString& zone)> zone; // a zone's heading, before its stores; unset when flat
-    std::function<void(const QString& storeId, const QString& compNo, const QString& name)> store;
-};
+/** The columns of a store row; a heading row holds its zone in the first. */
+enum Column { StoreIdCol, CompNoCol, StoreNameCol, ColumnCount };
 
-/** Hands the stores to \a sink as they are read; throws on a database failure (what was handed stays). */
-void read(DbConnection& connection, const Sink& sink);
+/**
+ * Fills \a grid's data rows with the list: a flat list through LoadFG, which logs its own failure
+ * with the query; zone headings tagged "AREA", each followed by its stores. Any other failure
+ * throws. Either way the rows read before it stay.
+ */
+void load(GridModel& grid);
+
+/** \a row (grid numbering) is a zone heading. */
+bool isHeading(const GridModel& grid, int row);
+
+/** The store IDs of \a grid's store rows in list order: what 選擇所有分店 takes. */
+QStringList storeIds(const GridModel& grid);
 
 } // namespace storedirectory

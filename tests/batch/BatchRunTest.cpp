@@ -388,6 +388,52 @@ TEST_P(BatchTest, ExpectedConditionsOfTheWorksheet)
     EXPECT_FALSE(QFile::exists(scratch("w.csv")));
 }
 
+TEST_P(BatchTest, AListCutShortByItsLoaderStopsTheJob)
+{
+    const struct {
+        const char* list;
+        QStringList breaks;
+        QStringList mends;
+        QStringList arguments;
+        QString loggedAs;
+    } cases[] = {
+        {"stores",
+         {"update Store set ZoneNo = 'A1' where ZoneNo <> 'XXX'",
+          "ALTER TABLE Store RENAME COLUMN StoreName TO Shop"},
+         {"ALTER TABLE Store RENAME COLUMN Shop TO StoreName"},
+         {"--stores", "all"},
+         "LoadFG\npvSQL:Select StoreID"},
+        {"shifts",
+         {"update xxPARAM set ParamValue = 'Y' where ParamID = 'ShiftMatRpt'",
+          "ALTER TABLE shift RENAME COLUMN shiftname TO label"},
+         {"update xxPARAM set ParamValue = 'N' where ParamID = 'ShiftMatRpt'",
+          "ALTER TABLE shift RENAME COLUMN label TO shiftname"},
+         {"--stores", "S01", "--shift", "1"},
+         "FGLoad\npvSQL:Select shiftid"},
+        {"types",
+         {"ALTER TABLE MatList RENAME COLUMN MatType TO Kind"},
+         {"ALTER TABLE MatList RENAME COLUMN Kind TO MatType"},
+         {"--stores", "S01", "--types", "A"},
+         "LoadFG\npvSQL:Select distinct MatType"},
+    };
+    int records = 0;
+    for (const auto& c : cases) {
+        for (const QString& statement : c.breaks)
+            m_main->exec(statement);
+        const BatchResult r =
+            run(QStringList{"worksheet", "--date", Day, "--csv", scratch("w.csv")} + c.arguments);
+        EXPECT_EQ(r.status, 2) << c.list << ": " << r.err.toStdString();
+        EXPECT_TRUE(QString(r.err).remove(QLatin1Char('\r')).contains(c.loggedAs))
+            << c.list << ": " << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("unknown")))
+            << c.list << ": nothing refused on a cut list";
+        EXPECT_FALSE(QFile::exists(scratch("w.csv"))) << c.list;
+        EXPECT_EQ(errorRecords(), ++records) << c.list << ": logged once, by the loader";
+        for (const QString& statement : c.mends)
+            m_main->exec(statement);
+    }
+}
+
 TEST_P(BatchTest, RunsBesideAnOpenWindow)
 {
     // The window holds its single-instance lock; a batch run does not need it.

@@ -6,6 +6,7 @@
 
 #include <QBrush>
 #include <QSignalSpy>
+#include <functional>
 
 using GridLoadersTest = BackendTest;
 INSTANTIATE_TEST_SUITE_P(Backends, GridLoadersTest, ::testing::ValuesIn(testdb::allBackends()),
@@ -77,6 +78,29 @@ TEST_P(GridLoadersTest, LoadFGShowsDatesInTheCalendarFormExceptTheStamps)
     GridModel raw;
     EXPECT_TRUE(FGLoad(raw, sql));
     EXPECT_EQ(raw.textMatrix(1, 0), "2024/05/17");
+}
+
+TEST_P(GridLoadersTest, ATabStaysInItsCellAndOnlyCharPaddingIsDropped)
+{
+    db->exec(QStringLiteral("create table Padded (Code CHAR(6), Name VARCHAR(10))"));
+    db->exec(QStringLiteral("insert into Padded values ('A1    ', 'x\ty  ')"));
+    const QString sql = QStringLiteral("select Code, Name from Padded");
+    const struct {
+        const char* loader;
+        std::function<bool(GridModel&)> load;
+        QString code;
+    } cases[] = {
+        {"LoadFG", [&](GridModel& g) { return LoadFG(g, sql); }, "A1    "},
+        {"FGLoad", [&](GridModel& g) { return FGLoad(g, sql); }, "A1    "},
+        {"LoadFG unpadded", [&](GridModel& g) { return LoadFG(g, sql, LoadedText::Unpadded); }, "A1"},
+    };
+    for (const auto& c : cases) {
+        GridModel grid;
+        ASSERT_TRUE(c.load(grid)) << c.loader;
+        ASSERT_EQ(grid.cols(), 2) << c.loader;
+        EXPECT_EQ(grid.textMatrix(1, 0), c.code) << c.loader;
+        EXPECT_EQ(grid.textMatrix(1, 1), QStringLiteral("x\ty  ")) << c.loader;
+    }
 }
 
 TEST_P(GridLoadersTest, FailureLogsTheQueryAndKeepsTheGrid)

@@ -1,21 +1,23 @@
 #include "DialogDriver.h"
 #include "dialogs/MultiSelection.h"
 #include "dialogs/fmMultiSelect.h"
+#include "platform/GridModel.h"
 
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace
 {
-RecordRows types(const QStringList& names)
+std::unique_ptr<GridModel> types(const QStringList& names)
 {
-    RecordRows rows;
-    rows.fields = {QStringLiteral("MatType")};
+    auto rows = std::make_unique<GridModel>();
+    rows->setCols(1);
     for (const QString& name : names)
-        rows.records.append({name});
+        rows->addItem(name);
     return rows;
 }
 
@@ -56,7 +58,7 @@ TEST(FmMultiSelect, ClickedRowsAreMarkedAndReadBack)
         clickRow(l, 1);
         QTest::mouseClick(l.cmdOK(), Qt::LeftButton);
     });
-    ASSERT_TRUE(list.SelectItems(types({"A", "B", "C"}), QStringLiteral("物料類別")));
+    ASSERT_TRUE(list.SelectItems(*types({"A", "B", "C"}), QStringLiteral("物料類別")));
     EXPECT_EQ(title, QStringLiteral("物料類別"));
     EXPECT_EQ(list.mode(), QStringLiteral("SelectItems"));
     ASSERT_EQ(list.dataRowCount(), 3);
@@ -75,27 +77,27 @@ TEST(FmMultiSelect, NoClickCancelOrEmptyListAnswerFalse)
     driveModal(*ui, [](QDialog& dialog) {
         QTest::mouseClick(static_cast<fmMultiSelect&>(dialog).cmdOK(), Qt::LeftButton);
     });
-    EXPECT_FALSE(list.SelectItems(types({"A", "B"})));
+    EXPECT_FALSE(list.SelectItems(*types({"A", "B"})));
 
     driveModal(*ui, [](QDialog& dialog) {
         auto& l = static_cast<fmMultiSelect&>(dialog);
         clickRow(l, 0);
         QTest::mouseClick(l.cmdCancel(), Qt::LeftButton);
     });
-    EXPECT_FALSE(list.SelectItems(types({"A", "B"})));
+    EXPECT_FALSE(list.SelectItems(*types({"A", "B"})));
 
     runModal(*ui, [](QDialog& dialog) {
         clickRow(static_cast<fmMultiSelect&>(dialog), 1);
         QTest::keyClick(&dialog, Qt::Key_Escape);
     });
-    EXPECT_FALSE(list.SelectItems(types({"A", "B"})));
+    EXPECT_FALSE(list.SelectItems(*types({"A", "B"})));
 
     driveModal(*ui, [](QDialog& dialog) {
         auto& l = static_cast<fmMultiSelect&>(dialog);
         QTest::mouseClick(l.fgList()->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseClick(l.cmdOK(), Qt::LeftButton);
     });
-    EXPECT_FALSE(list.SelectItems(types({})));
+    EXPECT_FALSE(list.SelectItems(*types({})));
     EXPECT_EQ(list.dataRowCount(), 0);
 }
 
@@ -104,9 +106,9 @@ TEST(FmMultiSelect, ReopeningStartsUnselected)
     ScopedRecordingUi ui;
     fmMultiSelect list;
     driveModal(*ui, [](QDialog& dialog) { clickRow(static_cast<fmMultiSelect&>(dialog), 0); });
-    ASSERT_TRUE(list.SelectItems(types({"A", "B"})));
+    ASSERT_TRUE(list.SelectItems(*types({"A", "B"})));
     driveModal(*ui, [](QDialog&) {});
-    EXPECT_FALSE(list.SelectItems(types({"A", "B"})));
+    EXPECT_FALSE(list.SelectItems(*types({"A", "B"})));
     EXPECT_FALSE(list.rowSelected(0));
     EXPECT_EQ(list.fgList()->item(0, 0)->background().style(), Qt::NoBrush);
 }
@@ -123,7 +125,7 @@ TEST(FmMultiSelect, KeyboardWalksMarksWithSpaceAndConfirmsWithEnter)
         QTest::keyClick(grid, Qt::Key_Space);
         QTest::keyClick(grid, Qt::Key_Return);
     });
-    ASSERT_TRUE(list.SelectItems(types({"A", "B", "C"}), QStringLiteral("物料類別")));
+    ASSERT_TRUE(list.SelectItems(*types({"A", "B", "C"}), QStringLiteral("物料類別")));
     EXPECT_TRUE(list.rowSelected(0));
     EXPECT_FALSE(list.rowSelected(1));
     EXPECT_TRUE(list.rowSelected(2));

@@ -2,6 +2,7 @@
 #include "dialogs/ListPaging.h"
 #include "dialogs/frmCombo.h"
 #include "dialogs/frmPickF2.h"
+#include "platform/GridModel.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -10,16 +11,16 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace
 {
-RecordRows shifts(int count)
+std::unique_ptr<GridModel> shifts(int count)
 {
-    RecordRows rows;
-    rows.fields = {QStringLiteral("shiftid"), QStringLiteral("shiftname")};
+    auto rows = std::make_unique<GridModel>();
+    rows->setCols(2);
     for (int i = 1; i <= count; ++i)
-        rows.records.append(
-            {QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("班%1").arg(i)});
+        rows->addItem(QStringLiteral("%1\t班%2").arg(i, 2, 10, QLatin1Char('0')).arg(i));
     return rows;
 }
 
@@ -52,7 +53,7 @@ TEST(FrmCombo, PickWritesCodeAndNameAndTitles)
         EXPECT_EQ(c.fgCode()->currentRow(), 0) << "first record current";
         clickRow(c.fgCode(), 2);
     });
-    EXPECT_TRUE(combo.ShowPick(shifts(3), &id, &name, QStringLiteral("代碼"), QStringLiteral("班別")));
+    EXPECT_TRUE(combo.ShowPick(*shifts(3), &id, &name, QStringLiteral("代碼"), QStringLiteral("班別")));
     EXPECT_EQ(titles, QStringLiteral("代碼|班別"));
     EXPECT_EQ(id.text(), QStringLiteral("03"));
     EXPECT_EQ(name.text(), QStringLiteral("班3"));
@@ -65,17 +66,17 @@ TEST(FrmCombo, CancelEscapeOrNoRowsKeepTheFieldsEvenAfterAnEarlierPick)
     frmCombo combo;
     QLineEdit id, name;
     driveModal(*ui, [](QDialog& dialog) { clickRow(static_cast<frmCombo&>(dialog).fgCode(), 0); });
-    ASSERT_TRUE(combo.ShowPick(shifts(2), &id, &name));
+    ASSERT_TRUE(combo.ShowPick(*shifts(2), &id, &name));
 
     driveModal(*ui, [](QDialog& dialog) {
         QTest::mouseClick(static_cast<frmCombo&>(dialog).cmdCancel(), Qt::LeftButton);
     });
-    EXPECT_FALSE(combo.ShowPick(shifts(2), &id, &name));
+    EXPECT_FALSE(combo.ShowPick(*shifts(2), &id, &name));
     runModal(*ui, [](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
-    EXPECT_FALSE(combo.ShowPick(shifts(2), &id, &name));
+    EXPECT_FALSE(combo.ShowPick(*shifts(2), &id, &name));
     int rows = -1;
     driveModal(*ui, [&](QDialog& dialog) { rows = static_cast<frmCombo&>(dialog).fgCode()->rowCount(); });
-    EXPECT_FALSE(combo.ShowPick(shifts(0), &id, &name));
+    EXPECT_FALSE(combo.ShowPick(*shifts(0), &id, &name));
     EXPECT_EQ(rows, 0);
     EXPECT_EQ(id.text(), QStringLiteral("01"));
     EXPECT_EQ(name.text(), QStringLiteral("班1"));
@@ -93,7 +94,7 @@ TEST(FrmCombo, EnterOrSpacePickTheCurrentRow)
             QTest::keyClick(grid, Qt::Key_Down);
             QTest::keyClick(grid, key);
         });
-        ASSERT_TRUE(combo.ShowPick(shifts(3), &id, &name)) << key;
+        ASSERT_TRUE(combo.ShowPick(*shifts(3), &id, &name)) << key;
         EXPECT_EQ(id.text(), QStringLiteral("02"));
         EXPECT_EQ(name.text(), QStringLiteral("班2"));
     }
@@ -115,7 +116,7 @@ TEST(FrmCombo, BottomButtonPagesDownAndWrapsToTheFirstRow)
         c.hide();
     });
     QLineEdit id;
-    combo.ShowPick(shifts(20), &id);
+    combo.ShowPick(*shifts(20), &id);
     // The list shows seven rows, so its last page starts at row 14, not 15.
     ASSERT_EQ(tops.size(), 4);
     EXPECT_EQ(tops[0], 1);

@@ -7,6 +7,8 @@
 #include "dialogs/frmPickF2.h"
 #include "mainwin/DispElaMsg.h"
 #include "mainwin/RememberedOptions.h"
+#include "mainwin/SelectionPanel.h"
+#include "mainwin/SettingsTab.h"
 #include "mainwin/StatusPanel.h"
 #include "mainwin/StoreList.h"
 #include "mainwin/WindowNotifier.h"
@@ -136,7 +138,7 @@ TEST(MainWindow, ExitAsksAndOnlyYesEnds)
     EXPECT_EQ(ended.count(), 1);
 }
 
-TEST(MainWindow, ClosingAsksWhileTheExitButtonIsEnabled)
+TEST(MainWindow, ClosingAsksAsTheExitDoesAndIsRefusedWhileACommandHoldsTheWindow)
 {
     ScopedRecordingUi recording;
     const auto w = quietWindow();
@@ -152,11 +154,21 @@ TEST(MainWindow, ClosingAsksWhileTheExitButtonIsEnabled)
     EXPECT_FALSE(w->close()); // the Yes answer ends the program itself
     EXPECT_EQ(ended.count(), 1);
 
-    // While a command holds the window the close goes ahead without a question.
+    // While a command holds the window the close is refused without a question, its progress
+    // left in sight; once the command lets go, closing asks again.
     w->notifier().setBusy(true);
-    EXPECT_TRUE(w->close());
+    w->notifier().progress(QStringLiteral("處理中"), 40);
+    EXPECT_TRUE(w->busy());
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(recording->boxes.size(), 2);
+    EXPECT_EQ(w->elaMsg().text(), QStringLiteral("處理中"));
     w->notifier().setBusy(false);
+    EXPECT_FALSE(w->busy());
+    recording->answers = {UiServices::No};
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(recording->boxes.size(), 3);
+    EXPECT_EQ(ended.count(), 1);
 }
 
 TEST(MainWindow, DispElaMsgFlashesAndBeeps)
@@ -247,8 +259,8 @@ TEST_P(MainWindowOnDb, LoadFillsTheWindowFromParametersAndRememberedOptions)
     EXPECT_EQ(textOf(*w, "lblHead2"), today);
     EXPECT_EQ(textOf(*w, "txtOrderDate"), today);
     EXPECT_EQ(textOf(*w, "txtListHeadM1"), QStringLiteral("總部"));
-    EXPECT_EQ(w->custApp(), QStringLiteral("MORVA"));
-    EXPECT_EQ(w->shiftMatRpt(), QStringLiteral("N"));
+    EXPECT_EQ(w->selection().custApp, QStringLiteral("MORVA"));
+    EXPECT_EQ(w->selection().shiftMatRpt, QStringLiteral("N"));
     EXPECT_TRUE(edit(*w, "txtShiftName")->isHidden());
     EXPECT_EQ(textOf(*w, "txtMatType"), QString());
     EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("cmdCheckSCQty"))->isHidden());
@@ -265,13 +277,13 @@ TEST_P(MainWindowOnDb, ShiftModeShowsTheShiftAndCancelKeepsIt)
     db->exec(QStringLiteral("update xxPARAM set ParamValue = 'y' where ParamID = 'ShiftMatRpt'"));
     const auto w = quietWindow();
     w->Form_Load();
-    EXPECT_EQ(w->shiftMatRpt(), QStringLiteral("Y"));
+    EXPECT_EQ(w->selection().shiftMatRpt, QStringLiteral("Y"));
     EXPECT_FALSE(edit(*w, "txtShiftName")->isHidden());
     EXPECT_TRUE(edit(*w, "txtShiftID")->isHidden());
 
     edit(*w, "txtShiftName")->setText(QStringLiteral("早班"));
     edit(*w, "txtShiftID")->setText(QStringLiteral("1"));
-    w->txtShiftName_DblClick(); // the recording UI cancels the pick list
+    w->selectionPanel().txtShiftName_DblClick(); // the recording UI cancels the pick list
     EXPECT_EQ(textOf(*w, "txtShiftID"), QStringLiteral("1"));
     EXPECT_EQ(textOf(*w, "txtShiftName"), QStringLiteral("早班"));
     EXPECT_TRUE(recorded().boxes.isEmpty());
@@ -290,12 +302,12 @@ TEST_P(MainWindowOnDb, MaterialTypesArePickedRememberedAndCleared)
         list.cmdOK_Click();
         return int(QDialog::Accepted);
     };
-    w->txtMatType_DblClick();
+    w->selectionPanel().txtMatType_DblClick();
     EXPECT_EQ(textOf(*w, "txtMatType"), QStringLiteral("'A','O''K'"));
     EXPECT_EQ(RememberedOptions::load().matType, QStringLiteral("'A','O''K'"));
 
     recorded().onModal = nullptr; // cancelled: all types again
-    w->txtMatType_DblClick();
+    w->selectionPanel().txtMatType_DblClick();
     EXPECT_EQ(textOf(*w, "txtMatType"), QString());
     EXPECT_EQ(
         settings::get(QStringLiteral("DPX"), QStringLiteral("DPX703"), QStringLiteral("MatType"), "absent"),
@@ -318,14 +330,14 @@ TEST_P(MainWindowOnDb, HeadingFromTheKeypadIsStoredAsParameter)
         keypad.cmdEnter_Click();
         return int(QDialog::Accepted);
     };
-    w->txtListHeadM1_DblClick();
+    w->settingsTab().txtListHeadM1_DblClick();
     EXPECT_EQ(textOf(*w, "txtListHeadM1"), QStringLiteral("H1"));
     QString stored;
     EXPECT_TRUE(getParamValue(QStringLiteral("DPX703_HeadM1"), stored));
     EXPECT_EQ(stored, QStringLiteral("H1"));
 
     recorded().onModal = nullptr; // cancelled: nothing changes
-    w->txtListHeadM1_DblClick();
+    w->settingsTab().txtListHeadM1_DblClick();
     EXPECT_EQ(textOf(*w, "txtListHeadM1"), QStringLiteral("H1"));
 }
 
@@ -340,20 +352,20 @@ TEST_P(MainWindowOnDb, PrinterListAndFolderPickSurviveCancelling)
         return int(QDialog::Rejected);
     };
     edit(*w, "txtM1Printer")->setText(QStringLiteral("P1"));
-    w->txtM1Printer_DblClick();
+    w->selectionPanel().txtM1Printer_DblClick();
     EXPECT_GE(listed, 0);
     EXPECT_EQ(textOf(*w, "txtM1Printer"), QStringLiteral("P1"));
-    w->Label4_DblClick();
+    w->selectionPanel().Label4_DblClick();
     EXPECT_EQ(textOf(*w, "txtM1Printer"), QString());
 
     // A cancelled folder pick with an empty field stores nothing; a picked folder is remembered.
     const QString key = QStringLiteral("txtSendFileDir");
     edit(*w, "txtSendFileDir")->clear();
-    w->cmdSelectFile_Click();
+    w->settingsTab().cmdSelectFile_Click();
     EXPECT_EQ(settings::get(QStringLiteral("DPX"), QStringLiteral("DPX703"), key, QStringLiteral("absent")),
               QStringLiteral("absent"));
     recorded().folderAnswers = {installation->root()};
-    w->txtSendFileDir_DblClick();
+    w->settingsTab().txtSendFileDir_DblClick();
     EXPECT_EQ(textOf(*w, "txtSendFileDir"), installation->root());
     EXPECT_EQ(RememberedOptions::load().sendFileDir, installation->root());
     EXPECT_TRUE(recorded().boxes.isEmpty());

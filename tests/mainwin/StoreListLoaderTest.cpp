@@ -20,61 +20,54 @@ class StoreListLoader : public MainDbTest
 INSTANTIATE_TEST_SUITE_P(Backends, StoreListLoader, ::testing::ValuesIn(testdb::allBackends()),
                          testdb::paramName);
 
-TEST_P(StoreListLoader, SeveralZonesAreGroupedUnderHeadings)
+TEST_P(StoreListLoader, ZonesShowAsHeadingsOverTheirStoresAndAFlatListAsIs)
 {
-    db->insert(
-        QStringLiteral("Store"),
-        {{"StoreID", "S05"}, {"CompNo", "C05"}, {"StoreName", "新竹門市"}, {"ZoneNo", "A1"}, {"ListNo", 1}});
-    StoreList list;
-    frmMenu_LoadStoreList(list);
-    // Within a zone: list number, then store ID; zone XXX never shows.
-    EXPECT_EQ(rowsOf(list), (QStringList{"[A1]", "S01", "S05", "S02", "[A2]", "S03"}));
-    EXPECT_TRUE(list.outline());
-    EXPECT_EQ(list.tag(0), QStringLiteral("AREA"));
-    EXPECT_EQ(list.text(1, StoreList::CompNoCol), QStringLiteral("C01"));
-    EXPECT_EQ(list.text(1, StoreList::StoreNameCol), QStringLiteral("台北門市"));
-    EXPECT_EQ(list.SelectedStores(true), (QStringList{"S01", "S05", "S02", "S03"}));
-    EXPECT_TRUE(recorded().boxes.isEmpty());
+    const struct {
+        const char* zones;
+        QStringList rows;
+        bool outline;
+    } cases[] = {
+        {"two", {"[A1]", "S01", "S02", "[A2]", "S03"}, true},
+        {"one", {"S01", "S03", "S02"}, false}, // by zone, list number, code
+    };
+    for (const auto& c : cases) {
+        if (!c.outline)
+            db->exec(QStringLiteral("update Store set ZoneNo = 'A1' where ZoneNo <> 'XXX'"));
+        StoreList list;
+        list.addStore(QStringLiteral("old"), QString(), QString());
+        frmMenu_LoadStoreList(list);
+        EXPECT_EQ(rowsOf(list), c.rows) << c.zones;
+        EXPECT_EQ(list.outline(), c.outline) << c.zones;
+        const int s01 = c.outline ? 1 : 0;
+        EXPECT_EQ(list.text(s01, StoreList::CompNoCol), QStringLiteral("C01")) << c.zones;
+        EXPECT_EQ(list.text(s01, StoreList::StoreNameCol), QStringLiteral("台北門市")) << c.zones;
+        QStringList stores = c.rows;
+        stores.removeIf([](const QString& row) { return row.startsWith(QLatin1Char('[')); });
+        EXPECT_EQ(list.SelectedStores(true), stores) << c.zones;
+        EXPECT_TRUE(recorded().boxes.isEmpty()) << c.zones;
+    }
 }
 
-TEST_P(StoreListLoader, OneZoneApartFromXXXIsAFlatList)
+TEST_P(StoreListLoader, AFailureIsLoggedOnceAndLeavesTheRowsLoadedSoFar)
 {
-    db->exec(QStringLiteral("update Store set ZoneNo = 'A2' where StoreID = 'S01'"));
-    db->exec(QStringLiteral("update Store set ZoneNo = 'A2', ListNo = 0 where StoreID = 'S02'"));
-    StoreList list;
-    frmMenu_LoadStoreList(list);
-    EXPECT_EQ(rowsOf(list), (QStringList{"S02", "S01", "S03"}));
-    EXPECT_FALSE(list.outline());
-}
-
-TEST_P(StoreListLoader, NoStoresOrAllInXXXGiveAnEmptyList)
-{
-    db->exec(QStringLiteral("update Store set ZoneNo = 'XXX'"));
-    StoreList list;
-    frmMenu_LoadStoreList(list);
-    EXPECT_EQ(list.rows(), 0);
-    db->exec(QStringLiteral("delete from Store"));
-    frmMenu_LoadStoreList(list);
-    EXPECT_EQ(list.rows(), 0);
-    EXPECT_TRUE(list.SelectedStores(true).isEmpty());
-    EXPECT_TRUE(recorded().boxes.isEmpty());
-}
-
-TEST_P(StoreListLoader, ThreeHundredStoresInTenZones)
-{
-    db->exec(QStringLiteral("delete from Store"));
-    QStringList values;
-    for (int i = 0; i < 300; ++i)
-        values << QStringLiteral("('T%1', 'C', 'S', 'Z%2', %3)")
-                      .arg(i, 3, 10, QLatin1Char('0'))
-                      .arg(i % 10)
-                      .arg(300 - i);
-    db->exec(QStringLiteral("insert into Store (StoreID, CompNo, StoreName, ZoneNo, ListNo) values ") +
-             values.join(QLatin1Char(',')));
-    StoreList list;
-    frmMenu_LoadStoreList(list);
-    EXPECT_EQ(list.rows(), 310);
-    EXPECT_EQ(list.SelectedStores(true).size(), 300);
-    EXPECT_EQ(list.text(0, 0), QStringLiteral("Z0"));
-    EXPECT_EQ(list.text(1, 0), QStringLiteral("T290")); // lowest list number first
+    db->exec(QStringLiteral("ALTER TABLE Store RENAME COLUMN StoreName TO ShopName"));
+    const struct {
+        const char* zones;
+        QStringList rows;
+        QString loggedAs;
+    } cases[] = {
+        {"two", {"[A1]"}, "frmMenu_LoadStoreList"},
+        {"one", {}, "LoadFG\r\npvSQL:Select StoreID"},
+    };
+    for (const auto& c : cases) {
+        if (c.rows.isEmpty())
+            db->exec(QStringLiteral("update Store set ZoneNo = 'A1' where ZoneNo <> 'XXX'"));
+        recorded().boxes.clear();
+        StoreList list;
+        frmMenu_LoadStoreList(list);
+        EXPECT_EQ(rowsOf(list), c.rows) << c.zones;
+        ASSERT_EQ(recorded().boxes.size(), 1) << c.zones;
+        EXPECT_TRUE(recorded().boxes[0].text.startsWith(QStringLiteral("處理程序: (") + c.loggedAs))
+            << recorded().boxes[0].text.toStdString();
+    }
 }

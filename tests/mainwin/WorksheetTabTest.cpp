@@ -145,6 +145,49 @@ TEST_P(WorksheetTab, UnsavedEditsAreAskedForOnEveryWayOut)
     EXPECT_TRUE(recorded().boxes.isEmpty());
 }
 
+TEST_P(WorksheetTab, ACloseInTheMiddleOfACommandIsRefusedAndAskedForAfterIt)
+{
+    window->findChild<QCheckBox*>(QStringLiteral("chkCheckSCQty"))->click(); // 檢查安全庫存 shows
+    QSignalSpy exits(window.get(), &fmDPX703::exitConfirmed);
+    // 檢查安全庫存 reports its progress without holding the window, 存檔 holds it.
+    for (const char* button : {"cmdCheckSCQty", "cmdSave"}) {
+        sheet().applyEdits({{kMilk, kS01, QStringLiteral("12")}});
+        recorded().boxes.clear();
+        // A close queued now comes in with the command's first progress report, which lets the
+        // window repaint.
+        bool cameIn = false;
+        bool busyThen = false;
+        bool closed = true;
+        QMetaObject::invokeMethod(
+            window.get(),
+            [&] {
+                cameIn = true;
+                busyThen = window->busy();
+                closed = window->close();
+            },
+            Qt::QueuedConnection);
+        window->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        ASSERT_TRUE(cameIn) << button;
+        EXPECT_TRUE(busyThen) << button;
+        EXPECT_FALSE(closed) << button;
+        EXPECT_TRUE(window->isVisible()) << button;
+        EXPECT_TRUE(recorded().boxes.isEmpty()) << button << ": nothing is asked in the middle of it";
+        EXPECT_FALSE(window->busy()) << button;
+    }
+    EXPECT_EQ(savedMilk(), QStringLiteral("12")) << "the save ran to its end";
+
+    // Once the command is done a close asks as the exit does, unsaved edits included.
+    sheet().applyEdits({{kMilk, kS01, QStringLiteral("13")}});
+    recorded().boxes.clear();
+    recorded().answers = {UiServices::Yes, UiServices::Cancel};
+    EXPECT_FALSE(window->close());
+    ASSERT_EQ(recorded().boxes.size(), 2);
+    EXPECT_EQ(recorded().boxes[0].text, QStringLiteral("確定要離開嗎?"));
+    EXPECT_EQ(recorded().boxes[1].text, kQuestion);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(exits.count(), 0);
+}
+
 TEST_P(WorksheetTab, SpreadsheetKeysOnTheGrid)
 {
     view()->setFocus();

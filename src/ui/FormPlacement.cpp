@@ -1,4 +1,4 @@
-#include "ui/WindowPlacement.h"
+#include "ui/FormPlacement.h"
 
 #include "app/Utilities.h"
 

@@ -1,0 +1,158 @@
+#include "mainwin/DeliveryWorkTab.h"
+
+#include "app/globals.h"
+#include "mainwin/RememberedOptions.h"
+#include "mainwin/WindowControls.h"
+#include "mainwin/WorksheetDelegate.h"
+#include "mainwin/WorksheetView.h"
+#include "platform/UiServices.h"
+#include "worksheet/WorksheetCommands.h"
+#include "worksheet/WorksheetModel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace windowcontrols;
+
+DeliveryWorkTab::DeliveryWorkTab(WorksheetModel& sheet, QWidget* parent) : QWidget(parent), m_sheet(sheet)
+{
+    auto* column = new QVBoxLayout(this);
+
+    // Above the grid: what the clerk looks for among many materials, and which rows to see.
+    auto* tools = new QHBoxLayout;
+    m_cboRowFilter = new QComboBox(this);
+    m_cboRowFilter->setObjectName(QStringLiteral("cboRowFilter"));
+    m_cboRowFilter->addItems({QStringLiteral("全部物料"), QStringLiteral("有訂貨的物料"),
+                              QStringLiteral("低於安全庫存的物料"), QStringLiteral("已修改未存檔的物料")});
+    tools->addWidget(label(this, QStringLiteral("lblRowFilter"), QStringLiteral("顯示")));
+    tools->addWidget(m_cboRowFilter);
+    m_txtFind = new QLineEdit(this);
+    m_txtFind->setObjectName(QStringLiteral("txtFind"));
+    m_txtFind->setPlaceholderText(QStringLiteral("尋找物料編號或名稱 (Ctrl+F, Enter 下一筆)"));
+    m_txtFind->setClearButtonEnabled(true);
+    tools->addWidget(m_txtFind, 1);
+    QPushButton* cmdAsOrdered = button(this, QStringLiteral("cmdAsOrdered"), QStringLiteral("依訂貨量配送"));
+    cmdAsOrdered->setToolTip(QStringLiteral("選取的分店欄: 配送量設為訂貨量"));
+    tools->addWidget(cmdAsOrdered);
+    column->addLayout(tools);
+
+    m_fgList = new WorksheetView(this);
+    m_fgList->setObjectName(QStringLiteral("fgList"));
+    m_fgList->setModel(&m_sheet);
+    column->addWidget(m_fgList, 1);
+    connect(m_fgList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &DeliveryWorkTab::fgList_AfterRowColChange);
+    connect(m_fgList->delegate(), &WorksheetDelegate::editRefused, this, &DeliveryWorkTab::showEditRefusal);
+    connect(&m_sheet, &WorksheetModel::editRefused, this,
+            [this](int, int, const QString& message) { showEditRefusal(message); });
+    connect(&m_sheet, &WorksheetModel::edited, this, [this] {
+        m_lblEditMsg->clear();
+        m_fgList->refilter();
+    });
+    connect(m_fgList, &WorksheetView::status, this, &DeliveryWorkTab::status);
+    connect(m_fgList, &WorksheetView::pasteRefused, this, [](const QString& message) {
+        ui().messageBox(message, QString::fromUtf16(app::Title), UiServices::Icon::Exclamation,
+                        UiServices::OkOnly);
+    });
+    connect(m_cboRowFilter, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_fgList->setRowFilter(static_cast<WorksheetFilter::Rows>(index)); });
+    connect(m_txtFind, &QLineEdit::returnPressed, this,
+            [this] { m_fgList->findMaterial(m_txtFind->text()); });
+    connect(cmdAsOrdered, &QPushButton::clicked, this, [this] {
+        emit status(QString());
+        m_fgList->deliverAsOrdered();
+        m_fgList->setFocus();
+    });
+
+    // The editing rule's refusal stays in sight beside the grid until the next accepted edit.
+    m_lblEditMsg = label(this, QStringLiteral("lblEditMsg"), QString());
+    m_lblEditMsg->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    QLabel* lblLegend = label(
+        this, QStringLiteral("lblLegend"),
+        QStringLiteral("<span style='background:#ff0000'>&nbsp;&nbsp;&nbsp;&nbsp;</span> 庫存低於安全庫存"
+                       "&nbsp;&nbsp;<span style='background:#ff00ff'>&nbsp;&nbsp;&nbsp;&nbsp;</span> "
+                       "配送後低於安全庫存&nbsp;&nbsp;<b>粗體</b>: 已修改未存檔"));
+    auto* notes = new QHBoxLayout;
+    notes->addWidget(m_lblEditMsg, 1);
+    notes->addWidget(lblLegend);
+    column->addLayout(notes);
+
+    auto* buttons = new QHBoxLayout;
+    m_cmdCheckSCQty = button(this, QStringLiteral("cmdCheckSCQty"), QStringLiteral("檢查安全庫存"));
+    m_cmdCheckSCQty->hide();
+    m_cmdAllocate = button(this, QStringLiteral("cmdAllocate"), QStringLiteral("依庫存分配"));
+    m_chkAllocateSafety =
+        checkBox(this, QStringLiteral("chkAllocateSafety"), QStringLiteral("可動用安全庫存"));
+    connect(m_chkAllocateSafety, &QCheckBox::clicked, this, [](bool ticked) {
+        // A box that cannot be remembered still works for this run.
+        try {
+            RememberedOptions::saveAllocateDipping(ticked);
+        } catch (...) {
+        }
+    });
+    m_chkUpdatePrice =
+        checkBox(this, QStringLiteral("chkUpdatePrice"), QStringLiteral("存檔時使用目前的單價"));
+    m_cmdSave = button(this, QStringLiteral("cmdSave"), QStringLiteral("存檔"));
+    m_cmdSave->setMinimumWidth(120);
+    buttons->addWidget(m_cmdCheckSCQty);
+    buttons->addWidget(m_cmdAllocate);
+    buttons->addWidget(m_chkAllocateSafety);
+    buttons->addStretch(1);
+    buttons->addWidget(m_chkUpdatePrice);
+    buttons->addWidget(m_cmdSave);
+    column->addLayout(buttons);
+}
+
+bool DeliveryWorkTab::allocateSafety() const
+{
+    return m_chkAllocateSafety->isChecked();
+}
+
+bool DeliveryWorkTab::updatePrice() const
+{
+    return m_chkUpdatePrice->isChecked();
+}
+
+void DeliveryWorkTab::setStockCheck(bool on)
+{
+    m_stockCheck = on;
+    m_cmdCheckSCQty->setVisible(on);
+}
+
+void DeliveryWorkTab::showRemembered(const RememberedOptions& options)
+{
+    m_chkAllocateSafety->setChecked(options.allocateDipping);
+    m_fgList->setRememberedWidths(options.columnWidths);
+}
+
+void DeliveryWorkTab::rememberWidths() const
+{
+    if (!m_fgList->rememberedWidths().isEmpty())
+        RememberedOptions::saveColumnWidths(m_fgList->rememberedWidths());
+}
+
+void DeliveryWorkTab::focusFind()
+{
+    m_txtFind->setFocus(Qt::ShortcutFocusReason);
+    m_txtFind->selectAll();
+}
+
+void DeliveryWorkTab::fgList_AfterRowColChange()
+{
+    emit status(QString());
+    const QModelIndex current = m_fgList->currentIndex();
+    if (!current.isValid())
+        return;
+    emit status(fmDPX0509_StockHint(m_sheet, current.row() + 1, current.column(), m_stockCheck));
+}
+
+void DeliveryWorkTab::showEditRefusal(const QString& message)
+{
+    emit dispElaMsg(message);
+    m_lblEditMsg->setText(message);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class RememberedOptions;
+class WorksheetModel;
+class WorksheetView;
+
+/**
+ * The tab "配送作業": the delivery worksheet with what helps the clerk find and fill its rows,
+ * the editing rule's refusal beside the legend, and the buttons of the commands on the sheet.
+ * What goes to the status panel leaves as signals.
+ */
+class DeliveryWorkTab : public QWidget
+{
+    Q_OBJECT
+public:
+    DeliveryWorkTab(WorksheetModel& sheet, QWidget* parent = nullptr);
+
+    WorksheetView& view() const { return *m_fgList; }
+    QPushButton* cmdCheckSCQty() const { return m_cmdCheckSCQty; }
+    QPushButton* cmdAllocate() const { return m_cmdAllocate; }
+    QPushButton* cmdSave() const { return m_cmdSave; }
+
+    /** 可動用安全庫存: the allocation may share the safety stock too. */
+    bool allocateSafety() const;
+    /** 存檔時使用目前的單價. */
+    bool updatePrice() const;
+
+    /** 安全庫存量檢查 as set: its button shows, and the cursor's cell tells its stock. */
+    void setStockCheck(bool on);
+    /** 可動用安全庫存 and the column widths as remembered. */
+    void showRemembered(const RememberedOptions& options);
+    /** The column widths the clerk chose, for the next run; nothing when none was chosen. */
+    void rememberWidths() const;
+    /** The search field, its text selected for a new search. */
+    void focusFind();
+
+signals:
+    /** A text for the status panel, written straight ("" clears it). */
+    void status(const QString& text);
+    /** A refusal for the status panel's flash. */
+    void dispElaMsg(const QString& text);
+
+private:
+    void fgList_AfterRowColChange();
+    void showEditRefusal(const QString& message);
+
+    WorksheetModel& m_sheet;
+    QComboBox* m_cboRowFilter;
+    QLineEdit* m_txtFind;
+    WorksheetView* m_fgList;
+    QLabel* m_lblEditMsg;
+    QPushButton* m_cmdCheckSCQty;
+    QPushButton* m_cmdAllocate;
+    QCheckBox* m_chkAllocateSafety;
+    QCheckBox* m_chkUpdatePrice;
+    QPushButton* m_cmdSave;
+    bool m_stockCheck = false;
+};
