@@ -341,13 +341,6 @@ QColor WorksheetModel::cellBack(int row, int col) const
     return c ? paletteColor(c->back) : QColor();
 }
 
-void WorksheetModel::setCellBack(int row, int col, const QColor& color)
-{
-    touch();
-    cell(row, col).back = paletteIndex(color);
-    emitChanged(row, col);
-}
-
 void WorksheetModel::setRowBack(int row, const QColor& color)
 {
     touch();

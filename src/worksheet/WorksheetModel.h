@@ -155,7 +155,6 @@ public:
     QColor cellFore(int row, int col) const;
     void setCellFore(int row, int col, const QColor& color);
     QColor cellBack(int row, int col) const;
-    void setCellBack(int row, int col, const QColor& color);
     /** Backs every cell of \a row. */
     void setRowBack(int row, const QColor& color);
     /** Backs \a col from row 1 to the last row. */
