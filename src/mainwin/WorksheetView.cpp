@@ -1,6 +1,7 @@
 #include "mainwin/WorksheetView.h"
 
 #include "mainwin/WorksheetDelegate.h"
+#include "mainwin/WorksheetWidthSample.h"
 #include "worksheet/WorksheetClipboard.h"
 #include "worksheet/WorksheetEditing.h"
 #include "worksheet/WorksheetHistory.h"
@@ -134,7 +135,8 @@ void WorksheetView::fitColumns()
     for (int col = 0; col < columns; ++col) {
         int content = horizontalHeader()->sectionSizeHint(col);
         if (worksheet)
-            content = std::max(content, metrics.horizontalAdvance(worksheet->widthSample(col)) + margin);
+            content = std::max(content,
+                               metrics.horizontalAdvance(WorksheetWidthSample::of(*worksheet, col)) + margin);
         // The footer's total is the widest number of its column, and it must be read whole too.
         if (m_totals)
             content = std::max(content, totalsMetrics.horizontalAdvance(m_totals->text(col)) + margin);

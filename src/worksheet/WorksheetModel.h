@@ -216,9 +216,6 @@ public:
     /** A save wrote every cell as it stands: the marks go. */
     void markSaved();
 
-    /** A text as wide as the widest content of \a col, for fitting the column by font metrics. */
-    QString widthSample(int col) const;
-
     // QAbstractTableModel
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
