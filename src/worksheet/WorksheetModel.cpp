@@ -1,11 +1,13 @@
 #include "worksheet/WorksheetModel.h"
 
 #include "app/NumberText.h"
+#include "worksheet/WorksheetEditCommand.h"
 #include "worksheet/WorksheetEditRules.h"
 
 #include <QFont>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 const QColor WorksheetModel::PriceBack = QColor(255, 255, 0);
@@ -22,7 +24,10 @@ WorksheetModel::Build::Build(WorksheetModel& model) : m_model(model), m_outer(mo
 WorksheetModel::Build::~Build()
 {
     --m_model.m_building;
-    if (m_outer && m_model.m_resetting) {
+    if (!m_outer)
+        return;
+    m_model.settleClean();
+    if (m_model.m_resetting) {
         m_model.m_resetting = false;
         m_model.endResetModel();
     }
@@ -34,6 +39,8 @@ void WorksheetModel::touch()
     if (m_building && !m_resetting) {
         m_resetting = true;
         beginResetModel();
+        // Steps address cells by row and column: a new worksheet leaves nothing to go back to.
+        m_undo.clear();
     }
 }
 
@@ -57,6 +64,8 @@ void WorksheetModel::addColumn(const QString& text)
     m_cells.addColumn(text);
     if (announce)
         endInsertColumns();
+    m_undo.clear();
+    settleClean();
 }
 
 int WorksheetModel::addMaterial(const QString& matNo, const QString& matName, const QString& unit, double price)
@@ -92,6 +101,7 @@ void WorksheetModel::clear()
 void WorksheetModel::dropRows()
 {
     m_baseline.clear();
+    settleClean();
 }
 
 void WorksheetModel::emitChanged(int row, int col)
@@ -112,6 +122,20 @@ void WorksheetModel::emitRowsChanged(int firstRow, int lastRowChanged, int first
 void WorksheetModel::written(int row, int col)
 {
     m_baseline.noteWritten(row, col);
+    settleClean();
+}
+
+void WorksheetModel::settleClean()
+{
+    // A build settles once, when it is done.
+    if (m_building)
+        return;
+    // Clean exactly while every delivery cell holds what was last saved, however it got back
+    // there: a step undone, or the saved value typed in again.
+    if (m_baseline.unsavedCount() == 0)
+        m_undo.setClean();
+    else if (m_undo.isClean())
+        m_undo.resetClean();
 }
 
 QString WorksheetModel::text(int row, int col) const
@@ -286,6 +310,7 @@ void WorksheetModel::setStored(int row, int col, double qty)
 void WorksheetModel::markBuilt(const QString& date, const QString& orderNo, bool baseKnown)
 {
     m_baseline.markBuilt(date, orderNo, baseKnown);
+    settleClean();
 }
 
 WorksheetModel::Origin WorksheetModel::origin(int row, int col) const
@@ -331,7 +356,9 @@ QList<WorksheetModel::Change> WorksheetModel::applyEdits(const QList<CellText>& 
     }
     if (changes.isEmpty())
         return changes;
-    replay(changes, true);
+    // Pushed, the command takes the step (its redo); the stack owns it from then on.
+    m_undo.push(std::make_unique<WorksheetEditCommand>(*this, changes).release());
+    settleClean();
     emit edited(changes);
     return changes;
 }
@@ -352,6 +379,38 @@ void WorksheetModel::replay(const QList<Change>& changes, bool forward)
     emitRowsChanged(first, last, TotalCol, cols() - 1);
 }
 
+WorksheetModel::UndoOutcome WorksheetModel::undo(int* cells)
+{
+    return step(false, cells);
+}
+
+WorksheetModel::UndoOutcome WorksheetModel::redo(int* cells)
+{
+    return step(true, cells);
+}
+
+WorksheetModel::UndoOutcome WorksheetModel::step(bool forward, int* cells)
+{
+    if (forward ? !m_undo.canRedo() : !m_undo.canUndo())
+        return UndoOutcome::Nothing;
+    // Only this model pushes onto its stack, and only edit commands.
+    const auto* command = static_cast<const WorksheetEditCommand*>(
+        m_undo.command(forward ? m_undo.index() : m_undo.index() - 1));
+    if (!command->holds(!forward)) {
+        m_undo.clear();
+        settleClean();
+        return UndoOutcome::CellsChanged;
+    }
+    if (cells)
+        *cells = command->cellCount();
+    if (forward)
+        m_undo.redo();
+    else
+        m_undo.undo();
+    settleClean();
+    return UndoOutcome::Done;
+}
+
 bool WorksheetModel::isAllocated(int row, int col) const
 {
     return m_baseline.isAllocated(row, col);
@@ -359,11 +418,13 @@ bool WorksheetModel::isAllocated(int row, int col) const
 
 bool WorksheetModel::isUnsaved(int row, int col) const
 {
-    return m_baseline.isUnsaved(row, col);
+    return !m_undo.isClean() && m_baseline.isUnsaved(row, col);
 }
 
 bool WorksheetModel::rowHasUnsavedEdits(int row) const
 {
+    if (m_undo.isClean())
+        return false;
     for (int k = 1; k <= storeCount(); ++k)
         if (m_baseline.isUnsaved(row, sendCol(k)))
             return true;
@@ -373,6 +434,7 @@ bool WorksheetModel::rowHasUnsavedEdits(int row) const
 void WorksheetModel::markSaved()
 {
     m_baseline.markSaved();
+    m_undo.setClean();
     emitDeliveryCellsChanged();
 }
 

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <QUndoStack>
 
 #include <optional>
 
@@ -21,8 +22,10 @@
  * text form, a cell the clerk typed into with the text as typed. WorksheetBaseline keeps what the
  * build made of each delivery cell and what was last saved into it.
  *
- * The clerk's commands change delivery cells through applyEdits(), one step at a time; each step
- * is announced with what every cell held before and after, for the history (WorksheetHistory).
+ * The clerk's commands change delivery cells through applyEdits(), one undoable step at a time
+ * on undoStack(). The stack is clean exactly while every delivery cell holds what was last saved
+ * (or built): the save question (hasUnsavedEdits) and the marks on the cells edited since
+ * (EditedRole, bold) read that one flag. A save makes it clean, a new build empties it.
  */
 class WorksheetModel : public QAbstractTableModel {
     Q_OBJECT
@@ -73,6 +76,9 @@ public:
 
     /** True for a delivery cell edited since the last save (or since the build); a bool. */
     static constexpr int EditedRole = Qt::UserRole + 1;
+
+    /** What an undo or redo did: one step, nothing (none left), or nothing because cells changed. */
+    enum class UndoOutcome { Done, Nothing, CellsChanged };
 
     /**
      * Holds the model inside one reset while a build fills it: views hear of the new content once,
@@ -197,24 +203,35 @@ public:
     // The clerk's commands on delivery cells, and the marks they leave until saved.
 
     /**
-     * Puts each text into its delivery cell as one step of \a source and totals the rows touched.
-     * The texts must already have passed the editing rule (editMessage). Cells whose content does
-     * not change are left out; the step is announced by edited() and returned.
+     * Puts each text into its delivery cell as one step of \a source on the undo stack and totals
+     * the rows touched. The texts must already have passed the editing rule (editMessage). Cells
+     * whose content does not change are left out; the step is announced by edited() and returned.
      */
     QList<Change> applyEdits(const QList<CellText>& edits, EditSource source = EditSource::Hand);
-    /** Puts a step's cells back as they were before it (\a forward false) or after it; no edited(). */
+    /** Puts a step's cells back as they were before it (\a forward false) or after it; no edited().
+        The undo stack's commands do this. */
     void replay(const QList<Change>& changes, bool forward);
     Content content(int row, int col) const;
     /** True when the delivery cell's value came from the stock allocation, not the clerk's hand. */
     bool isAllocated(int row, int col) const;
     /** True when the delivery cell's value differs from the one last saved (or built): the mark. */
     bool isUnsaved(int row, int col) const;
-    /** True when some delivery cell is unsaved. */
-    bool hasUnsavedEdits() const { return m_baseline.unsavedCount() > 0; }
+    /** True when some delivery cell is unsaved: the undo stack is not clean. */
+    bool hasUnsavedEdits() const { return !m_undo.isClean(); }
     /** True when some delivery cell of \a row is unsaved. */
     bool rowHasUnsavedEdits(int row) const;
-    /** A save wrote every cell as it stands: the marks go. */
+    /** A save wrote every cell as it stands: the stack is clean, the marks go. */
     void markSaved();
+
+    /** The clerk's steps back to the build; clean while nothing is unsaved. */
+    const QUndoStack& undoStack() const { return m_undo; }
+    /**
+     * Undoes (redoes) one step; \a cells (when given) is how many cells it changed. A step is
+     * only taken back while its cells still hold what it left there (what it found): a cell
+     * changed another way since (a save that took another clerk's line) empties the stack instead.
+     */
+    UndoOutcome undo(int* cells = nullptr);
+    UndoOutcome redo(int* cells = nullptr);
 
     // QAbstractTableModel
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -232,6 +249,9 @@ signals:
     void edited(const QList<WorksheetModel::Change>& changes);
 
 private:
+    UndoOutcome step(bool forward, int* cells);
+    /** Makes the stack's clean state say whether every delivery cell holds what was last saved. */
+    void settleClean();
     /** The cell was written: the baseline notes whether it still holds the saved value. */
     void written(int row, int col);
     void emitDeliveryCellsChanged();
@@ -243,6 +263,7 @@ private:
 
     WorksheetCells m_cells;
     WorksheetBaseline m_baseline{m_cells};
+    QUndoStack m_undo;
     QHash<QString, QString> m_storeNames;
     int m_building = 0;
     bool m_resetting = false;
