@@ -16,7 +16,6 @@
 #include "platform/DbRecordSet.h"
 #include "worksheet/WorksheetAllocation.h"
 #include "worksheet/WorksheetCommands.h"
-#include "worksheet/WorksheetHistory.h"
 #include "worksheet/WorksheetModel.h"
 
 #include <QApplication>
@@ -371,7 +370,7 @@ int main(int argc, char** argv)
         WorksheetAllocation::Report allocated;
         for (int i = 0; i < Runs; ++i) {
             allocation.run([&] { allocated = WorksheetAllocation::allocate(sheet, stock, QDate(2100, 1, 1), true); });
-            view.history()->undo();
+            sheet.undo();
         }
         bench::report(name, "依庫存分配, every material short", allocation.median(),
                       QStringLiteral("%1 materials short, %2 cells changed (target <= 50 ms)")

@@ -3,6 +3,7 @@
 #include "batch/BaseStamp.h"
 #include "spreadsheet/CsvWriter.h"
 #include "worksheet/QuantityLimits.h"
+#include "worksheet/WorksheetEditRules.h"
 #include "worksheet/WorksheetModel.h"
 
 namespace
@@ -203,7 +204,7 @@ bool WorksheetCsv::apply(WorksheetModel& sheet, const QList<QStringList>& rows, 
             const QString current = sheet.text(r, c);
             if (sameValue(c, text, current, materialNames))
                 continue;
-            if (!WorksheetModel::isEditable(c, cols)) {
+            if (!WorksheetEditRules::isEditable(c, cols)) {
                 found << where(r + 1, c, header.at(c)) +
                              QStringLiteral("cannot be edited (the worksheet has ") + quoted(current) +
                              QStringLiteral(", the file ") + quoted(text) + QLatin1Char(')');
@@ -213,7 +214,7 @@ bool WorksheetCsv::apply(WorksheetModel& sheet, const QList<QStringList>& rows, 
                 edits.append({r, c, text});
                 continue;
             }
-            const QString refusal = WorksheetModel::editRefusal(c, text);
+            const QString refusal = WorksheetEditRules::refusal(c, text);
             if (!refusal.isEmpty()) {
                 found << where(r + 1, c, header.at(c)) + refusal + QStringLiteral(": ") + quoted(text);
                 continue;

@@ -1,5 +1,6 @@
 #include "mainwin/WorksheetDelegate.h"
 
+#include "worksheet/WorksheetEditRules.h"
 #include "worksheet/WorksheetModel.h"
 
 #include <QKeyEvent>
@@ -34,7 +35,7 @@ bool WorksheetDelegate::eventFilter(QObject* editor, QEvent* event)
             const int col = line->property(kColumn).toInt();
             const int row = line->property(kRow).toInt();
             const QString refusal = m_sheet ? m_sheet->editMessage(row, col, line->text())
-                                            : WorksheetModel::editRefusal(col, line->text());
+                                            : WorksheetEditRules::refusal(col, line->text());
             if (!refusal.isEmpty()) {
                 emit editRefused(refusal);
                 return true;

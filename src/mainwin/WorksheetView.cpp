@@ -1,9 +1,9 @@
 #include "mainwin/WorksheetView.h"
 
 #include "mainwin/WorksheetDelegate.h"
+#include "mainwin/WorksheetWidthSample.h"
 #include "worksheet/WorksheetClipboard.h"
 #include "worksheet/WorksheetEditing.h"
-#include "worksheet/WorksheetHistory.h"
 #include "worksheet/WorksheetModel.h"
 #include "worksheet/WorksheetTotals.h"
 
@@ -107,8 +107,7 @@ void WorksheetView::setModel(QAbstractItemModel* model)
     }
     // The window gives the view its worksheet once, for the life of both.
     WorksheetModel* worksheet = sheet();
-    if (worksheet && !m_history) {
-        m_history = new WorksheetHistory(*worksheet, this);
+    if (worksheet && !m_totals) {
         m_totals = new WorksheetTotals(*worksheet, this);
         // A new worksheet shows all its rows; the filter chosen applies again once it is built.
         connect(worksheet, &QAbstractItemModel::modelReset, this, &WorksheetView::refilter);
@@ -134,7 +133,8 @@ void WorksheetView::fitColumns()
     for (int col = 0; col < columns; ++col) {
         int content = horizontalHeader()->sectionSizeHint(col);
         if (worksheet)
-            content = std::max(content, metrics.horizontalAdvance(worksheet->widthSample(col)) + margin);
+            content = std::max(content,
+                               metrics.horizontalAdvance(WorksheetWidthSample::of(*worksheet, col)) + margin);
         // The footer's total is the widest number of its column, and it must be read whole too.
         if (m_totals)
             content = std::max(content, totalsMetrics.horizontalAdvance(m_totals->text(col)) + margin);
@@ -459,17 +459,20 @@ void WorksheetView::redo()
 
 void WorksheetView::step(bool forward)
 {
-    if (!m_history)
+    WorksheetModel* worksheet = sheet();
+    if (!worksheet)
         return;
     int cells = 0;
     const QString verb = forward ? QStringLiteral("重做") : QStringLiteral("復原");
-    switch (forward ? m_history->redo(&cells) : m_history->undo(&cells)) {
-    case WorksheetHistory::Outcome::Done:
+    switch (forward ? worksheet->redo(&cells) : worksheet->undo(&cells)) {
+    case WorksheetModel::UndoOutcome::Done:
         refilter();
         emit status(QStringLiteral("已%1 %2 格").arg(verb).arg(cells));
         break;
-    case WorksheetHistory::Outcome::Nothing: emit status(QStringLiteral("沒有可%1的修改").arg(verb)); break;
-    case WorksheetHistory::Outcome::CellsChanged:
+    case WorksheetModel::UndoOutcome::Nothing:
+        emit status(QStringLiteral("沒有可%1的修改").arg(verb));
+        break;
+    case WorksheetModel::UndoOutcome::CellsChanged:
         // A save that took another clerk's lines changed cells the steps remember.
         emit status(QStringLiteral("配送量已被存檔時取得的資料改變, 無法再%1").arg(verb));
         break;

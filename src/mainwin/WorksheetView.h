@@ -7,7 +7,6 @@
 #include <QTableView>
 
 class WorksheetDelegate;
-class WorksheetHistory;
 class WorksheetTotals;
 
 /**
@@ -40,7 +39,6 @@ public:
     QTableView* frozenView() const { return m_frozen; }
     /** The footer row of totals. */
     QTableView* footerView() const { return m_footer; }
-    WorksheetHistory* history() const { return m_history; }
 
     /** Widths the clerk gave the columns, by WorksheetModel::ColumnRole. */
     const QHash<int, int>& rememberedWidths() const { return m_widths; }
@@ -96,7 +94,6 @@ private:
     QTableView* m_footer;
     QTableView* m_frozenFooter;
     WorksheetDelegate* m_delegate;
-    WorksheetHistory* m_history = nullptr;
     WorksheetTotals* m_totals = nullptr;
     QHash<int, int> m_widths;
     WorksheetFilter::Rows m_rows = WorksheetFilter::Rows::All;

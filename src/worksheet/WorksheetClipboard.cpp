@@ -2,6 +2,7 @@
 
 #include "app/NumberText.h"
 #include "spreadsheet/DelimitedText.h"
+#include "worksheet/WorksheetEditRules.h"
 
 #include <QRegularExpression>
 
@@ -131,7 +132,7 @@ WorksheetClipboard::Check WorksheetClipboard::check(const WorksheetModel& sheet,
         // a cell, which the editing rule does not allow.
         if (text.isEmpty() && sheet.isEmpty(target.row, target.col))
             continue;
-        const QString refusal = WorksheetModel::editRefusal(target.col, text);
+        const QString refusal = WorksheetEditRules::refusal(target.col, text);
         if (!refusal.isEmpty()) {
             result.refusals << name + QStringLiteral(": ") + refusal +
                                    QStringLiteral(" (貼上「%1」)").arg(target.text);

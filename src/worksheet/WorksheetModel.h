@@ -1,11 +1,14 @@
 #pragma once
 
+#include "worksheet/WorksheetBaseline.h"
+#include "worksheet/WorksheetCells.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QHash>
 #include <QList>
 #include <QStringList>
-#include <QVector>
+#include <QUndoStack>
 
 #include <optional>
 
@@ -15,22 +18,22 @@
  * addressed as the worksheet's own numbering: row 0 is the header, rows 1..m the materials.
  * The Qt model shows the header row as its horizontal header, so model row i is worksheet row i+1.
  *
- * Quantities, totals and prices are kept as numbers and shown in the number text form; a cell the
- * clerk typed into keeps the text as typed. Each delivery cell also remembers what the build made
- * of it (its origin): the value it was given and the stored delivery line it was read from, so a
- * save can tell the clerk's edits and other clerks' changes apart, and what was last saved into
- * it, so the cells edited since then carry a mark (EditedRole) until the next save.
+ * The cells live in WorksheetCells: quantities, totals and prices as numbers shown in the number
+ * text form, a cell the clerk typed into with the text as typed. WorksheetBaseline keeps what the
+ * build made of each delivery cell and what was last saved into it.
  *
- * The clerk's commands change delivery cells through applyEdits(), one step at a time; each step
- * is announced with what every cell held before and after, for the history (WorksheetHistory).
+ * The clerk's commands change delivery cells through applyEdits(), one undoable step at a time
+ * on undoStack(). The stack is clean exactly while every delivery cell holds what was last saved
+ * (or built): the save question (hasUnsavedEdits) and the marks on the cells edited since
+ * (EditedRole, bold) read that one flag. A save makes it clean, a new build empties it.
  */
 class WorksheetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    static constexpr int MatNoCol = 0;
-    static constexpr int MatNameCol = 1;
-    static constexpr int UnitCol = 2;
-    static constexpr int TotalCol = 3;
+    static constexpr int MatNoCol = WorksheetCells::MatNoCol;
+    static constexpr int MatNameCol = WorksheetCells::MatNameCol;
+    static constexpr int UnitCol = WorksheetCells::UnitCol;
+    static constexpr int TotalCol = WorksheetCells::TotalCol;
 
     static const QColor PriceBack;  // yellow price column
     static const QColor SavedFore;  // saved delivery quantities
@@ -38,20 +41,8 @@ public:
     static const QColor ShortBack;  // below safety stock
     static const QColor ShortAfterBack; // below safety stock once delivered
 
-    /** What a delivery cell was built from. */
-    struct Origin {
-        bool builtEmpty = true; // the build left the cell empty
-        double built = 0;       // else the value it put there
-        bool stored = false;    // a delivery line of this store and material was stored
-        double storedQty = 0;   // and its quantity
-    };
-
-    /** A cell by its worksheet row and column. */
-    struct CellRef {
-        int row = 0;
-        int col = 0;
-        bool operator==(const CellRef&) const = default;
-    };
+    using Origin = WorksheetBaseline::Origin;
+    using CellRef = WorksheetCells::CellRef;
 
     /** A text for a delivery cell, as a clerk's command puts it there. */
     struct CellText {
@@ -62,13 +53,7 @@ public:
         std::optional<double> number;
     };
 
-    /** What a cell holds, exactly: the history puts cells back with it. */
-    struct Content {
-        quint8 kind = 0;
-        double value = 0;
-        QString typed;
-        bool operator==(const Content&) const = default;
-    };
+    using Content = WorksheetCells::Content;
 
     /** One delivery cell changed by a clerk's command. */
     struct Change {
@@ -84,13 +69,16 @@ public:
     enum class EditSource { Hand, Allocation };
 
     /** The safety stock check's verdict on a row, shown as the row's colour. */
-    enum class Shortage : quint8 { None, Short, ShortAfterDelivery };
+    using Shortage = WorksheetCells::Shortage;
 
     /** The part a column plays: columns of one part share a remembered width. */
     enum class ColumnRole { MatNo, MatName, Unit, Total, Ordered, Delivery, Price, Remark };
 
     /** True for a delivery cell edited since the last save (or since the build); a bool. */
     static constexpr int EditedRole = Qt::UserRole + 1;
+
+    /** What an undo or redo did: one step, nothing (none left), or nothing because cells changed. */
+    enum class UndoOutcome { Done, Nothing, CellsChanged };
 
     /**
      * Holds the model inside one reset while a build fills it: views hear of the new content once,
@@ -121,19 +109,19 @@ public:
     /** Back to no columns and no rows. */
     void clear();
 
-    int cols() const { return static_cast<int>(m_header.size()); }
+    int cols() const { return m_cells.cols(); }
     /** The last worksheet row (0 when there are no materials). */
-    int lastRow() const { return static_cast<int>(m_texts.size()); }
-    int storeCount() const { return m_storeCount; }
-    static int qtyCol(int store) { return 2 + 2 * store; }
-    static int sendCol(int store) { return 3 + 2 * store; }
-    int priceCol() const { return 2 * m_storeCount + 4; }
+    int lastRow() const { return m_cells.lastRow(); }
+    int storeCount() const { return m_cells.storeCount(); }
+    static int qtyCol(int store) { return WorksheetCells::qtyCol(store); }
+    static int sendCol(int store) { return WorksheetCells::sendCol(store); }
+    int priceCol() const { return m_cells.priceCol(); }
     /** The remark column, -1 when there is none. */
-    int remarkCol() const { return cols() > priceCol() + 1 ? priceCol() + 1 : -1; }
+    int remarkCol() const { return m_cells.remarkCol(); }
     /** True for the columns that hold numbers: the total, the store pairs and the price. */
-    bool isNumberCol(int col) const { return col >= TotalCol && col <= priceCol(); }
+    bool isNumberCol(int col) const { return m_cells.isNumberCol(col); }
     /** The store ID heading the column pair of store \a store (1..n). */
-    QString storeId(int store) const { return m_header.value(qtyCol(store)); }
+    QString storeId(int store) const { return m_cells.storeId(store); }
 
     /** The cell as the worksheet shows it: numbers in the number text form, typed cells as typed. */
     QString text(int row, int col) const;
@@ -155,7 +143,6 @@ public:
     QColor cellFore(int row, int col) const;
     void setCellFore(int row, int col, const QColor& color);
     QColor cellBack(int row, int col) const;
-    void setCellBack(int row, int col, const QColor& color);
     /** Backs every cell of \a row. */
     void setRowBack(int row, const QColor& color);
     /** Backs \a col from row 1 to the last row. */
@@ -182,18 +169,10 @@ public:
     /** True when the row's material number or name holds \a sought (case aside). */
     bool matchesMaterial(int row, const QString& sought) const;
 
-    /** Only the delivery columns take input. */
-    static bool isEditable(int col, int columnCount);
-    bool isEditable(int col) const { return isEditable(col, cols()); }
-    /**
-     * The editing rule for a text typed into \a col: "" when it may stand, else why not: "必需為數字"
-     * for a text that is not a number, the limits of QuantityLimits for one the table cannot store.
-     */
-    static QString editRefusal(int col, const QString& text);
-    /** The numeric check of an edit of \a col: true when the text may stand. */
-    static bool acceptsEdit(int col, const QString& text) { return editRefusal(col, text).isEmpty(); }
-    /** What the clerk is told when \a text is refused in (\a row, \a col): the refusal, naming the
-        cell when it is about the limits; "" when the text may stand. */
+    /** Only the delivery columns take input (WorksheetEditRules). */
+    bool isEditable(int col) const;
+    /** What the clerk is told when \a text is refused in (\a row, \a col); "" when it may stand
+        (WorksheetEditRules::message). */
     QString editMessage(int row, int col, const QString& text) const;
     /** A cell named for the clerk: material, store and column heading ("鮮奶 S01 配送"). */
     QString cellName(int row, int col) const;
@@ -208,10 +187,10 @@ public:
      */
     void markBuilt(const QString& date, const QString& orderNo, bool baseKnown = true);
     /** The date and order number of the last build; "" before one. */
-    QString builtDate() const { return m_builtDate; }
-    QString builtOrderNo() const { return m_builtOrderNo; }
+    QString builtDate() const { return m_baseline.builtDate(); }
+    QString builtOrderNo() const { return m_baseline.builtOrderNo(); }
     /** False when the build could not read the stored lines (every stored line then counts as new). */
-    bool baseKnown() const { return m_baseKnown; }
+    bool baseKnown() const { return m_baseline.baseKnown(); }
     /** What the delivery cell (\a row, \a col) was built from. */
     Origin origin(int row, int col) const;
     /** Replaces the cell's origin: after a save, or with the base a worksheet file carries. */
@@ -224,27 +203,35 @@ public:
     // The clerk's commands on delivery cells, and the marks they leave until saved.
 
     /**
-     * Puts each text into its delivery cell as one step of \a source and totals the rows touched.
-     * The texts must already have passed the editing rule (editMessage). Cells whose content does
-     * not change are left out; the step is announced by edited() and returned.
+     * Puts each text into its delivery cell as one step of \a source on the undo stack and totals
+     * the rows touched. The texts must already have passed the editing rule (editMessage). Cells
+     * whose content does not change are left out; the step is announced by edited() and returned.
      */
     QList<Change> applyEdits(const QList<CellText>& edits, EditSource source = EditSource::Hand);
-    /** Puts a step's cells back as they were before it (\a forward false) or after it; no edited(). */
+    /** Puts a step's cells back as they were before it (\a forward false) or after it; no edited().
+        The undo stack's commands do this. */
     void replay(const QList<Change>& changes, bool forward);
     Content content(int row, int col) const;
     /** True when the delivery cell's value came from the stock allocation, not the clerk's hand. */
     bool isAllocated(int row, int col) const;
     /** True when the delivery cell's value differs from the one last saved (or built): the mark. */
     bool isUnsaved(int row, int col) const;
-    /** True when some delivery cell is unsaved. */
-    bool hasUnsavedEdits() const;
+    /** True when some delivery cell is unsaved: the undo stack is not clean. */
+    bool hasUnsavedEdits() const { return !m_undo.isClean(); }
     /** True when some delivery cell of \a row is unsaved. */
     bool rowHasUnsavedEdits(int row) const;
-    /** A save wrote every cell as it stands: the marks go. */
+    /** A save wrote every cell as it stands: the stack is clean, the marks go. */
     void markSaved();
 
-    /** A text as wide as the widest content of \a col, for fitting the column by font metrics. */
-    QString widthSample(int col) const;
+    /** The clerk's steps back to the build; clean while nothing is unsaved. */
+    const QUndoStack& undoStack() const { return m_undo; }
+    /**
+     * Undoes (redoes) one step; \a cells (when given) is how many cells it changed. A step is
+     * only taken back while its cells still hold what it left there (what it found): a cell
+     * changed another way since (a save that took another clerk's line) empties the stack instead.
+     */
+    UndoOutcome undo(int* cells = nullptr);
+    UndoOutcome redo(int* cells = nullptr);
 
     // QAbstractTableModel
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -256,74 +243,28 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
 signals:
-    /** An edit of a delivery cell was refused; \a message says why (see editRefusal()). */
+    /** An edit of a delivery cell was refused; \a message says why (WorksheetEditRules). */
     void editRefused(int row, int col, const QString& message);
     /** A clerk's command changed delivery cells (applyEdits). */
     void edited(const QList<WorksheetModel::Change>& changes);
 
 private:
-    enum Kind : quint8 { Empty, Number, Typed, Text };
-    struct Cell {
-        double value = 0;
-        quint16 fore = 0; // palette index, 0 = none
-        quint16 back = 0;
-        Kind kind = Empty;
-    };
-    struct Texts {
-        QString matNo;
-        QString matName;
-        QString unit;
-        QString remark;
-    };
-    /** What a delivery cell last held when saved (or built), and whether its value was allocated. */
-    struct Saved {
-        bool empty = true;
-        double value = 0;
-        bool allocated = false;
-    };
-
-    bool inRange(int row, int col) const { return row >= 1 && row <= lastRow() && col >= 0 && col < cols(); }
-    Cell& cell(int row, int col);
-    const Cell* cellAt(int row, int col) const;
-    QString* textOf(int row, int col);
-    const QString* textOf(int row, int col) const;
-    qint64 key(int row, int col) const { return qint64(row) << 32 | quint32(col); }
-    quint16 paletteIndex(const QColor& color);
-    QColor paletteColor(quint16 index) const;
-    Origin& originOf(int row, int col);
-    const Origin* originAt(int row, int col) const;
-    Saved& savedOf(int row, int col);
-    const Saved* savedAt(int row, int col) const;
-    qsizetype storeIndex(int row, int col) const;
-    void setContent(int row, int col, const Content& content);
-    /** setText() without the change signal. */
-    void assignText(int row, int col, const QString& text);
-    /** The row's total from its delivery cells, without the change signal. */
-    void totalRow(int row);
-    /** True when the cell's value differs from \a empty / \a value, as edits are told apart. */
-    bool differs(int row, int col, bool empty, double value) const;
+    UndoOutcome step(bool forward, int* cells);
+    /** Makes the stack's clean state say whether every delivery cell holds what was last saved. */
+    void settleClean();
+    /** The cell was written: the baseline notes whether it still holds the saved value. */
+    void written(int row, int col);
     void emitDeliveryCellsChanged();
-    int storeOf(int col) const;
     void touch();
     /** No material rows, nothing built. */
     void dropRows();
     void emitChanged(int row, int col);
     void emitRowsChanged(int firstRow, int lastRow, int firstCol, int lastCol);
 
-    QStringList m_header;
-    int m_storeCount = 0;
-    QVector<Texts> m_texts;          // per material row
-    QVector<Cell> m_cells;           // row-major, cols() per row
-    QHash<qint64, QString> m_typed;  // texts of number cells typed in a form of their own
-    QVector<QColor> m_palette;
-    QVector<Origin> m_origins;       // per material row, storeCount() per row
-    QVector<Saved> m_saved;          // likewise
-    QVector<Shortage> m_shortage;    // per material row
+    WorksheetCells m_cells;
+    WorksheetBaseline m_baseline{m_cells};
+    QUndoStack m_undo;
     QHash<QString, QString> m_storeNames;
-    QHash<QString, int> m_firstRowOfName;
-    QString m_builtDate;
-    QString m_builtOrderNo;
-    bool m_baseKnown = true;
     int m_building = 0;
     bool m_resetting = false;
 };

@@ -207,12 +207,18 @@ TEST_P(WorksheetTab, SpreadsheetKeysOnTheGrid)
 
     QTest::keyClick(view(), Qt::Key_Delete);
     EXPECT_EQ(sheet().text(kMilk, kS01), QStringLiteral("0"));
+    QSignalSpy said(view(), &WorksheetView::status);
     key(QKeySequence::Undo);
     key(QKeySequence::Undo);
     EXPECT_EQ(sheet().text(kMilk, kS01), QStringLiteral("30"));
     EXPECT_FALSE(sheet().hasUnsavedEdits());
+    key(QKeySequence::Undo);
     QTest::keyClick(view(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(sheet().text(kMilk, kS01), QStringLiteral("1200"));
+    QStringList statuses;
+    for (const QList<QVariant>& signal : said)
+        statuses << signal.at(0).toString();
+    EXPECT_EQ(statuses, (QStringList{"已復原 1 格", "已復原 2 格", "沒有可復原的修改", "已重做 2 格"}));
 
     key(QKeySequence::Copy);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1200\n"));

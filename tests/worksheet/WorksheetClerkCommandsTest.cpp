@@ -4,7 +4,6 @@
 #include "worksheet/WorksheetClipboard.h"
 #include "worksheet/WorksheetEditing.h"
 #include "worksheet/WorksheetFilter.h"
-#include "worksheet/WorksheetHistory.h"
 #include "worksheet/WorksheetModel.h"
 
 #include <gtest/gtest.h>
@@ -134,7 +133,6 @@ TEST(WorksheetClerkCommands, CopyOutQuotesWhatWouldSplit)
 TEST(WorksheetClerkCommands, UndoAndRedoWalkBackToTheBuildAndARebuildForgets)
 {
     WorksheetModel m;
-    WorksheetHistory history(m);
     build(m);
     const QStringList built = deliveries(m);
 
@@ -146,24 +144,24 @@ TEST(WorksheetClerkCommands, UndoAndRedoWalkBackToTheBuildAndARebuildForgets)
     EXPECT_EQ(m.text(1, 6), QStringLiteral("20")) << "Delete leaves the ordered quantity";
     EXPECT_TRUE(m.isUnsaved(1, 5));
 
-    while (history.canUndo())
-        EXPECT_EQ(history.undo(), WorksheetHistory::Outcome::Done);
+    while (m.undoStack().canUndo())
+        EXPECT_EQ(m.undo(), WorksheetModel::UndoOutcome::Done);
     EXPECT_EQ(deliveries(m), built);
     EXPECT_FALSE(m.hasUnsavedEdits()) << "undone to the build: nothing left to save";
-    while (history.canRedo())
-        history.redo();
+    while (m.undoStack().canRedo())
+        m.redo();
     EXPECT_EQ(deliveries(m), edited);
 
     // Saved, the marks go but the steps stay undoable.
     m.markSaved();
     EXPECT_FALSE(m.hasUnsavedEdits());
-    history.undo();
+    m.undo();
     EXPECT_TRUE(m.hasUnsavedEdits());
 
     build(m);
-    EXPECT_FALSE(history.canUndo());
-    EXPECT_FALSE(history.canRedo());
-    EXPECT_EQ(history.undo(), WorksheetHistory::Outcome::Nothing);
+    EXPECT_FALSE(m.undoStack().canUndo());
+    EXPECT_FALSE(m.undoStack().canRedo());
+    EXPECT_EQ(m.undo(), WorksheetModel::UndoOutcome::Nothing);
     EXPECT_EQ(deliveries(m), built);
 }
 
@@ -209,7 +207,6 @@ TEST(WorksheetClerkCommands, FilterAndFind)
 TEST(WorksheetClerkCommands, AllocationIsOneMarkedStepAndKeepsHandEdits)
 {
     WorksheetModel m;
-    WorksheetHistory history(m);
     build(m);
     m.applyEdits({{1, 7, QStringLiteral("15")}}); // by hand: B keeps 15
     WorksheetAllocation::Stock stock;
@@ -230,7 +227,92 @@ TEST(WorksheetClerkCommands, AllocationIsOneMarkedStepAndKeepsHandEdits)
     // Again with the safety stock: the allocation only ever lowers a cell, so nothing changes.
     EXPECT_EQ(WorksheetAllocation::allocate(m, stock, QDate(2021, 3, 5), true).cells, 0);
     EXPECT_EQ(m.text(1, 5), QStringLiteral("3"));
-    history.undo();
+    m.undo();
     EXPECT_EQ(deliveries(m), (QStringList{"10|15|25", "4||4", "||0"})) << "the allocation is one step";
     EXPECT_FALSE(m.isAllocated(1, 5));
+}
+
+// The undo stack's clean state is the saved worksheet: the save question, the bold marks and the
+// filter of edited rows all follow it, whichever way the cells got back to what was saved.
+TEST(WorksheetClerkCommands, TheCleanStackIsTheSavedWorksheet)
+{
+    enum class Act { Type12, TypeBuilt, Undo, Redo, Save };
+    const struct {
+        const char* name;
+        QList<Act> acts;
+        bool clean;
+    } cases[] = {
+        {"an edit", {Act::Type12}, false},
+        {"the edit undone: as built", {Act::Type12, Act::Undo}, true},
+        {"the edit saved", {Act::Type12, Act::Save}, true},
+        {"undone after the save", {Act::Type12, Act::Save, Act::Undo}, false},
+        {"redone to what was saved", {Act::Type12, Act::Save, Act::Undo, Act::Redo}, true},
+        {"redone after the undone state was saved", {Act::Type12, Act::Undo, Act::Save, Act::Redo}, false},
+        {"the built value typed back", {Act::Type12, Act::TypeBuilt}, true},
+        {"that undone", {Act::Type12, Act::TypeBuilt, Act::Undo}, false},
+    };
+    for (const auto& c : cases) {
+        WorksheetModel m;
+        build(m);
+        for (const Act act : c.acts) {
+            switch (act) {
+            case Act::Type12:
+                m.setData(m.index(0, 5), QStringLiteral("12"), Qt::EditRole);
+                break;
+            case Act::TypeBuilt:
+                m.setData(m.index(0, 5), QStringLiteral("10"), Qt::EditRole);
+                break;
+            case Act::Undo:
+                EXPECT_EQ(m.undo(), WorksheetModel::UndoOutcome::Done) << c.name;
+                break;
+            case Act::Redo:
+                EXPECT_EQ(m.redo(), WorksheetModel::UndoOutcome::Done) << c.name;
+                break;
+            case Act::Save:
+                m.markSaved();
+                break;
+            }
+        }
+        EXPECT_EQ(m.undoStack().isClean(), c.clean) << c.name;
+        EXPECT_EQ(m.hasUnsavedEdits(), !c.clean) << c.name;
+        const QModelIndex cell = m.index(0, 5);
+        EXPECT_EQ(m.data(cell, Qt::FontRole).isValid(), !c.clean) << c.name << ": bold";
+        EXPECT_EQ(m.data(cell, WorksheetModel::EditedRole).toBool(), !c.clean) << c.name;
+        EXPECT_EQ(WorksheetFilter::shows(m, WorksheetFilter::Rows::Edited, 1), !c.clean) << c.name;
+    }
+}
+
+TEST(WorksheetClerkCommands, APasteIsOneStep)
+{
+    WorksheetModel m;
+    build(m);
+    const QStringList built = deliveries(m);
+    ASSERT_EQ(WorksheetClipboard::paste(m, QStringLiteral("1\t\t2\n3\t\t4"), allRows.mid(1), 5).cells, 4);
+    EXPECT_EQ(m.undoStack().count(), 1);
+    int cells = 0;
+    EXPECT_EQ(m.undo(&cells), WorksheetModel::UndoOutcome::Done);
+    EXPECT_EQ(cells, 4);
+    EXPECT_EQ(deliveries(m), built);
+    EXPECT_TRUE(m.undoStack().isClean());
+}
+
+// A save that took another clerk's line changed a cell a step remembers: undoing over it would
+// lose that line, so the steps go, and what is still unsaved stays so.
+TEST(WorksheetClerkCommands, AStepWhoseCellChangedAnotherWayIsNotUndone)
+{
+    WorksheetModel m;
+    build(m);
+    m.setData(m.index(0, 5), QStringLiteral("12"), Qt::EditRole);
+    m.setData(m.index(0, 7), QStringLiteral("15"), Qt::EditRole);
+    m.setNumber(1, 5, 7); // the other clerk's line, as the save takes it
+    m.calcTotalQty(1);
+    m.markSaved();
+    EXPECT_EQ(m.undo(), WorksheetModel::UndoOutcome::Done);
+    EXPECT_EQ(m.undo(), WorksheetModel::UndoOutcome::CellsChanged);
+    EXPECT_EQ(deliveries(m).first(), QStringLiteral("7|20|27"));
+    EXPECT_EQ(m.undoStack().count(), 0);
+    EXPECT_EQ(m.undo(), WorksheetModel::UndoOutcome::Nothing);
+    EXPECT_TRUE(m.hasUnsavedEdits()) << "B's undone edit is not saved yet";
+    EXPECT_TRUE(m.isUnsaved(1, 7));
+    EXPECT_FALSE(m.isUnsaved(1, 5));
 }

@@ -1,4 +1,5 @@
 #include "worksheet/WorksheetModel.h"
+#include "worksheet/WorksheetEditRules.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -34,9 +35,9 @@ TEST(WorksheetModel, OnlyDeliveryCellsAreEditable)
 {
     // One store: 8 columns; three stores: 11 columns.
     for (int c = 0; c < 8; ++c)
-        EXPECT_EQ(WorksheetModel::isEditable(c, 8), c == 5) << c;
+        EXPECT_EQ(WorksheetEditRules::isEditable(c, 8), c == 5) << c;
     for (int c = 0; c < 11; ++c)
-        EXPECT_EQ(WorksheetModel::isEditable(c, 11), c == 5 || c == 7 || c == 9) << c;
+        EXPECT_EQ(WorksheetEditRules::isEditable(c, 11), c == 5 || c == 7 || c == 9) << c;
 }
 
 TEST(WorksheetModel, EditsAreCheckedAndTotalTheRow)
@@ -132,7 +133,7 @@ TEST(WorksheetModel, NumberLimitsOfTheEditingRule)
     QSignalSpy refused(&m, &WorksheetModel::editRefused);
     for (const auto& c : cases) {
         const QString typed = QString::fromUtf8(c.typed);
-        EXPECT_EQ(WorksheetModel::editRefusal(5, typed), c.refusal) << c.typed;
+        EXPECT_EQ(WorksheetEditRules::refusal(5, typed), c.refusal) << c.typed;
         const bool accepted = m.setData(m.index(0, 5), typed, Qt::EditRole);
         EXPECT_EQ(accepted, c.refusal.isEmpty()) << c.typed;
         if (accepted)
