@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "batch/BatchOptions.h"
 #include "db/Connection.h"
+#include "db/DatabaseBehaviour.h"
 #include "db/Literals.h"
 #include "db/Params.h"
 #include "db/TextComparison.h"
@@ -101,7 +102,8 @@ bool BatchSelection::build(const BatchOptions& options, Selection& selection, QS
     } else if (!options.stores.isEmpty()) {
         // A code is taken as Store.StoreID's "=" takes it: padding, and case where the column
         // ignores it. The selection carries the codes as the list shows them.
-        const TextComparison::Rule codes = TextComparison::of(DBConn()).rule(TextComparison::Column::StoreId);
+        const TextComparison::Rule codes =
+            DatabaseBehaviour::of(DBConn()).texts().rule(TextComparison::Column::StoreId);
         QHash<QString, QString> wanted;
         for (const QString& store : options.stores)
             wanted.insert(codes.literalKey(store), store);

@@ -1,6 +1,5 @@
 #include "db/TextComparison.h"
 
-#include "db/DatabaseBehaviour.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
 #include "platform/Failure.h"
@@ -121,11 +120,6 @@ QString TextComparison::Rule::shown(const QString& stored) const
 TextComparison TextComparison::exact()
 {
     return TextComparison();
-}
-
-TextComparison TextComparison::of(DbConnection& connection)
-{
-    return DatabaseBehaviour::of(connection).texts();
 }
 
 TextComparison TextComparison::probe(DbConnection& connection)

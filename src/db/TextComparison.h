@@ -54,8 +54,6 @@ public:
      * transaction (each probe may fail alone). DatabaseBehaviour asks once and keeps the answer.
      */
     static TextComparison probe(DbConnection& connection);
-    /** The rules kept with \a connection: DatabaseBehaviour::of(connection).texts(). */
-    static TextComparison of(DbConnection& connection);
     /** Exact comparison everywhere: a database made by this program's own schema. */
     static TextComparison exact();
 
