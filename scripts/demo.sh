@@ -12,6 +12,8 @@ fi
 
 "$top/scripts/install-deps.sh"
 "$top/scripts/build.sh" DPX703 IDMENU dpx-demo-data
+# 列印 has a printer to go to: a CUPS queue that writes PDF files into ~/PDF.
+eval "$("$top/scripts/pdf-print-queue.sh")"
 build=${DPX_BUILD_DIR:-$top/build}
 demo=${DPX_DEMO_DIR:-$top/demo}
 

@@ -9,5 +9,7 @@ build=${DPX_BUILD_DIR:-$top/build}
 eval "$("$top/scripts/pg-test-server.sh")"
 trap '"$top/scripts/pg-test-server.sh" stop "$DPX_PG_DIR"' EXIT
 export DPX_REQUIRE_PG=1
+# The spooler tests print to a PDF queue of CUPS; without one they skip and say why.
+eval "$("$top/scripts/pdf-print-queue.sh")"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" --timeout 600 "$@"

@@ -48,6 +48,8 @@ public:
 
     /** The document of the last note run (a blank one before any). */
     const PrintDocumentModel& document() const;
+    /** The canvas of the last note run; a run must have made one. */
+    PrintCanvas& canvas() { return *m_canvases.back(); }
     int shows() const { return m_shows; }
     int previewsMade() const { return static_cast<int>(m_canvases.size()); }
     /** The error log's text. */
