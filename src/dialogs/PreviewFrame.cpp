@@ -251,6 +251,11 @@ void PreviewFrame::reportPrint(CanvasPrinter::PrintResult result)
     if (result == CanvasPrinter::PrintResult::NoPrinter)
         ui().messageBox(NoPrinterText, QString::fromUtf16(app::Title), UiServices::Icon::Exclamation,
                         UiServices::OkOnly);
+    // The preview stays: the clerk can choose another printer or try again.
+    const QString refusal = CanvasPrinter::refusalText(result, m_printer.lastPrinter());
+    if (!refusal.isEmpty())
+        ui().messageBox(refusal, QString::fromUtf16(app::Title), UiServices::Icon::Exclamation,
+                        UiServices::OkOnly);
 }
 
 void PreviewFrame::cmdSetupPrinter_Click()

@@ -11,6 +11,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace
 {
@@ -21,6 +23,19 @@ QPageLayout layoutOf(const PrintPage& page)
     const QSizeF portrait = landscape ? points.transposed() : points;
     return QPageLayout(QPageSize(portrait, QPageSize::Point),
                        landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+}
+// CUPS tells whether a queue accepts jobs only through its own tools; Qt hands a job to a
+// rejecting queue and reports success. Without lpstat nothing is known and the job goes.
+bool acceptsJobs(const QString& printer)
+{
+    const QString lpstat = QStandardPaths::findExecutable(QStringLiteral("lpstat"));
+    if (lpstat.isEmpty())
+        return true;
+    QProcess process;
+    process.start(lpstat, {QStringLiteral("-a"), printer});
+    if (!process.waitForFinished(5000))
+        return true;
+    return !QString::fromLocal8Bit(process.readAllStandardOutput()).contains(QLatin1String("not accepting"));
 }
 } // namespace
 
@@ -76,6 +91,39 @@ bool CanvasPrinter::ShowPrinterDialog()
     return true;
 }
 
+QString CanvasPrinter::refusalText(PrintResult result, const QString& printer)
+{
+    switch (result) {
+    case PrintResult::PrinterGone:
+        return QStringLiteral("找不到印表機「%1」, 請按「指定印表機」重新選擇").arg(printer);
+    case PrintResult::PrinterStopped:
+        return QStringLiteral("印表機「%1」已暫停或發生錯誤, 沒有列印").arg(printer);
+    case PrintResult::PrinterRefuses:
+        return QStringLiteral("印表機「%1」目前不接受列印工作, 沒有列印").arg(printer);
+    default:
+        return QString();
+    }
+}
+
+CanvasPrinter::PrintResult CanvasPrinter::readiness()
+{
+    QPrinter& printer = printerSetup();
+    // A file chosen in the dialog takes the pages whatever the printers do.
+    if (!printer.outputFileName().isEmpty())
+        return PrintResult::Printed;
+    // Asked by the name the clerk chose: a QPrinter whose printer has gone quietly takes another one.
+    const QString name = m_setupFor.isEmpty() ? printer.printerName() : m_setupFor;
+    m_lastPrinter = name;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    if (info.isNull())
+        return PrintResult::PrinterGone;
+    if (info.state() == QPrinter::Error || info.state() == QPrinter::Aborted)
+        return PrintResult::PrinterStopped;
+    if (!acceptsJobs(name))
+        return PrintResult::PrinterRefuses;
+    return PrintResult::Printed;
+}
+
 CanvasPrinter::PrintResult CanvasPrinter::PrintDocument(bool showDialog, int firstPage, int lastPage)
 {
     const int pages = m_canvas.pageCount();
@@ -105,6 +153,9 @@ CanvasPrinter::PrintResult CanvasPrinter::PrintDocument(bool showDialog, int fir
         m_setupFor = printer.printerName();
         m_canvas.setPrinterName(m_setupFor);
     }
+    const PrintResult ready = readiness();
+    if (ready != PrintResult::Printed)
+        return ready;
     const PrintDocumentModel& doc = m_canvas.document();
     printer.setPageLayout(layoutOf(doc.page(first - 1)));
     QPainter painter;

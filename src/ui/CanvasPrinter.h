@@ -16,7 +16,15 @@ class QPrinter;
 class CanvasPrinter
 {
 public:
-    enum class PrintResult { Printed, Empty, NoPrinter, Cancelled };
+    enum class PrintResult {
+        Printed,
+        Empty,
+        NoPrinter,
+        Cancelled,
+        PrinterGone,    // the printer chosen is no longer installed
+        PrinterStopped, // paused or in error: the job would wait unseen
+        PrinterRefuses, // the spooler does not accept jobs for it
+    };
 
     explicit CanvasPrinter(PrintCanvas& canvas);
     ~CanvasPrinter();
@@ -41,10 +49,21 @@ public:
     QPair<int, int> dialogPages() const { return m_dialogPages; }
     /** The printer setup that every print uses. */
     QPrinter& printerSetup();
+    /** The printer the last print went to or was refused by. */
+    const QString& lastPrinter() const { return m_lastPrinter; }
+    /**
+     * What the message of a print that did not happen says; "" for a print that happened or that the
+     * clerk cancelled.
+     */
+    static QString refusalText(PrintResult result, const QString& printer);
 
 private:
     PrintCanvas& m_canvas;
     std::unique_ptr<QPrinter> m_printer; // made when first asked for
     QString m_setupFor;                  // the canvas's printer the setup was made for
     QPair<int, int> m_dialogPages{0, 0};
+    QString m_lastPrinter;
+
+    /** Why the printer of the setup cannot take a job now; Printed when it can. */
+    PrintResult readiness();
 };
