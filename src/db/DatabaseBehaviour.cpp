@@ -1,6 +1,9 @@
 #include "db/DatabaseBehaviour.h"
 
+#include "app/globals.h"
 #include "platform/DbConnection.h"
+#include "platform/DbRecordSet.h"
+#include "platform/UiServices.h"
 
 #include <memory>
 
@@ -34,4 +37,29 @@ const TextComparison& DatabaseBehaviour::texts()
     if (!m_texts)
         m_texts = TextComparison::probe(m_connection);
     return *m_texts;
+}
+
+bool DatabaseBehaviour::keepsDeliveryHistory()
+{
+    if (m_history)
+        return *m_history;
+    const auto answers = [this](const QString& sql) {
+        try {
+            m_connection.openRecordSet(sql);
+            return true;
+        } catch (...) {
+            return false;
+        }
+    };
+    m_history = answers(
+        QStringLiteral("SELECT LogNo, StoreID, OrderDate, OrderNo, MatName, OldQty, NewQty, OldPrice, "
+                       "NewPrice, UserID, SavedBy, UpdDate FROM MATORDERLOG WHERE 1 = 0"));
+    // Without the table the installation keeps no history and nothing is said; a table that is
+    // there with other columns is somebody's mistake the clerk's supervisor should hear of.
+    if (!*m_history && answers(QStringLiteral("SELECT * FROM MATORDERLOG WHERE 1 = 0")))
+        ui().messageBox(
+            QStringLiteral("變更記錄資料表 MATORDERLOG 的欄位與程式不符, 存檔照常進行, 但不寫變更記錄。\r\n"
+                           "請依說明書重建該資料表。"),
+            QString::fromUtf16(app::Title), UiServices::Icon::Exclamation, UiServices::OkOnly);
+    return *m_history;
 }

@@ -44,6 +44,13 @@ public:
     /** How the tables compare texts: asked of the server the first time, then kept. */
     const TextComparison& texts();
 
+    /**
+     * True when the database has the delivery history table MATORDERLOG with the columns the
+     * program writes (see DeliveryHistory). A table with other columns is told once and then
+     * left alone, so saving goes on without a history. Asked outside any transaction, then kept.
+     */
+    bool keepsDeliveryHistory();
+
 private:
     explicit DatabaseBehaviour(DbConnection& connection);
 
@@ -51,4 +58,5 @@ private:
     DialectRow m_dialect;
     SaveLock m_saveLock = SaveLock::Table;
     std::optional<TextComparison> m_texts;
+    std::optional<bool> m_history;
 };

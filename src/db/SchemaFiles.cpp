@@ -79,6 +79,10 @@ QStringList schema::statements(const QString& script)
 void schema::apply(DbConnection& connection, const QString& database)
 {
     run(connection, readScript(scriptFor(connection, database)));
+    // The delivery history is a table of its own script, so an installation made before it can
+    // add it with that script alone.
+    if (database == QLatin1String("main"))
+        run(connection, readScript(scriptFor(connection, QStringLiteral("history"))));
 }
 
 void schema::fillCatalogue(DbConnection& connection)

@@ -46,11 +46,12 @@ public:
     void insert(const QList<Row>& rows);
     void update(const QList<Row>& rows);
 
-private:
     /** Appends \a item to a PostgreSQL array literal being written: ",\"item\"" (see write()). */
     static void appendArrayItem(QString& array, const QString& item);
     /** Appends \a item to a JSON text being written as a JSON string. */
     static void appendJsonString(QString& json, const QString& item);
+
+private:
     /** \a value in the number text form (NumText), formatted once per value. */
     const QString& number(double value);
     /** The value \a index of the JSON row the statement is at, for the SELECT over json_each. */

@@ -1,0 +1,194 @@
+#include "worksheet/DeliveryHistory.h"
+
+#include "app/NumberText.h"
+#include "db/DatabaseBehaviour.h"
+#include "db/Literals.h"
+#include "platform/DbConnection.h"
+#include "worksheet/MatOrderBulk.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace
+{
+
+const QString Columns =
+    QStringLiteral("StoreID, OrderDate, OrderNo, MatName, OldQty, NewQty, OldPrice, NewPrice, "
+                   "UserID, SavedBy, UpdDate");
+
+QSqlQuery prepared(DbConnection& db, const QString& sql)
+{
+    QSqlQuery query(db.database());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw DbConnection::failureOf(query.lastError());
+    return query;
+}
+
+// Numbers travel as their number text, as the lines themselves are written: no binary rounding.
+QVariant number(bool present, double value)
+{
+    return present ? QVariant(NumText(value)) : QVariant();
+}
+
+QList<deliveryhistory::Entry> read(QSqlQuery& query)
+{
+    if (!query.exec())
+        throw DbConnection::failureOf(query.lastError());
+    QList<deliveryhistory::Entry> entries;
+    while (query.next()) {
+        deliveryhistory::Entry e;
+        e.storeId = query.value(0).toString().trimmed();
+        QDateTime day;
+        if (ReadDate(query.value(1), day))
+            e.orderDate = day.date().toString(QStringLiteral("yyyy/MM/dd"));
+        e.orderNo = query.value(2).toString().trimmed();
+        e.matName = query.value(3).toString().trimmed();
+        e.hadLine = !query.value(4).isNull();
+        e.oldQty = NumVal(query.value(4));
+        e.newQty = NumVal(query.value(5));
+        e.oldPrice = NumVal(query.value(6));
+        e.newPrice = NumVal(query.value(7));
+        e.user = query.value(8).toString().trimmed();
+        e.how = query.value(9).toString().trimmed();
+        ReadDate(query.value(10), e.when);
+        entries << e;
+    }
+    return entries;
+}
+
+} // namespace
+
+QString deliveryhistory::code(How how)
+{
+    switch (how) {
+    case How::Window:
+        return QStringLiteral("WINDOW");
+    case How::Batch:
+        return QStringLiteral("BATCH");
+    case How::Overwrite:
+        return QStringLiteral("OVERWRITE");
+    case How::KeepTheirs:
+        return QStringLiteral("KEEPTHEIRS");
+    case How::Allocation:
+        return QStringLiteral("ALLOCATION");
+    }
+    return QString();
+}
+
+QString deliveryhistory::shown(const QString& code)
+{
+    if (code == QLatin1String("WINDOW"))
+        return QStringLiteral("視窗存檔");
+    if (code == QLatin1String("BATCH"))
+        return QStringLiteral("批次存檔");
+    if (code == QLatin1String("OVERWRITE"))
+        return QStringLiteral("以我的數量覆蓋");
+    if (code == QLatin1String("KEEPTHEIRS"))
+        return QStringLiteral("保留對方的數量");
+    if (code == QLatin1String("ALLOCATION"))
+        return QStringLiteral("依庫存分配");
+    return code;
+}
+
+bool deliveryhistory::kept(DbConnection& connection)
+{
+    return DatabaseBehaviour::of(connection).keepsDeliveryHistory();
+}
+
+void deliveryhistory::record(DbConnection& connection, const QString& date, const QString& orderNo,
+                             const QList<Change>& changes, const QString& user)
+{
+    if (changes.isEmpty())
+        return;
+    if (DatabaseBehaviour::of(connection).saveLock() == DatabaseBehaviour::SaveLock::PgAdvisory) {
+        // A day's first save changes every line: one statement over arrays, not a round trip per row.
+        QString columns[7];
+        const auto add = [&columns](int column, const QVariant& value) {
+            if (value.isNull())
+                columns[column] += QStringLiteral(",NULL");
+            else
+                MatOrderBulk::appendArrayItem(columns[column], value.toString());
+        };
+        for (const Change& c : changes) {
+            add(0, c.storeId.trimmed());
+            add(1, c.matName.trimmed());
+            add(2, number(c.hadLine, c.oldQty));
+            add(3, number(true, c.newQty));
+            add(4, number(c.hadLine, c.oldPrice));
+            add(5, number(true, c.newPrice));
+            add(6, code(c.how));
+        }
+        QSqlQuery arrays = prepared(
+            connection,
+            QStringLiteral("INSERT INTO MATORDERLOG ( ") + Columns + QStringLiteral(" ) SELECT v.s, ") +
+                QuotDate(date) +
+                QStringLiteral(", ?, v.m, v.oq::numeric, v.nq::numeric, v.op::numeric, "
+                               "v.np::numeric, ?, v.h, ") +
+                DatabaseBehaviour::of(connection).nowFunc() +
+                QStringLiteral(" FROM unnest(?::text[], ?::text[], ?::text[], ?::text[], ?::text[], "
+                               "?::text[], ?::text[]) WITH ORDINALITY AS v(s, m, oq, nq, op, np, h, i) "
+                               "ORDER BY v.i"));
+        arrays.addBindValue(orderNo);
+        arrays.addBindValue(user);
+        for (QString& column : columns) {
+            column.replace(0, 1, QLatin1Char('{'));
+            column += QLatin1Char('}');
+            arrays.addBindValue(column);
+        }
+        if (!arrays.exec())
+            throw DbConnection::failureOf(arrays.lastError());
+        return;
+    }
+    QSqlQuery query =
+        prepared(connection, QStringLiteral("INSERT INTO MATORDERLOG ( ") + Columns +
+                                 QStringLiteral(" ) VALUES ( ?, ") + QuotDate(date) +
+                                 QStringLiteral(", ?, ?, ?, ?, ?, ?, ?, ?, ") +
+                                 DatabaseBehaviour::of(connection).nowFunc() + QStringLiteral(" )"));
+    for (const Change& c : changes) {
+        query.bindValue(0, c.storeId.trimmed());
+        query.bindValue(1, orderNo);
+        query.bindValue(2, c.matName.trimmed());
+        query.bindValue(3, number(c.hadLine, c.oldQty));
+        query.bindValue(4, number(true, c.newQty));
+        query.bindValue(5, number(c.hadLine, c.oldPrice));
+        query.bindValue(6, number(true, c.newPrice));
+        query.bindValue(7, user);
+        query.bindValue(8, code(c.how));
+        if (!query.exec())
+            throw DbConnection::failureOf(query.lastError());
+    }
+}
+
+QList<deliveryhistory::Entry> deliveryhistory::ofLine(DbConnection& connection, const QString& storeId,
+                                                      const QString& date, const QString& orderNo,
+                                                      const QString& matName)
+{
+    QSqlQuery query =
+        prepared(connection,
+                 QStringLiteral("SELECT ") + Columns +
+                     QStringLiteral(" FROM MATORDERLOG WHERE StoreID = ? AND OrderDate = ") + QuotDate(date) +
+                     QStringLiteral(" AND OrderNo = ? AND MatName = ? ORDER BY UpdDate DESC, LogNo DESC"));
+    query.bindValue(0, storeId.trimmed());
+    query.bindValue(1, orderNo);
+    query.bindValue(2, matName.trimmed());
+    return read(query);
+}
+
+QList<deliveryhistory::Entry> deliveryhistory::ofDay(DbConnection& connection, const QString& date,
+                                                     const QStringList& stores)
+{
+    if (stores.isEmpty())
+        return {};
+    QStringList marks;
+    for (qsizetype i = 0; i < stores.size(); ++i)
+        marks << QStringLiteral("?");
+    QSqlQuery query =
+        prepared(connection, QStringLiteral("SELECT ") + Columns +
+                                 QStringLiteral(" FROM MATORDERLOG WHERE OrderDate = ") + QuotDate(date) +
+                                 QStringLiteral(" AND StoreID IN ( ") + marks.join(QStringLiteral(", ")) +
+                                 QStringLiteral(" ) ORDER BY StoreID, MatName, UpdDate, LogNo"));
+    for (qsizetype i = 0; i < stores.size(); ++i)
+        query.bindValue(int(i), stores[i].trimmed());
+    return read(query);
+}

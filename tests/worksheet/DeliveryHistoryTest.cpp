@@ -1,0 +1,75 @@
+#include "support/MainDatabaseTest.h"
+
+#include "db/Connection.h"
+#include "platform/DbConnection.h"
+#include "worksheet/DeliveryHistory.h"
+
+namespace
+{
+
+using namespace deliveryhistory;
+
+const QString Date = QStringLiteral("2026/12/01");
+
+class DeliveryHistoryTest : public MainDatabaseTest
+{
+};
+
+// The rows a save records come back for their line, newest first, and for the day by store and
+// material: a new line has no old quantity or price; names and codes with quotes stay as typed.
+TEST_P(DeliveryHistoryTest, ChangesComeBackForTheirLineAndDay)
+{
+    ASSERT_TRUE(kept(DBConn()));
+    record(DBConn(), Date, QStringLiteral("DPX"),
+           {{QStringLiteral("S01"), QStringLiteral("鮮奶"), false, 0, 12, 0, 35.5, How::Window},
+            {QStringLiteral("S02"), QStringLiteral("O'Neil's 茶"), true, 3, 0, 20, 20, How::Batch}},
+           QStringLiteral("clerk1"));
+    record(DBConn(), Date, QStringLiteral("DPX"),
+           {{QStringLiteral("S01"), QStringLiteral("鮮奶"), true, 12, 30, 35.5, 35.5, How::Overwrite}},
+           QStringLiteral("clerk2"));
+    record(DBConn(), Date, QStringLiteral("DPX1"),
+           {{QStringLiteral("S01"), QStringLiteral("鮮奶"), true, 1, 2, 0, 0, How::Allocation}},
+           QStringLiteral("x"));
+
+    const QList<Entry> line =
+        ofLine(DBConn(), QStringLiteral("S01"), Date, QStringLiteral("DPX"), QStringLiteral("鮮奶"));
+    ASSERT_EQ(line.size(), 2);
+    EXPECT_EQ(line[0].user, QStringLiteral("clerk2"));
+    EXPECT_EQ(line[0].how, QStringLiteral("OVERWRITE"));
+    EXPECT_TRUE(line[0].hadLine);
+    EXPECT_EQ(line[0].oldQty, 12);
+    EXPECT_EQ(line[0].newQty, 30);
+    EXPECT_EQ(line[1].user, QStringLiteral("clerk1"));
+    EXPECT_FALSE(line[1].hadLine) << "a new line had no quantity before";
+    EXPECT_EQ(line[1].newPrice, 35.5);
+    EXPECT_EQ(line[1].orderDate, Date);
+    EXPECT_TRUE(line[1].when.isValid());
+
+    const QList<Entry> day = ofDay(DBConn(), Date, {QStringLiteral("S02")});
+    ASSERT_EQ(day.size(), 1);
+    EXPECT_EQ(day[0].matName, QStringLiteral("O'Neil's 茶"));
+    EXPECT_EQ(shown(day[0].how), QStringLiteral("批次存檔"));
+    EXPECT_TRUE(ofDay(DBConn(), Date, {}).isEmpty());
+}
+
+// An installation without the table keeps no history and hears nothing of it; a table with other
+// columns is told once, and the program goes on without a history.
+TEST_P(DeliveryHistoryTest, AMissingOrWrongTableIsNoHistory)
+{
+    DBConn().execute(QStringLiteral("DROP TABLE MATORDERLOG"));
+    db->openDBConn(); // what the program learned of the tables goes with the connection
+    EXPECT_FALSE(kept(DBConn()));
+    EXPECT_TRUE(ui->boxes.isEmpty());
+
+    DBConn().execute(QStringLiteral("CREATE TABLE MATORDERLOG (LogNo INTEGER, Note VARCHAR(10))"));
+    db->openDBConn();
+    EXPECT_FALSE(kept(DBConn()));
+    EXPECT_FALSE(kept(DBConn()));
+    ASSERT_EQ(ui->boxes.size(), 1);
+    EXPECT_TRUE(ui->boxes[0].text.contains(QStringLiteral("MATORDERLOG")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DeliveryHistoryTest, ::testing::ValuesIn(testdb::allBackends()),
+                         testdb::paramName);
+
+} // namespace
