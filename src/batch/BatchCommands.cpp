@@ -5,11 +5,13 @@
 #include "app/Selection.h"
 #include "app/Utilities.h"
 #include "app/globals.h"
+#include "batch/BatchConsole.h"
 #include "batch/BatchUi.h"
 #include "batch/CsvReader.h"
 #include "batch/WorksheetCsv.h"
 #include "db/Connection.h"
 #include "db/DatabaseBehaviour.h"
+#include "db/Literals.h"
 #include "db/TextComparison.h"
 #include "deliverynotes/DeliveryNotes.h"
 #include "deliverynotes/NotePreview.h"
@@ -20,6 +22,8 @@
 #include "reports/ReportExport.h"
 #include "reports/ReportPreview.h"
 #include "reports/SummaryReports.h"
+#include "spreadsheet/CsvWriter.h"
+#include "worksheet/DeliveryHistory.h"
 #include "worksheet/WorksheetAllocation.h"
 #include "worksheet/WorksheetCommands.h"
 #include "worksheet/WorksheetModel.h"
@@ -265,4 +269,54 @@ BatchExit batchcommands::save(const QString& from, const Selection& selection, N
     if (fmDPX0509_cmdSave_Click(selection, sheet, notifier, resolve, &outcome))
         return BatchExit::Done;
     return outcome == SaveResult::Status::Unknown ? BatchExit::OutcomeUnknown : BatchExit::Refused;
+}
+
+BatchExit batchcommands::history(const QString& csv, const Selection& selection, Notifier& notifier,
+                                 BatchConsole& console)
+{
+    try {
+        const QString date = DBDateSave(selection.orderDate);
+        if (date.isEmpty()) {
+            notifier.showMsg(QStringLiteral("請輸入訂貨日期"));
+            return BatchExit::Refused;
+        }
+        if (selection.stores.isEmpty()) {
+            notifier.showMsg(QStringLiteral("請選擇要配送的分店"));
+            return BatchExit::Refused;
+        }
+        if (!deliveryhistory::kept(DBConn())) {
+            notifier.showMsg(QStringLiteral("這個資料庫沒有變更記錄資料表 (MATORDERLOG)"));
+            return BatchExit::Refused;
+        }
+        const auto old = [](bool had, double value) { return had ? NumText(value) : QStringLiteral("新增"); };
+        QList<QStringList> rows{{QStringLiteral("分店"), QStringLiteral("物料"), QStringLiteral("單號"),
+                                 QStringLiteral("原數量"), QStringLiteral("新數量"), QStringLiteral("原單價"),
+                                 QStringLiteral("新單價"), QStringLiteral("使用者"), QStringLiteral("時間"),
+                                 QStringLiteral("方式")}};
+        for (const deliveryhistory::Entry& e : deliveryhistory::ofDay(DBConn(), date, selection.stores))
+            rows << QStringList{e.storeId,
+                                e.matName,
+                                e.orderNo,
+                                old(e.hadLine, e.oldQty),
+                                NumText(e.newQty),
+                                old(e.hadLine, e.oldPrice),
+                                NumText(e.newPrice),
+                                e.user,
+                                e.when.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")),
+                                deliveryhistory::shown(e.how)};
+        if (!csv.isEmpty()) {
+            QString error;
+            if (!CsvWriter::write(csv, rows, int(rows.first().size()), &error)) {
+                notifier.showMsg(QStringLiteral("無法寫入 ") + csv + QStringLiteral(": ") + error);
+                return BatchExit::Failed;
+            }
+            return BatchExit::Done;
+        }
+        for (const QStringList& row : rows)
+            console.out(row.join(QLatin1Char('\t')) + QLatin1Char('\n'));
+        return BatchExit::Done;
+    } catch (...) {
+        ErrLog(QStringLiteral("DPX703_Batch_History"));
+        return BatchExit::Failed;
+    }
 }

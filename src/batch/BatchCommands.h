@@ -47,4 +47,10 @@ BatchExit worksheet(const QString& csv, const Selection& selection, Notifier& no
 BatchExit save(const QString& from, const Selection& selection, Notifier& notifier,
                ConflictChoice choice = ConflictChoice::Ask);
 
+/**
+ * "變更記錄" of the selection's date and stores: one line each on standard output, or the CSV file
+ * \a csv with a header row. Refused where the installation keeps no history.
+ */
+BatchExit history(const QString& csv, const Selection& selection, Notifier& notifier, BatchConsole& console);
+
 } // namespace batchcommands

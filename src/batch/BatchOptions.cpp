@@ -60,11 +60,14 @@ const QHash<QString, CommandRule>& commands()
     using C = BatchOptions::Command;
     static const QHash<QString, CommandRule> table{
         {QStringLiteral("sendfile"), {C::SendFile, {"dir"}, {"dir"}}},
-        {QStringLiteral("summary"), {C::Summary, {"pdf", "csv", "xls", "xlsx"}, {"pdf", "csv", "xls", "xlsx"}}},
-        {QStringLiteral("category"), {C::Category, {"pdf", "csv", "xls", "xlsx"}, {"pdf", "csv", "xls", "xlsx"}}},
+        {QStringLiteral("summary"),
+         {C::Summary, {"pdf", "csv", "xls", "xlsx"}, {"pdf", "csv", "xls", "xlsx"}}},
+        {QStringLiteral("category"),
+         {C::Category, {"pdf", "csv", "xls", "xlsx"}, {"pdf", "csv", "xls", "xlsx"}}},
         {QStringLiteral("notes"), {C::Notes, {"pdf"}, {"pdf"}}},
         {QStringLiteral("worksheet"), {C::Worksheet, {"csv", "allocate", "dip-safety-stock"}, {"csv"}}},
         {QStringLiteral("save"), {C::Save, {"from", "overwrite", "keep-theirs"}, {"from"}}},
+        {QStringLiteral("history"), {C::History, {"csv"}, {}}},
         {QStringLiteral("help"), {C::Help, {}, {}}},
     };
     return table;
@@ -284,6 +287,10 @@ QString BatchOptions::usage()
         "                               worksheet) stop the save, one line each on standard\n"
         "                               error; --overwrite writes the file's values over them,\n"
         "                               --keep-theirs leaves them and saves the rest\n"
+        "  history [--csv F]            the delivery changes of the date and stores (變更記錄):\n"
+        "                               store, material, order number, old and new quantity and\n"
+        "                               price, user, time and how it was saved; standard output,\n"
+        "                               or a CSV file. Nothing where the installation keeps none\n"
         "  help                         this text\n"
         "\n"
         "Selection (the fields and boxes of the window):\n"

@@ -13,7 +13,7 @@
 class BatchOptions
 {
 public:
-    enum class Command { None, Help, SendFile, Summary, Category, Notes, Worksheet, Save };
+    enum class Command { None, Help, SendFile, Summary, Category, Notes, Worksheet, Save, History };
     enum class NoteLayout { A4, Letter, M1, Return, Hqm };
 
     Command command = Command::None;

@@ -72,7 +72,8 @@ StartupStages batchStages()
     return stages;
 }
 
-BatchExit runCommand(const BatchOptions& options, const Selection& selection, Notifier& notifier, BatchUi& ui)
+BatchExit runCommand(const BatchOptions& options, const Selection& selection, Notifier& notifier, BatchUi& ui,
+                     BatchConsole& console)
 {
     using C = BatchOptions::Command;
     switch (options.command) {
@@ -90,6 +91,8 @@ BatchExit runCommand(const BatchOptions& options, const Selection& selection, No
             options.allocate ? (options.dipSafetyStock ? batchcommands::Allocation::DippingIntoSafetyStock
                                                        : batchcommands::Allocation::KeepingSafetyStock)
                              : batchcommands::Allocation::None);
+    case C::History:
+        return batchcommands::history(options.csv, selection, notifier, console);
     case C::Save:
         return batchcommands::save(options.from, selection, notifier,
                                    options.overwrite    ? ConflictChoice::Overwrite
@@ -165,7 +168,7 @@ int runBatch(const QStringList& arguments, BatchConsole& console)
         return status(BatchExit::Refused);
     }
 
-    const BatchExit result = runCommand(options, selection, notifier, scope.ui());
+    const BatchExit result = runCommand(options, selection, notifier, scope.ui(), console);
     // A save that may have been made is said as such, whatever its failure logged.
     if (result == BatchExit::OutcomeUnknown)
         return status(result);
