@@ -62,7 +62,8 @@ dlgSaveConflicts::dlgSaveConflicts(QWidget* parent)
     // Tab must reach the buttons: inside the list the arrow keys move.
     m_list->setTabKeyNavigation(false);
     m_list->verticalHeader()->hide();
-    m_list->horizontalHeader()->setStretchLastSection(true);
+    // The room to spare goes to the names; the quantities stay side by side.
+    m_list->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     column->addWidget(m_list, 1);
 
     auto* untouched = new QLabel(
