@@ -201,7 +201,20 @@ namespace
 {
 QString quantity(bool stored, double qty)
 {
-    return stored ? NumText(qty) : QStringLiteral("(none)");
+    return stored ? NumText(qty) : QStringLiteral("(無)");
+}
+
+// What became of a conflicting line: only a cell the file changed overwrites the other's line.
+QString outcome(ConflictChoice choice, const SaveConflict& c)
+{
+    switch (choice) {
+    case ConflictChoice::Overwrite:
+        return c.edited ? QStringLiteral("以本檔覆蓋") : QStringLiteral("保留對方");
+    case ConflictChoice::KeepTheirs:
+        return QStringLiteral("保留對方");
+    default:
+        return QStringLiteral("衝突");
+    }
 }
 } // namespace
 
@@ -248,20 +261,19 @@ BatchExit batchcommands::save(const QString& from, const Selection& selection, N
     }
     // Every conflicting line is named, with what became of it.
     const ConflictResolver resolve = [&](const QList<SaveConflict>& conflicts) {
-        const QString head = choice == ConflictChoice::Overwrite    ? QStringLiteral("overwritten")
-                             : choice == ConflictChoice::KeepTheirs ? QStringLiteral("kept theirs")
-                                                                    : QStringLiteral("conflict");
         for (const SaveConflict& c : conflicts)
-            notifier.showMsg(QStringLiteral("%1: line %2, column %3 (%4 配送) %5: built %6, now %7, this file %8")
-                                 .arg(head)
-                                 .arg(c.row + 1)
-                                 .arg(c.col + 1)
-                                 .arg(c.storeId, c.matName, quantity(c.builtStored, c.builtQty),
-                                      quantity(c.nowStored, c.nowQty), NumText(c.mine)));
+            notifier.showMsg(
+                QStringLiteral("%1: 第 %2 行, 第 %3 欄 (%4 配送) %5: 建立時 %6, 現在 %7, 本檔 %8")
+                    .arg(outcome(choice, c))
+                    .arg(c.row + 1)
+                    .arg(c.col + 1)
+                    .arg(c.storeId, c.matName, quantity(c.builtStored, c.builtQty),
+                         quantity(c.nowStored, c.nowQty),
+                         NumText(c.mine) + (c.edited ? QString() : QStringLiteral(" (未修改)"))));
         if (choice != ConflictChoice::Ask)
             return choice;
-        notifier.showMsg(QStringLiteral("nothing saved: %1 lines were changed by someone else since the worksheet "
-                                        "was built; --overwrite or --keep-theirs decides")
+        notifier.showMsg(QStringLiteral("未存檔: 建立工作表後有 %1 筆數量已被他人修改; 以 --overwrite 或 "
+                                        "--keep-theirs 決定如何存檔")
                              .arg(conflicts.size()));
         return ConflictChoice::Cancel;
     };

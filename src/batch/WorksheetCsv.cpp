@@ -97,6 +97,25 @@ private:
     qint64 m_count = 0;
 };
 
+/**
+ * A line someone else changed since the file was written shows in the worksheet as it is now, so
+ * the file's edits of it are told from what the file's builder saw: the cell is untouched when it
+ * shows the line as stored then, the order's proposal of a store that had no lines, or nothing (an
+ * empty cell is never an edit of a file, whose edits must be numbers). Only an edit overwrites.
+ */
+void builtAsTheFileSaw(const WorksheetModel& sheet, int row, int store, const WorksheetModel::Origin& then,
+                       bool storeHadLines, WorksheetModel::Origin& origin)
+{
+    const int col = WorksheetModel::sendCol(store);
+    const int ordered = WorksheetModel::qtyCol(store);
+    const double value = sheet.number(row, col);
+    const bool untouched = sheet.isEmpty(row, col) || (then.stored && value == then.storedQty) ||
+                           (!then.stored && !storeHadLines && !sheet.isEmpty(row, ordered) &&
+                            value == sheet.number(row, ordered));
+    origin.builtEmpty = untouched ? sheet.isEmpty(row, col) : true;
+    origin.built = untouched ? value : 0;
+}
+
 } // namespace
 
 QList<QStringList> WorksheetCsv::rows(const WorksheetModel& sheet)
@@ -235,13 +254,22 @@ bool WorksheetCsv::apply(WorksheetModel& sheet, const QList<QStringList>& rows, 
         }
     }
     // Saved against what the file was built from, not against what the database holds now.
-    if (base.present)
+    if (base.present) {
+        QVector<bool> hadLines(sheet.storeCount() + 1, false);
+        for (int r = 1; r <= lines; ++r)
+            for (int k = 1; k <= sheet.storeCount(); ++k)
+                hadLines[k] = hadLines[k] || base.origins[r - 1][k - 1].stored;
         for (int r = 1; r <= lines; ++r)
             for (int k = 1; k <= sheet.storeCount(); ++k) {
-                WorksheetModel::Origin origin = sheet.origin(r, WorksheetModel::sendCol(k));
-                origin.stored = base.origins[r - 1][k - 1].stored;
-                origin.storedQty = base.origins[r - 1][k - 1].storedQty;
-                sheet.setOrigin(r, WorksheetModel::sendCol(k), origin);
+                const int col = WorksheetModel::sendCol(k);
+                const WorksheetModel::Origin& then = base.origins[r - 1][k - 1];
+                WorksheetModel::Origin origin = sheet.origin(r, col);
+                if (origin.stored != then.stored || (then.stored && origin.storedQty != then.storedQty))
+                    builtAsTheFileSaw(sheet, r, k, then, hadLines[k], origin);
+                origin.stored = then.stored;
+                origin.storedQty = then.storedQty;
+                sheet.setOrigin(r, col, origin);
             }
+    }
     return true;
 }

@@ -13,7 +13,8 @@ class WorksheetModel;
  * it back is editing the worksheet: a cell whose value differs from the worksheet's is an edit,
  * and an edit must pass the editing rules (only the delivery columns, only numbers the table can
  * store, no emptied cell). The total is the worksheet's own sum. A file with its base is saved
- * against that base, so lines changed by others since it was written show as conflicts; a file
+ * against that base, so lines changed by others since it was written show as conflicts, and on
+ * those lines only a cell that differs from what the file was written with is its edit; a file
  * without it is saved against the worksheet as built now.
  */
 class WorksheetCsv

@@ -118,6 +118,7 @@ bool DeliverySave::collect(SaveResult& result)
                 if (m_sheet.isEdited(r, sendCol)) {
                     line.row = r;
                     line.col = sendCol;
+                    line.edited = true;
                 }
             }
             line.qty = m_sheet.number(line.row, line.col);
@@ -216,17 +217,18 @@ bool DeliverySave::decide(SaveResult& result)
         c.nowStored = line.stored;
         c.nowQty = line.storedQty;
         c.mine = line.qty;
+        c.edited = line.edited;
         conflicts.append(c);
         conflicting.append(i);
     }
     if (!conflicts.isEmpty()) {
         bool settled = m_options.choice == ConflictChoice::Overwrite || m_options.choice == ConflictChoice::KeepTheirs;
         if (settled && m_options.settled) {
-            for (const SaveConflict& c : conflicts) {
-                bool known = false;
-                for (const SaveConflict& s : *m_options.settled)
-                    known = known || c.sameAs(s);
-                settled = settled && known;
+            for (SaveConflict& c : conflicts) {
+                const QList<SaveConflict>& seen = *m_options.settled;
+                c.changedAgain = std::none_of(seen.cbegin(), seen.cend(),
+                                              [&c](const SaveConflict& s) { return c.sameAs(s); });
+                settled = settled && !c.changedAgain;
             }
         }
         if (!settled) {
@@ -234,8 +236,10 @@ bool DeliverySave::decide(SaveResult& result)
             result.conflicts = conflicts;
             return false;
         }
-        if (m_options.choice == ConflictChoice::KeepTheirs)
-            for (int i : conflicting)
+        // A cell the clerk never touched still shows the line as it was built: writing it would
+        // undo the other clerk's change (an empty cell would store 0 over a line they added).
+        for (int i : conflicting)
+            if (m_options.choice == ConflictChoice::KeepTheirs || !m_lines[i].edited)
                 m_lines[i].action = Action::KeepTheirs;
     }
     for (Line& line : m_lines) {
@@ -430,7 +434,44 @@ SaveResult::Status DeliverySave::outcomeOfLostCommit()
     return asBefore ? SaveResult::Status::Failed : SaveResult::Status::Unknown;
 }
 
+void DeliverySave::nameStores(QList<SaveConflict>& conflicts)
+{
+    // Clerks know the stores by name; without one the code alone is shown, and the save goes on.
+    try {
+        const TextComparison::Rule& codes = m_texts.rule(TextComparison::Column::StoreId);
+        QHash<QString, QString> names;
+        QStringList literals;
+        for (const SaveConflict& c : conflicts) {
+            const QString key = codes.literalKey(c.storeId);
+            if (!names.contains(key)) {
+                names.insert(key, QString());
+                literals << QuotStr(c.storeId);
+            }
+        }
+        if (literals.isEmpty())
+            return;
+        const auto rs =
+            m_db.openRecordSet(QStringLiteral("select StoreID , StoreName from Store Where StoreID in ( ") +
+                               literals.join(QStringLiteral(" , ")) + QStringLiteral(" )"));
+        for (; !rs->eof(); rs->moveNext())
+            names.insert(codes.key(rs->text(0)), rs->shownText(1));
+        for (SaveConflict& c : conflicts)
+            c.storeName = names.value(codes.literalKey(c.storeId));
+    } catch (...) {
+        ErrLogSilent(WriterName);
+    }
+}
+
 SaveResult DeliverySave::run()
+{
+    SaveResult result = save();
+    // Looked up once the save lock is released: the names never hold up another clerk's save.
+    if (result.status == SaveResult::Status::Conflicts)
+        nameStores(result.conflicts);
+    return result;
+}
+
+SaveResult DeliverySave::save()
 {
     SaveResult result;
     try {

@@ -77,6 +77,7 @@ private:
         bool stored = false;
         double rno = 0;
         double storedQty = 0;
+        bool edited = false; // the clerk changed one of its cells since the build
         QString matNo;
         Action action = Action::None;
     };
@@ -86,6 +87,7 @@ private:
         double price = 0;
     };
 
+    SaveResult save();
     bool collect(SaveResult& result);
     void readStored();
     void readMaterials();
@@ -94,6 +96,7 @@ private:
     void writeSetBased();
     void writeEachLine();
     void describe(SaveResult& result) const;
+    void nameStores(QList<SaveConflict>& conflicts);
     void progress(int percent) const;
     QString keyOfRow(int row) const;
     /** "select \a columns" of the stored lines of the date, order number and stores. */

@@ -7,7 +7,7 @@
 /** What a save does about delivery lines that someone else changed since the worksheet was built. */
 enum class ConflictChoice {
     Ask,        // save nothing and report them
-    Overwrite,  // write this worksheet's values over them
+    Overwrite,  // write the clerk's edited cells over them; cells never touched keep theirs
     KeepTheirs, // leave those lines as they are now and save the rest
     Cancel,     // save nothing (a clerk's answer)
 };
@@ -20,12 +20,18 @@ struct SaveConflict {
     int row = 0; // worksheet row (the last one when a material is named twice)
     int col = 0; // its delivery column
     QString storeId;
+    QString storeName; // as the store table names it; empty when it cannot tell
     QString matName;
     bool builtStored = false; // a line was stored when the worksheet was built
     double builtQty = 0;
     bool nowStored = false;   // a line is stored now
     double nowQty = 0;
     double mine = 0;          // the quantity this save would write
+    /** The clerk changed the cell since the build. A cell never touched shows only what the
+        clerk was shown, so it keeps the other clerk's line whatever the clerk chooses. */
+    bool edited = false;
+    /** The line changed again while the clerk was deciding about the conflicts of this save. */
+    bool changedAgain = false;
 
     /** The same line, found in the same state. */
     bool sameAs(const SaveConflict& other) const

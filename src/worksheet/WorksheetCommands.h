@@ -34,8 +34,9 @@ bool fmDPX0509_SetFGLIST(const Selection& selection, WorksheetModel& sheet, Noti
 bool fmDPX0509_CalcSendQty(const DayOrders& day, WorksheetModel& sheet, int qtyCol);
 
 /**
- * Asked when a save meets lines that someone else changed since the worksheet was built: the
- * answer is Overwrite, KeepTheirs or Cancel.
+ * Asked when a save meets lines that someone else changed since the worksheet was built, with
+ * their stores' names; asked again in the same save, the lines that changed meanwhile are marked.
+ * The answer is Overwrite, KeepTheirs or Cancel.
  */
 using ConflictResolver = std::function<ConflictChoice(const QList<SaveConflict>& conflicts)>;
 

@@ -465,16 +465,17 @@ TEST_P(BatchTest, OtherNoteLayoutsAndTheirHeadings)
 }
 
 // A worksheet file saved after someone else saved some of its lines: each such line is named and
-// nothing is saved, unless the command line says which values win. A file that lost its base
-// columns is saved against the worksheet as built then, as a file without them always was.
+// nothing is saved, unless the command line says which values win; even then only a cell the file
+// changed overwrites theirs. A file that lost its base columns is saved against the worksheet as
+// built then, as a file without them always was.
 TEST_P(BatchTest, AStaleWorksheetFileNamesTheLinesOthersChanged)
 {
-    const QString conflict =
-        QStringLiteral("conflict: line 2, column 6 (S01 配送) 鮮奶: built 12, now 15, this file %1\n");
+    const QString milk = QStringLiteral("第 2 行, 第 6 欄 (S01 配送) 鮮奶: 建立時 12, 現在 15, 本檔 %1\n");
+    enum Other { Nobody, ChangesMilk, AddsToast }; // S01 鮮奶 saved as 15, S01 吐司 as 4
     const struct {
         const char* name;
         const char* edit;   // S01 鮮奶 in the file, nullptr: as written
-        bool otherSaves;    // S01 鮮奶 saved as 15 after the file was written
+        Other other;        // after the file was written
         const char* option; // --overwrite, --keep-theirs or nothing
         bool withoutBase;
         int status;
@@ -482,16 +483,22 @@ TEST_P(BatchTest, AStaleWorksheetFileNamesTheLinesOthersChanged)
         QString s01;        // S01 鮮奶 afterwards
         int lines;          // delivery lines afterwards
     } cases[] = {
-        {"untouched, unchanged", nullptr, false, nullptr, false, 0, "存檔完成", "12", 3},
-        {"edited, unchanged", "20", false, nullptr, false, 0, "存檔完成", "20", 3},
-        {"untouched, changed", nullptr, true, nullptr, false, 1, conflict.arg(12), "15", 1},
-        {"edited, changed", "20", true, nullptr, false, 1, conflict.arg(20), "15", 1},
-        {"edited to theirs, changed", "15", true, nullptr, false, 0, "存檔完成", "15", 3},
-        {"untouched, changed, keep theirs", nullptr, true, "--keep-theirs", false, 0,
-         "kept theirs: line 2, column 6 (S01 配送) 鮮奶: built 12, now 15, this file 12\n存檔完成", "15", 3},
-        {"edited, changed, overwrite", "20", true, "--overwrite", false, 0,
-         "overwritten: line 2, column 6 (S01 配送) 鮮奶: built 12, now 15, this file 20\n存檔完成", "20", 3},
-        {"base removed, changed", nullptr, true, nullptr, true, 0, "存檔完成", "12", 3},
+        {"untouched, unchanged", nullptr, Nobody, nullptr, false, 0, "存檔完成", "12", 3},
+        {"edited, unchanged", "20", Nobody, nullptr, false, 0, "存檔完成", "20", 3},
+        {"untouched, changed", nullptr, ChangesMilk, nullptr, false, 1, "衝突: " + milk.arg("12 (未修改)"),
+         "15", 1},
+        {"edited, changed", "20", ChangesMilk, nullptr, false, 1, "衝突: " + milk.arg(20), "15", 1},
+        {"edited to theirs, changed", "15", ChangesMilk, nullptr, false, 0, "存檔完成", "15", 3},
+        {"untouched, changed, keep theirs", nullptr, ChangesMilk, "--keep-theirs", false, 0,
+         "保留對方: " + milk.arg("12 (未修改)") + "存檔完成", "15", 3},
+        {"edited, changed, overwrite", "20", ChangesMilk, "--overwrite", false, 0,
+         "以本檔覆蓋: " + milk.arg(20) + "存檔完成", "20", 3},
+        {"untouched, changed, overwrite", nullptr, ChangesMilk, "--overwrite", false, 0,
+         "保留對方: " + milk.arg("12 (未修改)") + "存檔完成", "15", 3},
+        {"empty, line added, overwrite", nullptr, AddsToast, "--overwrite", false, 0,
+         "保留對方: 第 3 行, 第 6 欄 (S01 配送) 吐司: 建立時 (無), 現在 4, 本檔 0 (未修改)\n存檔完成", "12",
+         4},
+        {"base removed, changed", nullptr, ChangesMilk, nullptr, true, 0, "存檔完成", "12", 3},
     };
     for (const auto& c : cases) {
         m_main->exec(QStringLiteral("delete from MATORDER where OrderNo = 'DPX'"));
@@ -512,8 +519,15 @@ TEST_P(BatchTest, AStaleWorksheetFileNamesTheLinesOthersChanged)
             for (QStringList& row : rows)
                 row = row.mid(0, 9);
         writeBytes(scratch("stale.csv"), csvBytes(rows));
-        if (c.otherSaves)
+        if (c.other == ChangesMilk)
             m_main->exec(QStringLiteral("update MATORDER set Qty = 15 where OrderNo = 'DPX'"));
+        if (c.other == AddsToast)
+            m_main->insert(QStringLiteral("MATORDER"), {{"StoreID", "S01"},
+                                                        {"OrderDate", QDate(2024, 5, 17)},
+                                                        {"OrderNo", "DPX"},
+                                                        {"MatName", "吐司"},
+                                                        {"Qty", 4},
+                                                        {"MatPrice", 0}});
 
         QStringList arguments{"save", "--from", scratch("stale.csv"), "--stores", "S01,S02", "--date", Day};
         if (c.option)
@@ -526,6 +540,8 @@ TEST_P(BatchTest, AStaleWorksheetFileNamesTheLinesOthersChanged)
         EXPECT_TRUE(lines.contains(QStringLiteral("S01|DPX|鮮奶|") + c.s01 + QStringLiteral("|45.5")) ||
                     lines.contains(QStringLiteral("S01|DPX|鮮奶|") + c.s01 + QStringLiteral("|0")))
             << c.name << "\n" << lines.join('\n').toStdString();
+        if (c.other == AddsToast)
+            EXPECT_TRUE(lines.contains(QStringLiteral("S01|DPX|吐司|4|0"))) << c.name << ": theirs kept";
         EXPECT_EQ(errorRecords(), 0) << c.name;
     }
 }
