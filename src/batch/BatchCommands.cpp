@@ -278,7 +278,7 @@ BatchExit batchcommands::save(const QString& from, const Selection& selection, N
         return ConflictChoice::Cancel;
     };
     SaveResult::Status outcome = SaveResult::Status::Failed;
-    if (fmDPX0509_cmdSave_Click(selection, sheet, notifier, resolve, &outcome))
+    if (fmDPX0509_cmdSave_Click(selection, sheet, notifier, resolve, &outcome, deliveryhistory::How::Batch))
         return BatchExit::Done;
     return outcome == SaveResult::Status::Unknown ? BatchExit::OutcomeUnknown : BatchExit::Refused;
 }

@@ -26,6 +26,7 @@ namespace
 const QString WriterName = QStringLiteral("fmDPX0509_WriteMATORDER");
 const QString AddName = QStringLiteral("ADD_MATORDER");
 const QString UpdateName = QStringLiteral("UPD_MATORDER");
+const QString HistoryName = QStringLiteral("DeliveryHistory");
 
 QStringList storeIds(const WorksheetModel& sheet)
 {
@@ -133,9 +134,11 @@ void DeliverySave::readStored()
 {
     const TextComparison::Rule& names = m_texts.rule(TextComparison::Column::OrderMaterialName);
     const StoreColumns columns(storeIds(m_sheet), m_texts.rule(TextComparison::Column::OrderStoreId));
-    RowStream rs(m_db, QStringLiteral("select RNo , StoreID , MatName , Qty from MATORDER Where OrderDate = ") +
-                           QuotDate(m_date) + QStringLiteral("   And OrderNo = ") + QuotStr(m_orderNo) +
-                           QStringLiteral("   And StoreID in ( ") + columns.inList() + QStringLiteral(" )"));
+    RowStream rs(
+        m_db,
+        QStringLiteral("select RNo , StoreID , MatName , Qty , MatPrice from MATORDER Where OrderDate = ") +
+            QuotDate(m_date) + QStringLiteral("   And OrderNo = ") + QuotStr(m_orderNo) +
+            QStringLiteral("   And StoreID in ( ") + columns.inList() + QStringLiteral(" )"));
     while (rs.next()) {
         const int store = columns.first(rs.text(1));
         const int key = m_keyIndex.value(names.key(rs.text(2)), -1);
@@ -148,6 +151,7 @@ void DeliverySave::readStored()
             line.stored = true;
             line.rno = rno;
             line.storedQty = NumVal(rs.value(3));
+            line.storedPrice = NumVal(rs.value(4));
         }
     }
 }
@@ -184,6 +188,7 @@ void DeliverySave::lookUpEachLine()
         line.stored = stored.found;
         line.rno = stored.rno;
         line.storedQty = stored.qty;
+        line.storedPrice = stored.price;
         Material& material = m_materials[line.key];
         if (!material.listed)
             material.listed = lookups.material(name, material.matNo, material.price);
@@ -220,6 +225,7 @@ bool DeliverySave::decide(SaveResult& result)
         c.edited = line.edited;
         conflicts.append(c);
         conflicting.append(i);
+        m_lines[i].conflicted = true;
     }
     if (!conflicts.isEmpty()) {
         bool settled = m_options.choice == ConflictChoice::Overwrite || m_options.choice == ConflictChoice::KeepTheirs;
@@ -252,6 +258,40 @@ bool DeliverySave::decide(SaveResult& result)
         line.action = line.stored ? Action::Update : line.qty != 0 ? Action::Insert : Action::None;
     }
     return true;
+}
+
+QList<deliveryhistory::Change> DeliverySave::changes() const
+{
+    QList<deliveryhistory::Change> changes;
+    for (const Line& line : m_lines) {
+        deliveryhistory::Change c;
+        c.storeId = m_sheet.storeId(line.store);
+        c.matName = m_sheet.text(line.row, WorksheetModel::MatNameCol);
+        c.hadLine = line.stored;
+        c.oldQty = line.storedQty;
+        c.oldPrice = line.storedPrice;
+        if (line.action == Action::KeepTheirs) {
+            // The clerk's answer to a conflict is part of the story, though the line stays.
+            if (!line.conflicted)
+                continue;
+            c.newQty = line.storedQty;
+            c.newPrice = line.storedPrice;
+            c.how = deliveryhistory::How::KeepTheirs;
+            changes << c;
+            continue;
+        }
+        if (line.action != Action::Insert && line.action != Action::Update)
+            continue;
+        if (line.stored && line.qty == line.storedQty && line.price == line.storedPrice)
+            continue;
+        c.newQty = line.qty;
+        c.newPrice = line.price;
+        c.how = line.conflicted                           ? deliveryhistory::How::Overwrite
+                : m_sheet.isAllocated(line.row, line.col) ? deliveryhistory::How::Allocation
+                                                          : m_options.savedBy;
+        changes << c;
+    }
+    return changes;
 }
 
 void DeliverySave::writeSetBased()
@@ -495,6 +535,7 @@ SaveResult DeliverySave::save()
             return result;
         }
         const bool setBased = m_texts.savesInMemory() && database.feedsRowsInBulk();
+        const bool history = database.keepsDeliveryHistory();
         std::optional<ErrorInfo> failure;
         bool timedOut = false;
         bool committing = false;
@@ -520,6 +561,11 @@ SaveResult DeliverySave::save()
                     writeSetBased();
                 else
                     writeEachLine();
+                if (history) {
+                    m_procedure = HistoryName;
+                    m_silent = false;
+                    deliveryhistory::record(m_db, m_date, m_orderNo, changes(), UserID);
+                }
                 m_procedure = WriterName;
                 m_silent = false;
                 committing = true;

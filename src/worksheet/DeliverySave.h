@@ -77,6 +77,8 @@ private:
         bool stored = false;
         double rno = 0;
         double storedQty = 0;
+        double storedPrice = 0;
+        bool conflicted = false; // another clerk changed it since the build
         bool edited = false; // the clerk changed one of its cells since the build
         QString matNo;
         Action action = Action::None;
@@ -96,6 +98,8 @@ private:
     void writeSetBased();
     void writeEachLine();
     void describe(SaveResult& result) const;
+    /** The lines this save changes or, on a conflict, leaves to the other clerk: the history's rows. */
+    QList<deliveryhistory::Change> changes() const;
     void nameStores(QList<SaveConflict>& conflicts);
     void progress(int percent) const;
     QString keyOfRow(int row) const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "worksheet/DeliveryHistory.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -51,4 +53,6 @@ struct SaveOptions {
     std::optional<QList<SaveConflict>> settled;
     /** Seconds to wait for another save; see SaveLockTimeout. */
     int lockTimeoutSeconds = 60;
+    /** Who saves, for the delivery history: the window or batch mode. */
+    deliveryhistory::How savedBy = deliveryhistory::How::Window;
 };

@@ -12,13 +12,14 @@ SaveLookups::SaveLookups(DbConnection& connection, const QString& date, const QS
 
 SaveLookups::Stored SaveLookups::storedLine(const QString& storeId, const QString& matName)
 {
-    auto rs = m_db.openRecordSet(QStringLiteral("select rno , qty from matorder ") + QStringLiteral(" Where OrderDate = ")
-                                 + m_dateLiteral + QStringLiteral("   And StoreID = ") + QuotStr(storeId)
-                                 + QStringLiteral("   And OrderNo = ") + m_orderNoLiteral
-                                 + QStringLiteral("   And matname = ") + QuotStr(matName));
+    auto rs = m_db.openRecordSet(QStringLiteral("select rno , qty , matprice from matorder ") +
+                                 QStringLiteral(" Where OrderDate = ") + m_dateLiteral +
+                                 QStringLiteral("   And StoreID = ") + QuotStr(storeId) +
+                                 QStringLiteral("   And OrderNo = ") + m_orderNoLiteral +
+                                 QStringLiteral("   And matname = ") + QuotStr(matName));
     if (rs->eof())
         return {};
-    return {true, NumVal(rs->value(0)), NumVal(rs->value(1))};
+    return {true, NumVal(rs->value(0)), NumVal(rs->value(1)), NumVal(rs->value(2))};
 }
 
 bool SaveLookups::material(const QString& matName, QString& matNo, double& price)

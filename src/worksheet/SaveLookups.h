@@ -17,6 +17,7 @@ public:
         bool found = false;
         double rno = 0;
         double qty = 0;
+        double price = 0;
     };
     /** The first stored line of \a storeId and \a matName. */
     Stored storedLine(const QString& storeId, const QString& matName);

@@ -181,7 +181,8 @@ void TakeSaveResult(WorksheetModel& sheet, const SaveResult& result)
 }
 
 bool fmDPX0509_cmdSave_Click(const Selection& selection, WorksheetModel& sheet, Notifier& notifier,
-                             const ConflictResolver& resolve, SaveResult::Status* outcome)
+                             const ConflictResolver& resolve, SaveResult::Status* outcome,
+                             deliveryhistory::How savedBy)
 {
     BusyScope busy(notifier);
     const auto ended = [outcome](SaveResult::Status status) {
@@ -195,6 +196,7 @@ bool fmDPX0509_cmdSave_Click(const Selection& selection, WorksheetModel& sheet, 
             return false;
         SaveOptions options;
         options.lockTimeoutSeconds = SaveLockTimeout::seconds();
+        options.savedBy = savedBy;
         for (;;) {
             const SaveResult result = fmDPX0509_WriteMATORDER(selection, sheet, date, nullptr, &notifier, options);
             ended(result.status);

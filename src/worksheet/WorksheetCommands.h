@@ -46,7 +46,8 @@ using ConflictResolver = std::function<ConflictChoice(const QList<SaveConflict>&
  * worksheet then remembers what it saved. \a outcome, when given, receives how the save ended.
  */
 bool fmDPX0509_cmdSave_Click(const Selection& selection, WorksheetModel& sheet, Notifier& notifier,
-                             const ConflictResolver& resolve = {}, SaveResult::Status* outcome = nullptr);
+                             const ConflictResolver& resolve = {}, SaveResult::Status* outcome = nullptr,
+                             deliveryhistory::How savedBy = deliveryhistory::How::Window);
 
 /**
  * Writes the worksheet's delivery lines for \a date (stored form) on \a connection (DBConn when

@@ -73,3 +73,49 @@ INSTANTIATE_TEST_SUITE_P(Backends, DeliveryHistoryTest, ::testing::ValuesIn(test
                          testdb::paramName);
 
 } // namespace
+
+#include "WorksheetFixture.h"
+#include "worksheet/WorksheetCommands.h"
+
+namespace
+{
+
+QStringList rowsOfDay()
+{
+    QStringList rows;
+    for (const deliveryhistory::Entry& e : deliveryhistory::ofDay(DBConn(), Date, {"S01", "S02"}))
+        rows << QStringLiteral("%1 %2 %3>%4 %5")
+                    .arg(e.storeId, e.matName, e.hadLine ? QString::number(e.oldQty) : "-",
+                         QString::number(e.newQty), e.how);
+    return rows;
+}
+
+// A save writes one history row per line it changed, none when nothing changed, and the clerk's
+// answer to a conflict; batch mode and the window sign their rows.
+TEST_P(WorksheetTest, EverySaveWritesTheLinesItChanged)
+{
+    order(QStringLiteral("S01"), QStringLiteral("A1"), QStringLiteral("鮮奶"), 10);
+    order(QStringLiteral("S02"), QStringLiteral("A1"), QStringLiteral("鮮奶"), 4);
+    ASSERT_TRUE(fmDPX0509_cmdCalc_Click(sel, sheet, notifier));
+    ASSERT_TRUE(fmDPX0509_cmdSave_Click(sel, sheet, notifier));
+    EXPECT_EQ(rowsOfDay(), (QStringList{"S01 鮮奶 ->10 WINDOW", "S02 鮮奶 ->4 WINDOW"}));
+
+    ASSERT_TRUE(fmDPX0509_cmdSave_Click(sel, sheet, notifier));
+    EXPECT_EQ(rowsOfDay().size(), 2) << "an unchanged save changes nothing";
+
+    ASSERT_TRUE(sheet.setData(sheet.index(0, 5), QStringLiteral("12"), Qt::EditRole));
+    ASSERT_TRUE(sheet.setData(sheet.index(0, 7), QStringLiteral("9"), Qt::EditRole));
+    db->connect()->execute(
+        QStringLiteral("update MATORDER set Qty = 7 where OrderNo = 'DPX' and StoreID = 'S02'"));
+    ASSERT_TRUE(fmDPX0509_cmdSave_Click(
+        sel, sheet, notifier, [](const QList<SaveConflict>&) { return ConflictChoice::KeepTheirs; }, nullptr,
+        deliveryhistory::How::Batch));
+    EXPECT_EQ(rowsOfDay(), (QStringList{"S01 鮮奶 ->10 WINDOW", "S01 鮮奶 10>12 BATCH", "S02 鮮奶 ->4 WINDOW",
+                                        "S02 鮮奶 7>7 KEEPTHEIRS"}));
+    const QList<deliveryhistory::Entry> cell = deliveryhistory::ofLine(
+        DBConn(), QStringLiteral("S01"), Date, QStringLiteral("DPX"), QStringLiteral("鮮奶"));
+    ASSERT_EQ(cell.size(), 2);
+    EXPECT_EQ(cell[0].newQty, 12) << "newest first";
+}
+
+} // namespace
