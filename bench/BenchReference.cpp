@@ -1,5 +1,7 @@
 #include "BenchReference.h"
 
+#include "BenchData.h"
+
 #include "db/Literals.h"
 #include "db/SchemaFiles.h"
 #include "platform/DbConnection.h"
@@ -49,8 +51,9 @@ double bench::readAll(DbConnection& connection, const QString& sql, long* rows)
 void bench::reportAgainst(const char* target, const char* what, double ms, double referenceMs,
                           const QString& note)
 {
-    std::printf("%-10s %-44s %9.1f ms  raw SQL %7.1f ms  x%-6.1f %s\n", target, what, ms, referenceMs,
-                referenceMs > 0 ? ms / referenceMs : 0.0, note.toUtf8().constData());
+    std::printf("%-10s %-44s %9.1f ms  raw SQL %7.1f ms  x%-6.1f %s%s\n", target, what, ms, referenceMs,
+                referenceMs > 0 ? ms / referenceMs : 0.0, note.toUtf8().constData(),
+                durable(QString::fromUtf8(target)) ? "" : "  [not durable]");
     std::fflush(stdout);
 }
 

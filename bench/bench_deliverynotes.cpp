@@ -2,7 +2,8 @@
 // receiving every material on a day of the program's own, timed from the click to the finished
 // document, each beside the raw SQL that reads the same rows set-based. The Letter note is also
 // built as the dialects other than SQLite and PostgreSQL build it, and its pages compared.
-// Run by hand: build/bench/bench_deliverynotes [--dense | --large] (PostgreSQL too when DPX_PG_* are set).
+// Run by hand: build/bench/bench_deliverynotes [--dense | --large | --huge] (PostgreSQL too when
+// DPX_PG_* are set).
 #include "BenchData.h"
 #include "BenchReference.h"
 
@@ -94,16 +95,15 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (!bench::configure(argc, argv))
-        return 1;
+    if (const int done = bench::configure(argc, argv); done >= 0)
+        return done;
     bench::initRun();
     std::shared_ptr<PrintCanvas> canvas;
     notePreviewFactory() = [&canvas] {
         canvas = std::make_shared<PrintCanvas>();
         return std::unique_ptr<NotePreview>(std::make_unique<KeptPreview>(canvas));
     };
-    // The large chain's documents take long enough to time once.
-    const int runs = bench::size().stores > 12 ? 1 : 3;
+    const int runs = bench::runs();
 
     for (const bench::Target& target : bench::targets()) {
         bench::open(target);

@@ -2,7 +2,8 @@
 // on the timed day, to the finished document, each beside the raw SQL that reads the same
 // figures in one statement, with the order table's indexes as the project's schema has them, as
 // an installation with only an index on OrderDate has them, and as the earlier schema had them.
-// Run by hand: build/bench/bench_reports [--dense | --large] (PostgreSQL too when DPX_PG_* are set).
+// Run by hand: build/bench/bench_reports [--dense | --large | --huge] (PostgreSQL too when DPX_PG_*
+// are set).
 #include "BenchData.h"
 #include "BenchReference.h"
 
@@ -43,8 +44,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (!bench::configure(argc, argv))
-        return 1;
+    if (const int done = bench::configure(argc, argv); done >= 0)
+        return done;
     bench::initRun();
     for (const bench::Target& target : bench::targets()) {
         bench::open(target);
@@ -62,7 +63,7 @@ int main(int argc, char** argv)
         WorksheetModel sheet;
         if (!fmDPX0509_cmdCalc_Click(selection, sheet, notifier) ||
             !fmDPX0509_WriteMATORDER(selection, sheet, date)) {
-            std::printf("%-10s no deliveries could be saved\n", name.constData());
+            bench::say(target.name, QStringLiteral("no deliveries could be saved"));
             continue;
         }
 
@@ -70,8 +71,7 @@ int main(int argc, char** argv)
         SummaryPreview onScreen{[&]() -> ReportPreview& { return preview; }, [] {}};
         for (const bench::OrderIndexes& indexes : bench::orderIndexVariants(DBConn())) {
             bench::useOrderIndexes(DBConn(), indexes);
-            std::printf("%-10s -- MATORDER with the %s\n", name.constData(),
-                        indexes.name.toUtf8().constData());
+            bench::say(target.name, QStringLiteral("-- MATORDER with the ") + indexes.name);
             const struct {
                 const char* what;
                 bool byType;

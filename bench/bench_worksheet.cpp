@@ -2,8 +2,9 @@
 // paint through grab() off screen), saved for the first time and saved again. Beside each figure
 // stands the same work done by raw set-based SQL on the same database in the same run, and the
 // ratio, and the peak resident size while it ran. Medians of three runs (DPX_BENCH_RUNS to change;
-// DPX_BENCH_ONLY=SQLite or PostgreSQL for one target).
-// Run by hand: build/bench/bench_worksheet [--dense | --large] (PostgreSQL too when DPX_PG_* are set).
+// --target or DPX_BENCH_ONLY=SQLite or PostgreSQL for one target).
+// Run by hand: build/bench/bench_worksheet [--dense | --large | --huge] (PostgreSQL too when
+// DPX_PG_* are set).
 #include "BenchData.h"
 
 #include "app/NumberText.h"
@@ -33,7 +34,7 @@
 
 namespace {
 
-const int Runs = qEnvironmentVariableIntValue("DPX_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("DPX_BENCH_RUNS") : 3;
+const int Runs = bench::runs();
 
 double median(std::vector<double> values)
 {
@@ -280,13 +281,10 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (!bench::configure(argc, argv))
-        return 1;
+    if (const int done = bench::configure(argc, argv); done >= 0)
+        return done;
     bench::initRun();
-    const QString only = qEnvironmentVariable("DPX_BENCH_ONLY"); // "SQLite" or "PostgreSQL": that target alone
     for (const bench::Target& target : bench::targets()) {
-        if (!only.isEmpty() && target.name != only)
-            continue;
         bench::open(target);
         const QByteArray name = target.name.toUtf8();
         Selection selection = bench::daySelection();
