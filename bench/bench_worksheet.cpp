@@ -6,6 +6,7 @@
 // Run by hand: build/bench/bench_worksheet [--dense | --large | --huge] (PostgreSQL too when
 // DPX_PG_* are set).
 #include "BenchData.h"
+#include "BenchReference.h"
 
 #include "app/NumberText.h"
 #include "app/Notifier.h"
@@ -23,13 +24,10 @@
 #include <QFile>
 #include <QPixmap>
 #include <QScrollBar>
-#include <QSqlQuery>
-#include <QSqlError>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -83,42 +81,9 @@ bool isPg()
     return DBConn().driverName() == QLatin1String("QPSQL");
 }
 
-QSqlQuery prepared(const QString& sql)
+bench::SaveLines linesOf(const WorksheetModel& sheet)
 {
-    QSqlQuery q(DBConn().database());
-    if (!q.prepare(sql))
-        throw std::runtime_error(q.lastError().text().toStdString());
-    return q;
-}
-
-void run(QSqlQuery& q)
-{
-    if (!q.exec())
-        throw std::runtime_error(q.lastError().text().toStdString());
-}
-
-// A PostgreSQL array literal of texts.
-QString pgArray(const QStringList& items)
-{
-    QString out = QStringLiteral("{");
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        if (i)
-            out += QLatin1Char(',');
-        QString item = items[i];
-        item.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-        out += QLatin1Char('"') + item + QLatin1Char('"');
-    }
-    return out + QLatin1Char('}');
-}
-
-/** The day's lines as the bench saves them: one per store and material, the quantities it typed. */
-struct Lines {
-    QStringList store, name, qty, price;
-};
-
-Lines linesOf(const WorksheetModel& sheet)
-{
-    Lines l;
+    bench::SaveLines l;
     for (int k = 1; k <= sheet.storeCount(); ++k)
         for (int r = 1; r <= sheet.lastRow(); ++r) {
             l.store << sheet.text(0, WorksheetModel::qtyCol(k));
@@ -137,15 +102,6 @@ QString storeList(const QStringList& stores)
     return literals.join(QLatin1Char(','));
 }
 
-// Every field of the current row into memory: texts as texts, numbers as numbers.
-double readRow(const DbRecordSet& rs, const QList<bool>& numbers)
-{
-    double n = 0;
-    for (int i = 0; i < rs.fieldCount(); ++i)
-        n += numbers.value(i) ? NumVal(rs.value(i)) : rs.text(i).size();
-    return n;
-}
-
 // The reads of a build: the materials, then every order and saved line of the chosen stores.
 void referenceBuild(const Selection& selection, const QString& date)
 {
@@ -153,112 +109,12 @@ void referenceBuild(const Selection& selection, const QString& date)
     auto materials = DBConn().openRecordSet(
         QStringLiteral("select MatNo, MatName, MatUnit, MatPrice from MatList order by MatType, MatNo"));
     for (; !materials->eof(); materials->moveNext())
-        n += readRow(*materials, {false, false, false, true});
+        n += bench::readRow(*materials, {false, false, false, true});
     auto orders = DBConn().openRecordSet(
         QStringLiteral("select StoreID, MatName, Qty, remark, OrderNo, matprice, RNo from MatOrder where OrderDate = ") +
         QuotDate(date) + QStringLiteral(" and StoreID in (") + storeList(selection.stores) + QStringLiteral(")"));
     for (; !orders->eof(); orders->moveNext())
-        n += readRow(*orders, {false, false, true, false, false, true, true});
-}
-
-// A save's own reads: the material numbers, and the stored lines of the stores by store and name.
-QStringList referenceSaveReads(const Selection& selection, const QString& date, const Lines& lines)
-{
-    double n = 0;
-    auto materials = DBConn().openRecordSet(QStringLiteral("select MatName, MatNo, MatPrice from MatList"));
-    for (; !materials->eof(); materials->moveNext())
-        n += readRow(*materials, {false, false, true});
-    QHash<QString, QString> rno;
-    auto rs = DBConn().openRecordSet(
-        QStringLiteral("select RNo, StoreID, MatName, Qty from MATORDER where OrderDate = ") + QuotDate(date) +
-        QStringLiteral(" and OrderNo = 'DPX' and StoreID in (") + storeList(selection.stores) + QStringLiteral(")"));
-    for (; !rs->eof(); rs->moveNext())
-        rno.insert(rs->text(1) + QLatin1Char('\t') + rs->text(2), rs->text(0) + QLatin1Char(' ') + rs->text(3));
-    QStringList out;
-    for (qsizetype i = 0; i < lines.name.size(); ++i)
-        out << rno.value(lines.store[i] + QLatin1Char('\t') + lines.name[i]).section(QLatin1Char(' '), 0, 0);
-    return out;
-}
-
-// The reference's transaction, on SQLite with the page cache the program's save works with
-// (SaveTransaction::SqliteCacheKiB; spelled out so the bench also builds on the code before it).
-void beginReference()
-{
-    if (!isPg())
-        DBConn().execute(QStringLiteral("PRAGMA cache_size = -32768"));
-    DBConn().beginTrans();
-}
-
-void commitReference()
-{
-    DBConn().commitTrans();
-    if (!isPg())
-        DBConn().execute(QStringLiteral("PRAGMA cache_size = -2000"));
-}
-
-// A first save by set-based SQL: every line inserted with both time stamps.
-void referenceInsert(const Selection& selection, const QString& date, const Lines& lines)
-{
-    beginReference();
-    referenceSaveReads(selection, date, lines);
-    if (isPg()) {
-        QSqlQuery q = prepared(
-            QStringLiteral("INSERT INTO MATORDER (StoreID, OrderDate, OrderNo, MatNo, MatName, Qty, MatPrice, Remark, "
-                           "FileDate, UpdDate) SELECT v.s, ") +
-            QuotDate(date) +
-            QStringLiteral(", 'DPX', '', v.m, v.q, v.p, '', now(), now() FROM unnest(?::text[], ?::text[], "
-                           "?::numeric[], ?::numeric[]) AS v(s, m, q, p)"));
-        q.addBindValue(pgArray(lines.store));
-        q.addBindValue(pgArray(lines.name));
-        q.addBindValue(pgArray(lines.qty));
-        q.addBindValue(pgArray(lines.price));
-        run(q);
-    } else {
-        QSqlQuery q = prepared(
-            QStringLiteral("INSERT INTO MATORDER (StoreID, OrderDate, OrderNo, MatNo, MatName, Qty, MatPrice, Remark, "
-                           "FileDate, UpdDate) VALUES (?, ") +
-            QuotDate(date) + QStringLiteral(", 'DPX', '', ?, ?, ?, '', ") + NowFunc + QStringLiteral(", ") + NowFunc +
-            QStringLiteral(")"));
-        for (qsizetype i = 0; i < lines.name.size(); ++i) {
-            q.bindValue(0, lines.store[i]);
-            q.bindValue(1, lines.name[i]);
-            q.bindValue(2, lines.qty[i]);
-            q.bindValue(3, lines.price[i]);
-            run(q);
-        }
-    }
-    commitReference();
-}
-
-// A second save by set-based SQL: every line updated by its row number. On PostgreSQL the join
-// names the day and order number too (\a naive: by the row numbers alone, where the planner hashes
-// the whole table once the arrays are long).
-void referenceUpdate(const Selection& selection, const QString& date, const Lines& lines, bool naive = false)
-{
-    beginReference();
-    const QStringList rnos = referenceSaveReads(selection, date, lines);
-    if (isPg()) {
-        QSqlQuery q = prepared(QStringLiteral(
-            "UPDATE MATORDER SET Qty = v.q, MatPrice = v.p, UpdDate = now() FROM unnest(?::integer[], "
-            "?::numeric[], ?::numeric[]) AS v(r, q, p) WHERE MATORDER.RNo = v.r") +
-            (naive ? QString()
-                   : QStringLiteral(" AND MATORDER.OrderDate = ") + QuotDate(date) +
-                         QStringLiteral(" AND MATORDER.OrderNo = 'DPX'")));
-        q.addBindValue(pgArray(rnos));
-        q.addBindValue(pgArray(lines.qty));
-        q.addBindValue(pgArray(lines.price));
-        run(q);
-    } else {
-        QSqlQuery q = prepared(QStringLiteral("UPDATE MATORDER SET Qty = ?, MatPrice = ?, UpdDate = ") + NowFunc +
-                               QStringLiteral(" WHERE RNo = ?"));
-        for (qsizetype i = 0; i < rnos.size(); ++i) {
-            q.bindValue(0, lines.qty[i]);
-            q.bindValue(1, lines.price[i]);
-            q.bindValue(2, rnos[i]);
-            run(q);
-        }
-    }
-    commitReference();
+        n += bench::readRow(*orders, {false, false, true, false, false, true, true});
 }
 
 void typeQuantities(WorksheetModel& sheet)
@@ -321,7 +177,7 @@ int main(int argc, char** argv)
         std::printf("%-10s %d materials x %d stores\n", name.constData(), sheet.lastRow(), sheet.storeCount());
 
         typeQuantities(sheet);
-        const Lines lines = linesOf(sheet);
+        const bench::SaveLines lines = linesOf(sheet);
         Timing first, again, firstRef, againRef, againNaiveRef;
         bool ok = true;
         for (int i = 0; i < Runs; ++i) {
@@ -329,10 +185,10 @@ int main(int argc, char** argv)
             first.run([&] { ok = fmDPX0509_WriteMATORDER(selection, sheet, date) && ok; });
             again.run([&] { ok = fmDPX0509_WriteMATORDER(selection, sheet, date) && ok; });
             DBConn().execute(cleanup);
-            firstRef.run([&] { referenceInsert(selection, date, lines); });
-            againRef.run([&] { referenceUpdate(selection, date, lines); });
+            firstRef.run([&] { bench::referenceInsert(selection.stores, date, lines); });
+            againRef.run([&] { bench::referenceUpdate(selection.stores, date, lines); });
             if (isPg())
-                againNaiveRef.run([&] { referenceUpdate(selection, date, lines, true); });
+                againNaiveRef.run([&] { bench::referenceUpdate(selection.stores, date, lines, true); });
         }
         if (!ok)
             std::printf("%-10s a save failed\n", name.constData());
