@@ -111,7 +111,9 @@ QString bench::Size::tag() const
 namespace
 {
 struct Options {
-    QString target; // --target: one target alone
+    QString target;     // --target: one target alone
+    QString one;        // --one: the step of a cold run
+    QStringList passOn; // the size options, for the cold runs' processes
 };
 
 Options& options()
@@ -123,12 +125,13 @@ Options& options()
 int usage(const char* program)
 {
     std::fprintf(stderr,
-                 "usage: %s [--dense | --large | --huge] [--target SQLite|PostgreSQL] [--plan]\n"
+                 "usage: %s [--dense | --large | --huge] [--target SQLite|PostgreSQL] [--one KEY] [--plan]\n"
                  "  (none)    12 stores x 2,000 materials, a year of orders\n"
                  "  --dense   the same, every store ordering every material on the timed day\n"
                  "  --large   100 stores x 3,000 materials, 30 days, the timed day full\n"
                  "  --huge    200 stores x 5,000 materials, 30 days, the timed day full\n"
                  "  --target  that target alone (also DPX_BENCH_ONLY)\n"
+                 "  --one     time the step KEY once in this process (the cold run; keys in the output)\n"
                  "  --plan    tell what a run would time and generate, and stop\n",
                  program);
     return 1;
@@ -151,7 +154,8 @@ void tellPlan(const char* program, bool database)
                                         .arg(size.days)
                                         .arg(size.dense ? QStringLiteral(", the timed day full") : QString())
                                   : QStringLiteral(", made up in memory");
-    std::printf("%s: %d stores x %d materials%s; each figure the median of %d runs after one untimed\n",
+    std::printf("%s: %d stores x %d materials%s; each warm figure the median of %d runs after one untimed, "
+                "each cold one a fresh process of its own (--one KEY)\n",
                 program, size.stores, size.materials, data.toUtf8().constData(), bench::runs());
     if (!database)
         return;
@@ -225,12 +229,16 @@ int bench::configure(int argc, char** argv, bool database)
         } else if (arg == "--target" && hasValue) {
             chosen.target = QString::fromLocal8Bit(argv[++i]);
             continue;
+        } else if (arg == "--one" && hasValue) {
+            chosen.one = QString::fromLocal8Bit(argv[++i]);
+            continue;
         } else if (arg == "--plan") {
             plan = true;
             continue;
         } else {
             return usage(argv[0]);
         }
+        chosen.passOn << QString::fromLocal8Bit(arg);
     }
     if (chosen.target.isEmpty())
         chosen.target = qEnvironmentVariable("DPX_BENCH_ONLY");
@@ -245,6 +253,16 @@ int bench::runs()
 {
     const int wanted = qEnvironmentVariableIntValue("DPX_BENCH_RUNS");
     return wanted > 0 ? wanted : 3;
+}
+
+QString bench::oneStep()
+{
+    return options().one;
+}
+
+QStringList bench::sizeOptions()
+{
+    return options().passOn;
 }
 
 const bench::Size& bench::size()
@@ -306,14 +324,19 @@ void bench::open(const Target& target)
     connection->setConnectionString(target.connectionString);
     connection->setCommandTimeout(0);
     connection->open();
-    if (!hasData(*connection))
+    // A cold run finds the data its starting run made, and reads nothing it need not: counting the
+    // materials would fill its page cache with them.
+    if (oneStep().isEmpty() && !hasData(*connection))
         fill(*connection);
     bool durable = true;
     if (target.name == QLatin1String("PostgreSQL")) {
         // As the bench's own session has them: a database or role may set them apart from the server.
         const QString settings = durability(*connection, &durable);
-        std::printf("%-10s server: %s: %s\n", target.name.toUtf8().constData(), settings.toUtf8().constData(),
-                    durable ? "durable" : "figures marked \"not durable\"");
+        // The cold runs' processes leave the telling to the run that started them.
+        if (oneStep().isEmpty())
+            std::printf("%-10s server: %s: %s\n", target.name.toUtf8().constData(),
+                        settings.toUtf8().constData(),
+                        durable ? "durable" : "figures marked \"not durable\"");
     }
     durableTargets()[target.name] = durable;
     DBConnHolder() = std::move(connection);

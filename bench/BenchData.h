@@ -31,6 +31,7 @@ struct Size {
  *   --large         100 stores x 3,000 materials, 30 days, dense
  *   --huge          200 stores x 5,000 materials, 30 days, dense
  *   --target NAME   SQLite or PostgreSQL only (also DPX_BENCH_ONLY)
+ *   --one KEY       times the step KEY once in this process and prints it: the cold run
  *   --plan          says what a run would time and generate, and stops before any of it
  * Returns -1 when the bench is to run, else the status to exit with (usage printed, plan told).
  * \a database: whether the bench reads a database (the plan names the targets and their data).
@@ -38,8 +39,12 @@ struct Size {
 int configure(int argc, char** argv, bool database = true);
 /** The size configure() chose. */
 const Size& size();
+/** The step --one asked for: this process is its cold run. Empty in a bench's own run. */
+QString oneStep();
+/** The size options given, as a cold run's process is to get them. */
+QStringList sizeOptions();
 /**
- * Timed runs behind every figure: three, after one untimed run (DPX_BENCH_RUNS to change).
+ * Timed runs behind every warm figure: three, after one untimed run (DPX_BENCH_RUNS to change).
  */
 int runs();
 

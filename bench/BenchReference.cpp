@@ -17,7 +17,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
-#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
@@ -26,7 +25,8 @@ double bench::median(const std::function<void()>& work, int runs)
     // One run first, untimed: caches, fonts and the server's plans as a working day has them.
     work();
     std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
+    const int count = runs > 0 ? runs : bench::runs();
+    for (int i = 0; i < count; ++i) {
         QElapsedTimer timer;
         timer.start();
         work();
@@ -63,13 +63,11 @@ double bench::readRow(const DbRecordSet& rs, const QList<bool>& numbers)
     return n;
 }
 
-void bench::reportAgainst(const char* target, const char* what, double ms, double referenceMs,
-                          const QString& note)
+QString bench::against(double ms, double referenceMs)
 {
-    std::printf("%-10s %-44s %9.1f ms  raw SQL %7.1f ms  x%-6.1f %s%s\n", target, what, ms, referenceMs,
-                referenceMs > 0 ? ms / referenceMs : 0.0, note.toUtf8().constData(),
-                durable(QString::fromUtf8(target)) ? "" : "  [not durable]");
-    std::fflush(stdout);
+    return QStringLiteral("raw SQL %1 ms, x%2")
+        .arg(referenceMs, 0, 'f', 1)
+        .arg(referenceMs > 0 ? ms / referenceMs : 0.0, 0, 'f', 1);
 }
 
 namespace
@@ -97,7 +95,7 @@ QStringList indexNames(DbConnection& connection)
 
 QList<bench::OrderIndexes> bench::orderIndexVariants(DbConnection& connection)
 {
-    OrderIndexes project{QStringLiteral("project schema"), {}};
+    OrderIndexes project{QStringLiteral("schema"), QStringLiteral("project schema"), {}};
     QFile file(schema::folder() + QLatin1Char('/') + schema::scriptFor(connection, QStringLiteral("main")));
     if (file.open(QIODevice::ReadOnly)) {
         static const QRegularExpression orderIndex(
@@ -108,9 +106,11 @@ QList<bench::OrderIndexes> bench::orderIndexVariants(DbConnection& connection)
                 project.statements << statement.trimmed();
     }
     return {project,
-            {QStringLiteral("only OrderDate index"),
+            {QStringLiteral("dateonly"),
+             QStringLiteral("only OrderDate index"),
              {QStringLiteral("CREATE INDEX MATORDER_OrderDate ON MATORDER (OrderDate)")}},
-            {QStringLiteral("earlier schema's indexes"),
+            {QStringLiteral("earlier"),
+             QStringLiteral("earlier schema's indexes"),
              {QStringLiteral("CREATE INDEX MATORDER_OrderDate ON MATORDER (OrderDate)"),
               QStringLiteral("CREATE INDEX MATORDER_StoreID ON MATORDER (StoreID, OrderDate)"),
               QStringLiteral("CREATE INDEX MATORDER_OrderNo ON MATORDER (OrderNo)"),

@@ -14,8 +14,8 @@ class DbRecordSet;
 namespace bench
 {
 
-/** The median of \a runs timings of \a work after one untimed run, in milliseconds. */
-double median(const std::function<void()>& work, int runs = 3);
+/** The median of \a runs timings of \a work after one untimed run, in milliseconds (runs(): 0). */
+double median(const std::function<void()>& work, int runs = 0);
 
 /** Milliseconds to run \a sql and read every field of every row; \a rows gets the row count. */
 double readAll(DbConnection& connection, const QString& sql, long* rows = nullptr);
@@ -23,9 +23,8 @@ double readAll(DbConnection& connection, const QString& sql, long* rows = nullpt
 /** Every field of \a rs's current row into memory: texts as texts, \a numbers as numbers. */
 double readRow(const DbRecordSet& rs, const QList<bool>& numbers);
 
-/** One line: what was timed, its median, the raw-SQL reference beside it and their ratio. */
-void reportAgainst(const char* target, const char* what, double ms, double referenceMs,
-                   const QString& note = QString());
+/** "raw SQL 58.0 ms, x2.9": the reference beside a figure and their ratio. */
+QString against(double ms, double referenceMs);
 
 /** The day's lines as a save writes them: one per store and material, its texts as typed. */
 struct SaveLines {
@@ -49,6 +48,7 @@ void referenceUpdate(const QStringList& stores, const QString& date, const SaveL
 
 /** Indexes of MATORDER as an installation may have them: a name and the CREATE INDEX statements. */
 struct OrderIndexes {
+    QString key; // names the set in step keys
     QString name;
     QStringList statements;
 };
