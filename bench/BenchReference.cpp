@@ -77,19 +77,34 @@ bool isSqlite(DbConnection& connection)
     return connection.driverName() == QLatin1String("QSQLITE");
 }
 
-QStringList indexNames(DbConnection& connection)
+// The indexes of MATORDER (not its key): their names and CREATE statements as the database tells them.
+QList<QPair<QString, QString>> orderIndexes(DbConnection& connection)
 {
-    QStringList names;
+    QList<QPair<QString, QString>> indexes;
     const QString sql =
         isSqlite(connection)
-            ? QStringLiteral("select name from sqlite_master where type = 'index' "
+            ? QStringLiteral("select name, sql from sqlite_master where type = 'index' "
                              "and lower(tbl_name) = 'matorder' and sql is not null")
-            : QStringLiteral("select i.indexname from pg_indexes i where i.tablename = 'matorder' "
-                             "and not exists (select 1 from pg_constraint c where c.conname = i.indexname)");
+            : QStringLiteral(
+                  "select i.indexname, i.indexdef from pg_indexes i where i.tablename = 'matorder' "
+                  "and not exists (select 1 from pg_constraint c where c.conname = i.indexname)");
     auto rs = connection.openRecordSet(sql);
     for (; !rs->eof(); rs->moveNext())
-        names << rs->text(0);
-    return names;
+        indexes.append({rs->text(0), rs->text(1)});
+    return indexes;
+}
+
+// "matorder_orderdate(orderdate)": an index's name and columns, however the database spells its
+// statement back (PostgreSQL names the schema and the method, folds the case).
+QString indexSignature(const QString& statement)
+{
+    static const QRegularExpression parts(
+        QStringLiteral("index\\s+(\\S+)\\s+on\\s+(?:\\S+\\.)?\\S+(?:\\s+using\\s+\\S+)?\\s*\\(([^)]*)\\)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = parts.match(statement);
+    return match.hasMatch() ? match.captured(1).toLower() + QLatin1Char('(') +
+                                  match.captured(2).toLower().remove(QLatin1Char(' ')) + QLatin1Char(')')
+                            : statement;
 }
 } // namespace
 
@@ -119,8 +134,20 @@ QList<bench::OrderIndexes> bench::orderIndexVariants(DbConnection& connection)
 
 void bench::useOrderIndexes(DbConnection& connection, const OrderIndexes& indexes)
 {
-    for (const QString& name : indexNames(connection))
-        connection.execute(QStringLiteral("DROP INDEX ") + name);
+    const QList<QPair<QString, QString>> present = orderIndexes(connection);
+    QStringList have;
+    QStringList want;
+    for (const auto& index : present)
+        have << indexSignature(index.second);
+    for (const QString& statement : indexes.statements)
+        want << indexSignature(statement);
+    have.sort();
+    want.sort();
+    // Building the indexes of a large table anew takes long: what is there already stays.
+    if (have == want)
+        return;
+    for (const auto& index : present)
+        connection.execute(QStringLiteral("DROP INDEX ") + index.first);
     for (const QString& statement : indexes.statements)
         connection.execute(statement);
     // SQLite plans without statistics unless an installation gathers them, so none are made
