@@ -364,13 +364,6 @@ bool bench::durable(const QString& target)
     return durableTargets().value(target, true);
 }
 
-void bench::report(const char* target, const char* what, double ms, const QString& note)
-{
-    std::printf("%-10s %-44s %9.1f ms  %s%s\n", target, what, ms, note.toUtf8().constData(),
-                durable(QString::fromUtf8(target)) ? "" : "  [not durable]");
-    std::fflush(stdout);
-}
-
 void bench::say(const QString& target, const QString& text)
 {
     std::printf("%-10s %s%s\n", target.toUtf8().constData(), text.toUtf8().constData(),

@@ -75,8 +75,6 @@ Selection daySelection();
 double millis(const std::function<void()>& work);
 /** Sets up an installation-less run: offscreen UI whose boxes go to standard error. */
 void initRun();
-/** One line of figures: target, what was timed, milliseconds and a note; marked when not durable. */
-void report(const char* target, const char* what, double ms, const QString& note = QString());
 /** One line of text about \a target's figures, marked when they are not durable. */
 void say(const QString& target, const QString& text);
 
