@@ -13,6 +13,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -27,14 +30,7 @@ QString sqliteFile()
     QString dir = qEnvironmentVariable("DPX_BENCH_DIR");
     if (dir.isEmpty())
         dir = QStringLiteral("/tmp/dpx-bench");
-    QDir().mkpath(dir);
-    const QString tag = bench::size().tag();
-    const QString file = dir + QStringLiteral("/main-") + tag + QStringLiteral(".db");
-    if (!QFile::exists(file)) {
-        QFile empty(file); // SQLite takes an empty file as an empty database
-        empty.open(QIODevice::WriteOnly);
-    }
-    return file;
+    return dir + QStringLiteral("/main-") + bench::size().tag() + QStringLiteral(".db");
 }
 
 QString pgString(const QString& database)
@@ -58,6 +54,26 @@ public:
 QString pgDatabase()
 {
     return QStringLiteral("dpxbench_") + bench::size().tag().replace(QLatin1Char('-'), QLatin1Char('_'));
+}
+
+QHash<QString, bool>& durableTargets()
+{
+    static QHash<QString, bool> known;
+    return known;
+}
+
+// fsync and synchronous_commit as the server runs them: "fsync on, synchronous_commit on".
+QString durability(DbConnection& connection, bool* durable)
+{
+    const auto setting = [&](const char* name) {
+        auto rs = connection.openRecordSet(QStringLiteral("SHOW ") + QLatin1String(name));
+        return rs->eof() ? QString() : rs->text(0);
+    };
+    const QString fsync = setting("fsync");
+    const QString commit = setting("synchronous_commit");
+    // synchronous_commit "local", "remote_write" and "remote_apply" wait for the local flush too.
+    *durable = fsync == QLatin1String("on") && commit != QLatin1String("off");
+    return QStringLiteral("fsync %1, synchronous_commit %2").arg(fsync, commit);
 }
 
 bool hasData(DbConnection& connection)
@@ -92,25 +108,161 @@ QString bench::Size::tag() const
     return QStringLiteral("%1x%2").arg(stores).arg(materials) + (dense ? QStringLiteral("-dense") : QString());
 }
 
-bool bench::configure(int argc, char** argv)
+namespace
+{
+struct Options {
+    QString target;     // --target: one target alone
+    QString one;        // --one: the step of a cold run
+    QStringList passOn; // the size options, for the cold runs' processes
+};
+
+Options& options()
+{
+    static Options chosen;
+    return chosen;
+}
+
+int usage(const char* program)
+{
+    std::fprintf(stderr,
+                 "usage: %s [--dense | --large | --huge] [--target SQLite|PostgreSQL] [--one KEY] [--plan]\n"
+                 "  (none)    12 stores x 2,000 materials, a year of orders\n"
+                 "  --dense   the same, every store ordering every material on the timed day\n"
+                 "  --large   100 stores x 3,000 materials, 30 days, the timed day full\n"
+                 "  --huge    200 stores x 5,000 materials, 30 days, the timed day full\n"
+                 "  --target  that target alone (also DPX_BENCH_ONLY)\n"
+                 "  --one     time the step KEY once in this process (the cold run; keys in the output)\n"
+                 "  --plan    tell what a run would time and generate, and stop\n",
+                 program);
+    return 1;
+}
+
+// About how many order lines DemoChain writes for the size: each store orders a fifth to a
+// quarter of the materials a day, and head office's saved lines double the older days.
+double orderLines(const bench::Size& size)
+{
+    const double perStore = std::max(3, size.materials / 5) * 1.25;
+    const double older = size.stores * perStore * 2.0 * std::max(0, size.days - 1);
+    const double last = size.stores * (size.dense ? size.materials : perStore);
+    return older + last;
+}
+
+void tellPlan(const char* program, bool database)
+{
+    const bench::Size& size = bench::size();
+    const QString data = database ? QStringLiteral(", %1 days%2")
+                                        .arg(size.days)
+                                        .arg(size.dense ? QStringLiteral(", the timed day full") : QString())
+                                  : QStringLiteral(", made up in memory");
+    std::printf("%s: %d stores x %d materials%s; each warm figure the median of %d runs after one untimed, "
+                "each cold one a fresh process of its own (--one KEY)\n",
+                program, size.stores, size.materials, data.toUtf8().constData(), bench::runs());
+    if (!database)
+        return;
+    for (const bench::Target& target : bench::targets()) {
+        QString data;
+        QString server;
+        try {
+            if (target.name == QLatin1String("SQLite")) {
+                const QFileInfo file(sqliteFile());
+                data = file.exists() && file.size() > 0
+                           ? QStringLiteral("%1 (%2 MB)").arg(file.filePath()).arg(file.size() >> 20)
+                           : QString();
+                if (!data.isEmpty()) {
+                    DbConnection connection;
+                    connection.setConnectionString(target.connectionString);
+                    connection.open();
+                    if (!hasData(connection))
+                        data.clear();
+                }
+            } else {
+                DbConnection admin;
+                admin.setConnectionString(
+                    pgString(qEnvironmentVariable("DPX_PG_DATABASE", QStringLiteral("postgres"))));
+                admin.open();
+                bool durable = false;
+                auto rs = admin.openRecordSet(
+                    QStringLiteral("select count(*) from pg_database where datname = '%1'")
+                        .arg(pgDatabase()));
+                if (rs->value(0).toInt() > 0) {
+                    DbConnection connection;
+                    connection.setConnectionString(target.connectionString);
+                    connection.open();
+                    if (hasData(connection))
+                        data = QStringLiteral("database ") + pgDatabase();
+                    server = QStringLiteral("; server ") + durability(connection, &durable);
+                } else {
+                    server = QStringLiteral("; server ") + durability(admin, &durable);
+                }
+                if (!durable)
+                    server += QStringLiteral(": figures would be marked \"not durable\"");
+            }
+        } catch (...) {
+            server += QStringLiteral(" (not reachable)");
+        }
+        std::printf("%-10s %s%s\n", target.name.toUtf8().constData(),
+                    (data.isEmpty()
+                         ? QStringLiteral("no data yet: a run first generates about %L1 order lines")
+                               .arg(orderLines(size), 0, 'f', 0)
+                         : QStringLiteral("data kept in ") + data)
+                        .toUtf8()
+                        .constData(),
+                    server.toUtf8().constData());
+    }
+}
+} // namespace
+
+int bench::configure(int argc, char** argv, bool database)
 {
     Size& size = chosenSize();
+    Options& chosen = options();
+    bool plan = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
+        const bool hasValue = i + 1 < argc;
         if (arg == "--dense") {
             size.dense = true;
         } else if (arg == "--large") {
             size = Size{100, 3000, 30, true};
+        } else if (arg == "--huge") {
+            size = Size{200, 5000, 30, true};
+        } else if (arg == "--target" && hasValue) {
+            chosen.target = QString::fromLocal8Bit(argv[++i]);
+            continue;
+        } else if (arg == "--one" && hasValue) {
+            chosen.one = QString::fromLocal8Bit(argv[++i]);
+            continue;
+        } else if (arg == "--plan") {
+            plan = true;
+            continue;
         } else {
-            std::fprintf(stderr, "usage: %s [--dense | --large]\n"
-                                 "  (none)   12 stores x 2,000 materials, a year of orders\n"
-                                 "  --dense  the same, every store ordering every material on the timed day\n"
-                                 "  --large  100 stores x 3,000 materials, 30 days, the timed day full\n",
-                         argv[0]);
-            return false;
+            return usage(argv[0]);
         }
+        chosen.passOn << QString::fromLocal8Bit(arg);
     }
-    return true;
+    if (chosen.target.isEmpty())
+        chosen.target = qEnvironmentVariable("DPX_BENCH_ONLY");
+    if (plan) {
+        tellPlan(argv[0], database);
+        return 0;
+    }
+    return -1;
+}
+
+int bench::runs()
+{
+    const int wanted = qEnvironmentVariableIntValue("DPX_BENCH_RUNS");
+    return wanted > 0 ? wanted : 3;
+}
+
+QString bench::oneStep()
+{
+    return options().one;
+}
+
+QStringList bench::sizeOptions()
+{
+    return options().passOn;
 }
 
 const bench::Size& bench::size()
@@ -123,6 +275,10 @@ QList<bench::Target> bench::targets()
     QList<Target> list{{QStringLiteral("SQLite"), QStringLiteral("Provider=SQLite;Data Source=") + sqliteFile()}};
     if (!qEnvironmentVariableIsEmpty("DPX_PG_HOST"))
         list.append({QStringLiteral("PostgreSQL"), pgString(pgDatabase())});
+    const QString only = options().target;
+    if (!only.isEmpty())
+        list.removeIf(
+            [&](const Target& target) { return target.name.compare(only, Qt::CaseInsensitive) != 0; });
     return list;
 }
 
@@ -159,12 +315,30 @@ void bench::open(const Target& target)
         if (rs->value(0).toInt() == 0)
             admin.execute(QStringLiteral("CREATE DATABASE ") + database);
     }
+    if (target.name == QLatin1String("SQLite") && !QFile::exists(sqliteFile())) {
+        QDir().mkpath(QFileInfo(sqliteFile()).path());
+        QFile empty(sqliteFile()); // SQLite takes an empty file as an empty database
+        empty.open(QIODevice::WriteOnly);
+    }
     auto connection = std::make_unique<DbConnection>();
     connection->setConnectionString(target.connectionString);
     connection->setCommandTimeout(0);
     connection->open();
-    if (!hasData(*connection))
+    // A cold run finds the data its starting run made, and reads nothing it need not: counting the
+    // materials would fill its page cache with them.
+    if (oneStep().isEmpty() && !hasData(*connection))
         fill(*connection);
+    bool durable = true;
+    if (target.name == QLatin1String("PostgreSQL")) {
+        // As the bench's own session has them: a database or role may set them apart from the server.
+        const QString settings = durability(*connection, &durable);
+        // The cold runs' processes leave the telling to the run that started them.
+        if (oneStep().isEmpty())
+            std::printf("%-10s server: %s: %s\n", target.name.toUtf8().constData(),
+                        settings.toUtf8().constData(),
+                        durable ? "durable" : "figures marked \"not durable\"");
+    }
+    durableTargets()[target.name] = durable;
     DBConnHolder() = std::move(connection);
     basADODB_SetDBType();
 }
@@ -185,9 +359,15 @@ void bench::initRun()
     DateSep = QStringLiteral("/");
 }
 
-void bench::report(const char* target, const char* what, double ms, const QString& note)
+bool bench::durable(const QString& target)
 {
-    std::printf("%-10s %-44s %9.1f ms  %s\n", target, what, ms, note.toUtf8().constData());
+    return durableTargets().value(target, true);
+}
+
+void bench::say(const QString& target, const QString& text)
+{
+    std::printf("%-10s %s%s\n", target.toUtf8().constData(), text.toUtf8().constData(),
+                durable(target) ? "" : "  [not durable]");
     std::fflush(stdout);
 }
 

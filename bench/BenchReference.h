@@ -5,6 +5,7 @@
 #include <functional>
 
 class DbConnection;
+class DbRecordSet;
 
 /**
  * What the report and note benches share: medians of repeated runs, the raw-SQL reference that
@@ -13,18 +14,41 @@ class DbConnection;
 namespace bench
 {
 
-/** The median of \a runs timings of \a work after one untimed run, in milliseconds. */
-double median(const std::function<void()>& work, int runs = 3);
+/** The median of \a runs timings of \a work after one untimed run, in milliseconds (runs(): 0). */
+double median(const std::function<void()>& work, int runs = 0);
 
 /** Milliseconds to run \a sql and read every field of every row; \a rows gets the row count. */
 double readAll(DbConnection& connection, const QString& sql, long* rows = nullptr);
 
-/** One line: what was timed, its median, the raw-SQL reference beside it and their ratio. */
-void reportAgainst(const char* target, const char* what, double ms, double referenceMs,
-                   const QString& note = QString());
+/** Every field of \a rs's current row into memory: texts as texts, \a numbers as numbers. */
+double readRow(const DbRecordSet& rs, const QList<bool>& numbers);
+
+/** "raw SQL 58.0 ms, x2.9": the reference beside a figure and their ratio. */
+QString against(double ms, double referenceMs);
+
+/** The day's lines as a save writes them: one per store and material, its texts as typed. */
+struct SaveLines {
+    QStringList store, name, qty, price;
+};
+
+/**
+ * A first save of \a lines of \a stores on \a date by the fastest raw SQL, in one transaction:
+ * the reads a save makes (the materials, the stored lines of the stores), then one INSERT fed
+ * with every line at once: on SQLite one bound JSON text through json_each, on PostgreSQL bound
+ * arrays through unnest.
+ */
+void referenceInsert(const QStringList& stores, const QString& date, const SaveLines& lines);
+/**
+ * A save again of \a lines, every one stored: the same reads, then one UPDATE by row number fed
+ * the same way. On PostgreSQL the join names the day and order number too (\a naive: by the row
+ * numbers alone, where the planner hashes the whole table once the arrays are long).
+ */
+void referenceUpdate(const QStringList& stores, const QString& date, const SaveLines& lines,
+                     bool naive = false);
 
 /** Indexes of MATORDER as an installation may have them: a name and the CREATE INDEX statements. */
 struct OrderIndexes {
+    QString key; // names the set in step keys
     QString name;
     QStringList statements;
 };

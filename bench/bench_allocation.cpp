@@ -1,7 +1,9 @@
-// Fair-share allocation (依庫存分配) of a 12-store x 2,000-material worksheet in which every
-// material is short of stock. No database: the figures are made up in memory.
-// Run by hand: build/bench/bench_allocation
+// Fair-share allocation (依庫存分配) of a worksheet of the bench size (12 stores x 2,000
+// materials unless --large or --huge) in which every material is short of stock, cold (a fresh
+// process) and warm. No database: the figures are made up in memory.
+// Run by hand: build/bench/bench_allocation [--large | --huge]
 #include "BenchData.h"
+#include "BenchFigures.h"
 
 #include "worksheet/StockAllocation.h"
 
@@ -41,17 +43,34 @@ QVector<StockAllocation::Material> everyMaterialShort(int materials, int stores)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QVector<StockAllocation::Material> sheet = everyMaterialShort(2000, 12);
+    if (const int done = bench::configure(argc, argv, false); done >= 0)
+        return done;
+    // The sharing takes milliseconds: enough runs that one stall does not make the median.
+    const int runs = 21;
+    bench::printHeads("bench_allocation", runs);
+    const int stores = bench::size().stores;
+    const int materials = bench::size().materials;
+    QVector<StockAllocation::Material> sheet;
     StockAllocation::Outcome outcome;
-    QList<double> runs;
-    for (int i = 0; i < 21; ++i)
-        runs << bench::millis([&] { outcome = StockAllocation::allocate(sheet, {}); });
-    std::sort(runs.begin(), runs.end());
-    bench::report("memory", "allocate 12 x 2,000, every material short", runs.at(runs.size() / 2),
-                  QStringLiteral("median of %1 runs, slowest %2 ms; %3 allocated, %4 short (target <= 50 ms)")
-                      .arg(runs.size())
-                      .arg(runs.last(), 0, 'f', 2)
-                      .arg(outcome.allocated)
-                      .arg(outcome.shortOfStock));
-    return 0;
+    bench::measure(
+        {QStringLiteral("memory"), QString()},
+        {QStringLiteral("allocate"),
+         QStringLiteral("allocate %1 x %L2, every material short").arg(stores).arg(materials),
+         [&] { outcome = StockAllocation::allocate(sheet, {}); },
+         {},
+         [&] {
+             if (sheet.isEmpty())
+                 sheet = everyMaterialShort(materials, stores);
+         },
+         {},
+         runs},
+        [&](const bench::Figure& warm) {
+            return QStringLiteral(
+                       "median of %1 runs, slowest %2 ms; %3 allocated, %4 short (target <= 50 ms)")
+                .arg(warm.runs)
+                .arg(warm.slowest, 0, 'f', 2)
+                .arg(outcome.allocated)
+                .arg(outcome.shortOfStock);
+        });
+    return bench::finish();
 }

@@ -1,9 +1,13 @@
 // Store delivery notes (A4, Letter, M1, HQM) for every store of the bench size, each store
-// receiving every material on a day of the program's own, timed from the click to the finished
-// document, each beside the raw SQL that reads the same rows set-based. The Letter note is also
+// receiving every material on a day of the program's own, timed from the click to the laid-out
+// document, to the finished PDF (存檔PDF) and through the printer path (列印, on a printer that
+// writes a PDF file), each cold (a fresh process) and warm, with its pages and peak resident size.
+// The layouts stand beside the raw SQL that reads the same rows set-based. The Letter note is also
 // built as the dialects other than SQLite and PostgreSQL build it, and its pages compared.
-// Run by hand: build/bench/bench_deliverynotes [--dense | --large] (PostgreSQL too when DPX_PG_* are set).
+// Run by hand: build/bench/bench_deliverynotes [--dense | --large | --huge] (PostgreSQL too when
+// DPX_PG_* are set).
 #include "BenchData.h"
+#include "BenchFigures.h"
 #include "BenchReference.h"
 
 #include "app/Notifier.h"
@@ -14,8 +18,10 @@
 #include "deliverynotes/PrintSOrderLetter.h"
 #include "platform/DbConnection.h"
 #include "print/PrintCanvas.h"
+#include "ui/CanvasPrinter.h"
 
 #include <QApplication>
+#include <QPrinter>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -94,22 +100,21 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (!bench::configure(argc, argv))
-        return 1;
+    if (const int done = bench::configure(argc, argv); done >= 0)
+        return done;
     bench::initRun();
+    // The program lays its documents out on the paper of the printer chosen.
+    CanvasPrinter::installPaperLookup();
     std::shared_ptr<PrintCanvas> canvas;
     notePreviewFactory() = [&canvas] {
         canvas = std::make_shared<PrintCanvas>();
         return std::unique_ptr<NotePreview>(std::make_unique<KeptPreview>(canvas));
     };
-    // The large chain's documents take long enough to time once.
-    const int runs = bench::size().stores > 12 ? 1 : 3;
+    const bool cold = bench::coldRun();
+    bench::printHeads("bench_deliverynotes");
 
     for (const bench::Target& target : bench::targets()) {
         bench::open(target);
-        const QByteArray name = target.name.toUtf8();
-        // The order table's indexes as the project's schema has them, whatever a run left.
-        bench::useOrderIndexes(DBConn(), bench::orderIndexVariants(DBConn()).front());
         Selection selection;
         // The day after the generated data: the notes' delivery orders are this program's own
         // and are removed again, whatever else runs on the data.
@@ -118,84 +123,148 @@ int main(int argc, char** argv)
         selection.stores = bench::stores();
         const QString cleanup =
             QStringLiteral("delete from MATORDER where OrderNo = 'DPX' and OrderDate = ") + QuotDate(date);
-        DBConn().execute(cleanup);
-        // Every material for every store, one in ten with quantity 0 (left off A4 and Letter).
-        DBConn().execute(
-            QStringLiteral(
-                "insert into MATORDER (StoreID, OrderDate, OrderNo, MatNo, MatName, Qty, MatPrice) "
-                "select s.StoreID, ") +
-            QuotDate(date) +
-            QStringLiteral(", 'DPX', m.MatNo, m.MatName, case when m.MatNo like '%0' then 0 else 3 end, "
-                           "m.MatPrice from Store s cross join MatList m where s.StoreID") +
-            bench::storeInList(selection.stores));
-        if (DBConn().driverName() != QLatin1String("QSQLITE"))
-            DBConn().execute(QStringLiteral("ANALYZE MATORDER"));
+        if (!cold) {
+            // The order table's indexes as the project's schema has them, whatever a run left.
+            bench::useOrderIndexes(DBConn(), bench::orderIndexVariants(DBConn()).front());
+            DBConn().execute(cleanup);
+            // Every material for every store, one in ten with quantity 0 (left off A4 and Letter).
+            DBConn().execute(
+                QStringLiteral(
+                    "insert into MATORDER (StoreID, OrderDate, OrderNo, MatNo, MatName, Qty, MatPrice) "
+                    "select s.StoreID, ") +
+                QuotDate(date) +
+                QStringLiteral(", 'DPX', m.MatNo, m.MatName, case when m.MatNo like '%0' then 0 else 3 end, "
+                               "m.MatPrice from Store s cross join MatList m where s.StoreID") +
+                bench::storeInList(selection.stores));
+            if (DBConn().driverName() != QLatin1String("QSQLITE"))
+                DBConn().execute(QStringLiteral("ANALYZE MATORDER"));
+        }
 
         bench::QuietNotifier notifier;
-        const auto timed = [&](const char* what, const std::function<void()>& work,
-                               const QString& referenceSql) {
-            const double ms = bench::median(work, runs);
-            const QString described = summary(canvas->document());
-            const double reference = bench::median([&] { bench::readAll(DBConn(), referenceSql); }, runs);
-            bench::reportAgainst(name, what, ms, reference, described);
+        const auto layoutPages = [&] { return canvas ? canvas->pageCount() : 0; };
+        // A kind of note laid out, to PDF and through the printer path; the layout beside the
+        // raw SQL of its rows. Returns the warm layout's figure.
+        const auto note = [&](const QString& key, const QString& what, const std::function<void()>& click,
+                              const std::function<double()>& reference) {
+            const QString pdf = bench::outputFile(key + QStringLiteral(".pdf"));
+            const QString printed = bench::outputFile(key + QStringLiteral("-printed.pdf"));
+            const bench::Figure laid = bench::measure(
+                target,
+                {key + QStringLiteral(".layout"), what + QStringLiteral(", laid out"), click, layoutPages},
+                [&](const bench::Figure& warm) {
+                    const double ref = bench::median(reference);
+                    return bench::against(warm.ms, ref) + QStringLiteral("; ") + summary(canvas->document());
+                });
+            bench::measure(target,
+                           {key + QStringLiteral(".pdf"), what + QStringLiteral(", to PDF (存檔PDF)"),
+                            [&] {
+                                click();
+                                canvas->SavePdf(pdf);
+                            },
+                            [&] { return bench::pdfPages(pdf); }},
+                           [&](const bench::Figure&) { return bench::fileSize(pdf); });
+            CanvasPrinter::PrintResult result = CanvasPrinter::PrintResult::Printed;
+            bench::measure(target,
+                           {key + QStringLiteral(".printer"), what + QStringLiteral(", printer path (列印)"),
+                            [&] {
+                                click();
+                                // The preview window's printer, made with the window; its setup
+                                // prints to a file as the offscreen printer.
+                                CanvasPrinter printer(*canvas);
+                                printer.printerSetup().setOutputFileName(printed);
+                                result = printer.PrintDocument();
+                            },
+                            [&] { return bench::pdfPages(printed); }},
+                           [&](const bench::Figure&) {
+                               return bench::fileSize(printed) +
+                                      (result == CanvasPrinter::PrintResult::Printed
+                                           ? QString()
+                                           : QStringLiteral(", NOT PRINTED (%1)").arg(int(result)));
+                           });
+            return laid;
         };
-        timed(
-            "A4 (cmdPrintD)", [&] { fmDPX703_cmdPrintD_Click(selection, notifier); },
-            noteRowsSql(date, selection.stores, QStringLiteral(" AND o.Qty <> 0")));
+        const auto rowsOf = [&](const QString& extra) {
+            const QString sql = noteRowsSql(date, selection.stores, extra);
+            return [sql] { return bench::readAll(DBConn(), sql); };
+        };
 
-        const double letterMs =
-            bench::median([&] { fmDPX703_cmdPrintLetter_Click(selection, notifier); }, runs);
-        const QString letterDescribed = summary(canvas->document());
-        const QStringList letterPages = pageRows(canvas->document());
-        const double letterRef = bench::median([&] { letterReference(date, selection.stores); }, runs);
-        bench::reportAgainst(name, "Letter (cmdPrintLetter)", letterMs, letterRef, letterDescribed);
+        note(
+            QStringLiteral("a4"), QStringLiteral("A4 notes (cmdPrintD)"),
+            [&] { fmDPX703_cmdPrintD_Click(selection, notifier); },
+            rowsOf(QStringLiteral(" AND o.Qty <> 0")));
+
+        note(
+            QStringLiteral("letter"), QStringLiteral("Letter notes (cmdPrintLetter)"),
+            [&] { fmDPX703_cmdPrintLetter_Click(selection, notifier); },
+            [&] { return letterReference(date, selection.stores); });
+        // The canvas keeps the last Letter notes; a cold run has none and compares nothing.
+        const QStringList letterPages = canvas ? pageRows(canvas->document()) : QStringList();
 
         // The same notes with the quantities looked up as the other dialects look them up, as they
         // look up names the join cannot take, and (up to twelve stores) with one query per
         // material and store, as all of them once did.
-        const auto letterWith = [&](LetterQuantities::Mode mode, const char* what, int times) {
-            PrintCanvas other;
-            const double ms = bench::median(
-                [&] {
-                    other.setPrinterName(selection.m1Printer);
-                    other.setMarginTop(700);
-                    other.setMarginBottom(600);
-                    other.setFontName(QStringLiteral("細明體"));
-                    other.StartDocument();
-                    bool first = true;
-                    for (const QString& store : selection.stores) {
-                        if (!first)
-                            other.BreakPage();
-                        first = false;
-                        PrintSOrderLetter(other, selection, date, selection.matTypes, store, mode);
-                    }
-                    other.EndDocument();
-                },
-                times);
-            bench::reportAgainst(name, what, ms, letterRef,
-                                 pageRows(other.document()) == letterPages
-                                     ? QStringLiteral("same pages")
-                                     : QStringLiteral("DIFFERENT pages"));
+        PrintCanvas other;
+        const auto letterWith = [&](LetterQuantities::Mode mode, const QString& key, const QString& what,
+                                    int times) {
+            bench::measure(
+                target,
+                {key,
+                 what,
+                 [&] {
+                     other.setPrinterName(selection.m1Printer);
+                     other.setMarginTop(700);
+                     other.setMarginBottom(600);
+                     other.setFontName(QStringLiteral("細明體"));
+                     other.StartDocument();
+                     bool first = true;
+                     for (const QString& store : selection.stores) {
+                         if (!first)
+                             other.BreakPage();
+                         first = false;
+                         PrintSOrderLetter(other, selection, date, selection.matTypes, store, mode);
+                     }
+                     other.EndDocument();
+                 },
+                 [&] { return other.pageCount(); },
+                 {},
+                 {},
+                 times},
+                [&](const bench::Figure& warm) {
+                    const double ref = bench::median([&] { letterReference(date, selection.stores); });
+                    return bench::against(warm.ms, ref) + QStringLiteral("; ") +
+                           (pageRows(other.document()) == letterPages ? QStringLiteral("same pages")
+                                                                      : QStringLiteral("DIFFERENT pages"));
+                });
         };
-        letterWith(LetterQuantities::Mode::Joined, "Letter, other dialects (joined)", runs);
-        letterWith(LetterQuantities::Mode::Batched, "Letter, other dialects' fallback (batched)", runs);
+        letterWith(LetterQuantities::Mode::Joined, QStringLiteral("letter.joined"),
+                   QStringLiteral("Letter, other dialects (joined), laid out"), 0);
+        letterWith(LetterQuantities::Mode::Batched, QStringLiteral("letter.batched"),
+                   QStringLiteral("Letter, other dialects' fallback (batched), laid out"), 0);
         if (selection.stores.size() <= 12)
-            letterWith(LetterQuantities::Mode::PerRow, "Letter, a query per material and store", 1);
+            letterWith(LetterQuantities::Mode::PerRow, QStringLiteral("letter.perrow"),
+                       QStringLiteral("Letter, a query per material and store, laid out"), 1);
 
-        timed(
-            "M1 (cmdPrintA)", [&] { fmDPX703_cmdPrintA_Click(selection, notifier); },
-            noteRowsSql(date, selection.stores, QString()));
+        note(
+            QStringLiteral("m1"), QStringLiteral("M1 notes (cmdPrintA)"),
+            [&] { fmDPX703_cmdPrintA_Click(selection, notifier); }, rowsOf(QString()));
         Selection morva = selection;
         morva.custApp = QStringLiteral("MORVA");
-        timed(
-            "HQM (cmdPrintA, CustApp MORVA)", [&] { fmDPX703_cmdPrintA_Click(morva, notifier); },
-            noteRowsSql(date, selection.stores, QString()));
-        timed(
-            "M1 returns (cmdPrintF)", [&] { fmDPX703_cmdPrintF_Click(selection, notifier); },
-            noteRowsSql(date, selection.stores, QStringLiteral(" AND o.Qty < 0")));
+        note(
+            QStringLiteral("hqm"), QStringLiteral("HQM notes (cmdPrintA, CustApp MORVA)"),
+            [&] { fmDPX703_cmdPrintA_Click(morva, notifier); }, rowsOf(QString()));
+        const auto returnsRef = rowsOf(QStringLiteral(" AND o.Qty < 0"));
+        bench::measure(target,
+                       {QStringLiteral("returns.layout"),
+                        QStringLiteral("M1 return notes (cmdPrintF), laid out"),
+                        [&] { fmDPX703_cmdPrintF_Click(selection, notifier); }, layoutPages},
+                       [&](const bench::Figure& warm) {
+                           return bench::against(warm.ms, bench::median(returnsRef)) + QStringLiteral("; ") +
+                                  summary(canvas->document());
+                       });
 
-        DBConn().execute(cleanup);
+        if (!cold)
+            DBConn().execute(cleanup);
         DBConnHolder().reset();
     }
-    return 0;
+    return bench::finish();
 }

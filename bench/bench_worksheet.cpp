@@ -1,10 +1,14 @@
 // The worksheet of one day: built to a painted grid (the real view attached, columns fitted, one
-// paint through grab() off screen), saved for the first time and saved again. Beside each figure
-// stands the same work done by raw set-based SQL on the same database in the same run, and the
-// ratio, and the peak resident size while it ran. Medians of three runs (DPX_BENCH_RUNS to change;
-// DPX_BENCH_ONLY=SQLite or PostgreSQL for one target).
-// Run by hand: build/bench/bench_worksheet [--dense | --large] (PostgreSQL too when DPX_PG_* are set).
+// paint through grab() off screen), saved for the first time and saved again, scrolled and
+// allocated. Each figure cold (a fresh process) and warm (medians of three runs, DPX_BENCH_RUNS to
+// change; --target or DPX_BENCH_ONLY for one target), with the peak resident size while it ran;
+// beside the builds and saves stands the same work done by raw set-based SQL on the same database
+// in the same run, and the ratio.
+// Run by hand: build/bench/bench_worksheet [--dense | --large | --huge] (PostgreSQL too when
+// DPX_PG_* are set).
 #include "BenchData.h"
+#include "BenchFigures.h"
+#include "BenchReference.h"
 
 #include "app/NumberText.h"
 #include "app/Notifier.h"
@@ -19,105 +23,25 @@
 #include "worksheet/WorksheetModel.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QPixmap>
 #include <QScrollBar>
-#include <QSqlQuery>
-#include <QSqlError>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
 namespace {
-
-const int Runs = qEnvironmentVariableIntValue("DPX_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("DPX_BENCH_RUNS") : 3;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 QString ratio(double ms, double reference)
 {
     return QStringLiteral("ref %1 ms, x%2").arg(reference, 0, 'f', 1).arg(ms / reference, 0, 'f', 2);
 }
 
-struct Timing {
-    std::vector<double> ms;
-    long peak = 0; // KiB, the highest of the runs
-
-    void run(const std::function<void()>& work);
-    double median() const { return ::median(ms); }
-    QString note(const Timing& reference) const
-    {
-        return ratio(median(), reference.median()) + QStringLiteral(", peak %1 MB").arg(peak / 1024);
-    }
-};
-
-// Starts the peak resident size afresh (Linux), so the next peakKiB() is the peak since.
-void resetPeak()
+bench::SaveLines linesOf(const WorksheetModel& sheet)
 {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
-long peakKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
-bool isPg()
-{
-    return DBConn().driverName() == QLatin1String("QPSQL");
-}
-
-QSqlQuery prepared(const QString& sql)
-{
-    QSqlQuery q(DBConn().database());
-    if (!q.prepare(sql))
-        throw std::runtime_error(q.lastError().text().toStdString());
-    return q;
-}
-
-void run(QSqlQuery& q)
-{
-    if (!q.exec())
-        throw std::runtime_error(q.lastError().text().toStdString());
-}
-
-// A PostgreSQL array literal of texts.
-QString pgArray(const QStringList& items)
-{
-    QString out = QStringLiteral("{");
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        if (i)
-            out += QLatin1Char(',');
-        QString item = items[i];
-        item.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-        out += QLatin1Char('"') + item + QLatin1Char('"');
-    }
-    return out + QLatin1Char('}');
-}
-
-/** The day's lines as the bench saves them: one per store and material, the quantities it typed. */
-struct Lines {
-    QStringList store, name, qty, price;
-};
-
-Lines linesOf(const WorksheetModel& sheet)
-{
-    Lines l;
+    bench::SaveLines l;
     for (int k = 1; k <= sheet.storeCount(); ++k)
         for (int r = 1; r <= sheet.lastRow(); ++r) {
             l.store << sheet.text(0, WorksheetModel::qtyCol(k));
@@ -128,23 +52,6 @@ Lines linesOf(const WorksheetModel& sheet)
     return l;
 }
 
-QString storeList(const QStringList& stores)
-{
-    QStringList literals;
-    for (const QString& s : stores)
-        literals << QuotStr(s);
-    return literals.join(QLatin1Char(','));
-}
-
-// Every field of the current row into memory: texts as texts, numbers as numbers.
-double readRow(const DbRecordSet& rs, const QList<bool>& numbers)
-{
-    double n = 0;
-    for (int i = 0; i < rs.fieldCount(); ++i)
-        n += numbers.value(i) ? NumVal(rs.value(i)) : rs.text(i).size();
-    return n;
-}
-
 // The reads of a build: the materials, then every order and saved line of the chosen stores.
 void referenceBuild(const Selection& selection, const QString& date)
 {
@@ -152,112 +59,27 @@ void referenceBuild(const Selection& selection, const QString& date)
     auto materials = DBConn().openRecordSet(
         QStringLiteral("select MatNo, MatName, MatUnit, MatPrice from MatList order by MatType, MatNo"));
     for (; !materials->eof(); materials->moveNext())
-        n += readRow(*materials, {false, false, false, true});
+        n += bench::readRow(*materials, {false, false, false, true});
     auto orders = DBConn().openRecordSet(
-        QStringLiteral("select StoreID, MatName, Qty, remark, OrderNo, matprice, RNo from MatOrder where OrderDate = ") +
-        QuotDate(date) + QStringLiteral(" and StoreID in (") + storeList(selection.stores) + QStringLiteral(")"));
+        QStringLiteral(
+            "select StoreID, MatName, Qty, remark, OrderNo, matprice, RNo from MatOrder where OrderDate = ") +
+        QuotDate(date) + QStringLiteral(" and StoreID") + bench::storeInList(selection.stores));
     for (; !orders->eof(); orders->moveNext())
-        n += readRow(*orders, {false, false, true, false, false, true, true});
+        n += bench::readRow(*orders, {false, false, true, false, false, true, true});
 }
 
-// A save's own reads: the material numbers, and the stored lines of the stores by store and name.
-QStringList referenceSaveReads(const Selection& selection, const QString& date, const Lines& lines)
+// The median of timed runs of \a work, each after an untimed \a prepare, after one untimed run.
+double medianAfter(const std::function<void()>& prepare, const std::function<void()>& work)
 {
-    double n = 0;
-    auto materials = DBConn().openRecordSet(QStringLiteral("select MatName, MatNo, MatPrice from MatList"));
-    for (; !materials->eof(); materials->moveNext())
-        n += readRow(*materials, {false, false, true});
-    QHash<QString, QString> rno;
-    auto rs = DBConn().openRecordSet(
-        QStringLiteral("select RNo, StoreID, MatName, Qty from MATORDER where OrderDate = ") + QuotDate(date) +
-        QStringLiteral(" and OrderNo = 'DPX' and StoreID in (") + storeList(selection.stores) + QStringLiteral(")"));
-    for (; !rs->eof(); rs->moveNext())
-        rno.insert(rs->text(1) + QLatin1Char('\t') + rs->text(2), rs->text(0) + QLatin1Char(' ') + rs->text(3));
-    QStringList out;
-    for (qsizetype i = 0; i < lines.name.size(); ++i)
-        out << rno.value(lines.store[i] + QLatin1Char('\t') + lines.name[i]).section(QLatin1Char(' '), 0, 0);
-    return out;
-}
-
-// The reference's transaction, on SQLite with the page cache the program's save works with
-// (SaveTransaction::SqliteCacheKiB; spelled out so the bench also builds on the code before it).
-void beginReference()
-{
-    if (!isPg())
-        DBConn().execute(QStringLiteral("PRAGMA cache_size = -32768"));
-    DBConn().beginTrans();
-}
-
-void commitReference()
-{
-    DBConn().commitTrans();
-    if (!isPg())
-        DBConn().execute(QStringLiteral("PRAGMA cache_size = -2000"));
-}
-
-// A first save by set-based SQL: every line inserted with both time stamps.
-void referenceInsert(const Selection& selection, const QString& date, const Lines& lines)
-{
-    beginReference();
-    referenceSaveReads(selection, date, lines);
-    if (isPg()) {
-        QSqlQuery q = prepared(
-            QStringLiteral("INSERT INTO MATORDER (StoreID, OrderDate, OrderNo, MatNo, MatName, Qty, MatPrice, Remark, "
-                           "FileDate, UpdDate) SELECT v.s, ") +
-            QuotDate(date) +
-            QStringLiteral(", 'DPX', '', v.m, v.q, v.p, '', now(), now() FROM unnest(?::text[], ?::text[], "
-                           "?::numeric[], ?::numeric[]) AS v(s, m, q, p)"));
-        q.addBindValue(pgArray(lines.store));
-        q.addBindValue(pgArray(lines.name));
-        q.addBindValue(pgArray(lines.qty));
-        q.addBindValue(pgArray(lines.price));
-        run(q);
-    } else {
-        QSqlQuery q = prepared(
-            QStringLiteral("INSERT INTO MATORDER (StoreID, OrderDate, OrderNo, MatNo, MatName, Qty, MatPrice, Remark, "
-                           "FileDate, UpdDate) VALUES (?, ") +
-            QuotDate(date) + QStringLiteral(", 'DPX', '', ?, ?, ?, '', ") + NowFunc + QStringLiteral(", ") + NowFunc +
-            QStringLiteral(")"));
-        for (qsizetype i = 0; i < lines.name.size(); ++i) {
-            q.bindValue(0, lines.store[i]);
-            q.bindValue(1, lines.name[i]);
-            q.bindValue(2, lines.qty[i]);
-            q.bindValue(3, lines.price[i]);
-            run(q);
-        }
+    prepare();
+    work();
+    std::vector<double> times;
+    for (int i = 0; i < bench::runs(); ++i) {
+        prepare();
+        times.push_back(bench::millis(work));
     }
-    commitReference();
-}
-
-// A second save by set-based SQL: every line updated by its row number. On PostgreSQL the join
-// names the day and order number too (\a naive: by the row numbers alone, where the planner hashes
-// the whole table once the arrays are long).
-void referenceUpdate(const Selection& selection, const QString& date, const Lines& lines, bool naive = false)
-{
-    beginReference();
-    const QStringList rnos = referenceSaveReads(selection, date, lines);
-    if (isPg()) {
-        QSqlQuery q = prepared(QStringLiteral(
-            "UPDATE MATORDER SET Qty = v.q, MatPrice = v.p, UpdDate = now() FROM unnest(?::integer[], "
-            "?::numeric[], ?::numeric[]) AS v(r, q, p) WHERE MATORDER.RNo = v.r") +
-            (naive ? QString()
-                   : QStringLiteral(" AND MATORDER.OrderDate = ") + QuotDate(date) +
-                         QStringLiteral(" AND MATORDER.OrderNo = 'DPX'")));
-        q.addBindValue(pgArray(rnos));
-        q.addBindValue(pgArray(lines.qty));
-        q.addBindValue(pgArray(lines.price));
-        run(q);
-    } else {
-        QSqlQuery q = prepared(QStringLiteral("UPDATE MATORDER SET Qty = ?, MatPrice = ?, UpdDate = ") + NowFunc +
-                               QStringLiteral(" WHERE RNo = ?"));
-        for (qsizetype i = 0; i < rnos.size(); ++i) {
-            q.bindValue(0, lines.qty[i]);
-            q.bindValue(1, lines.price[i]);
-            q.bindValue(2, rnos[i]);
-            run(q);
-        }
-    }
-    commitReference();
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 void typeQuantities(WorksheetModel& sheet)
@@ -267,118 +89,198 @@ void typeQuantities(WorksheetModel& sheet)
             sheet.setText(r, WorksheetModel::sendCol(k), QString::number((r + k) % 40 + 1));
 }
 
-void Timing::run(const std::function<void()>& work)
-{
-    resetPeak();
-    ms.push_back(bench::millis(work));
-    peak = std::max(peak, peakKiB());
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (!bench::configure(argc, argv))
-        return 1;
+    if (const int done = bench::configure(argc, argv); done >= 0)
+        return done;
     bench::initRun();
-    const QString only = qEnvironmentVariable("DPX_BENCH_ONLY"); // "SQLite" or "PostgreSQL": that target alone
+    const bool cold = bench::coldRun();
+    bench::printHeads("bench_worksheet");
     for (const bench::Target& target : bench::targets()) {
-        if (!only.isEmpty() && target.name != only)
-            continue;
         bench::open(target);
-        const QByteArray name = target.name.toUtf8();
+        const bool pg = DBConn().driverName() == QLatin1String("QPSQL");
         Selection selection = bench::daySelection();
         const QString date = DBDateSave(selection.orderDate);
         const QString cleanup =
             QStringLiteral("delete from MATORDER where OrderNo = 'DPX' and OrderDate = ") + QuotDate(date);
-        DBConn().execute(cleanup);
+        if (!cold) {
+            // The order table's indexes as the project's schema has them, whatever a run left.
+            bench::useOrderIndexes(DBConn(), bench::orderIndexVariants(DBConn()).front());
+            DBConn().execute(cleanup);
+        }
 
         bench::QuietNotifier notifier;
         WorksheetModel sheet;
         WorksheetView view;
         view.setModel(&sheet);
         view.resize(1280, 800);
+        bool painted = false; // the view shows a built worksheet
+        const auto buildToGrid = [&] {
+            fmDPX0509_cmdCalc_Click(selection, sheet, notifier);
+            view.fitColumns();
+            view.grab();
+            painted = true;
+        };
 
         // Data only, then to the painted grid, each beside the reads by raw SQL.
-        auto buildFigures = [&](const char* what, const char* painted) {
-            Timing data, grid, reference;
-            for (int i = 0; i < Runs; ++i) {
-                {
-                    WorksheetModel alone;
-                    data.run([&] { fmDPX0509_cmdCalc_Click(selection, alone, notifier); });
-                }
-                grid.run([&] {
-                    fmDPX0509_cmdCalc_Click(selection, sheet, notifier);
-                    view.fitColumns();
-                    view.grab();
-                });
-                reference.run([&] { referenceBuild(selection, date); });
-            }
-            bench::report(name, what, data.median(), data.note(reference));
-            bench::report(name, painted, grid.median(), grid.note(reference));
+        const auto buildFigures = [&](const QString& key, const QString& what) {
+            double reference = -1;
+            const auto beside = [&](const bench::Figure& warm) {
+                if (reference < 0)
+                    reference = bench::median([&] { referenceBuild(selection, date); });
+                return ratio(warm.ms, reference);
+            };
+            std::unique_ptr<WorksheetModel> alone;
+            bench::measure(target,
+                           {key + QStringLiteral(".data"),
+                            what + QStringLiteral(", data only"),
+                            [&] { fmDPX0509_cmdCalc_Click(selection, *alone, notifier); },
+                            {},
+                            [&] { alone = std::make_unique<WorksheetModel>(); },
+                            [&] { alone.reset(); }},
+                           beside);
+            bench::measure(
+                target,
+                {key + QStringLiteral(".grid"), what + QStringLiteral(" to a painted grid"), buildToGrid},
+                beside);
         };
-        buildFigures("build, data only", "build to a painted grid");
-        std::printf("%-10s %d materials x %d stores\n", name.constData(), sheet.lastRow(), sheet.storeCount());
+        buildFigures(QStringLiteral("build"), QStringLiteral("build"));
+        if (!cold)
+            bench::say(
+                target.name,
+                QStringLiteral("%1 materials x %2 stores").arg(sheet.lastRow()).arg(sheet.storeCount()));
 
-        typeQuantities(sheet);
-        const Lines lines = linesOf(sheet);
-        Timing first, again, firstRef, againRef, againNaiveRef;
+        // The saves write a worksheet of its own, built once on the day without saved lines (a
+        // build that saw them would take their removal for another clerk's) with quantities typed
+        // in every cell.
+        const auto emptyDay = [&] { DBConn().execute(cleanup); };
+        WorksheetModel typed;
+        const auto typedSheet = [&] {
+            if (typed.lastRow() == 0) {
+                emptyDay();
+                fmDPX0509_cmdCalc_Click(selection, typed, notifier);
+                typeQuantities(typed);
+            }
+        };
         bool ok = true;
-        for (int i = 0; i < Runs; ++i) {
-            DBConn().execute(cleanup);
-            first.run([&] { ok = fmDPX0509_WriteMATORDER(selection, sheet, date) && ok; });
-            again.run([&] { ok = fmDPX0509_WriteMATORDER(selection, sheet, date) && ok; });
-            DBConn().execute(cleanup);
-            firstRef.run([&] { referenceInsert(selection, date, lines); });
-            againRef.run([&] { referenceUpdate(selection, date, lines); });
-            if (isPg())
-                againNaiveRef.run([&] { referenceUpdate(selection, date, lines, true); });
+        const auto save = [&] {
+            if (fmDPX0509_WriteMATORDER(selection, typed, date))
+                return;
+            ok = false;
+            // A cold run that saved nothing has no figure to give.
+            if (cold)
+                throw std::runtime_error("the save failed");
+        };
+        bench::SaveLines lines;
+        if (!cold) {
+            typedSheet();
+            lines = linesOf(typed);
         }
-        if (!ok)
-            std::printf("%-10s a save failed\n", name.constData());
-        bench::report(name, "save, all lines new (存檔)", first.median(), first.note(firstRef));
-        bench::report(name, "save again, all lines stored", again.median(),
-                      again.note(againRef) + (isPg() ? QStringLiteral(", naive ref %1 ms")
-                                                           .arg(againNaiveRef.median(), 0, 'f', 1)
-                                                     : QString()));
+        bench::measure(
+            target,
+            {QStringLiteral("save.new"),
+             QStringLiteral("save, all lines new (存檔)"),
+             save,
+             {},
+             [&] {
+                 typedSheet();
+                 emptyDay();
+             }},
+            [&](const bench::Figure& warm) {
+                return ratio(warm.ms,
+                             medianAfter(emptyDay,
+                                         [&] { bench::referenceInsert(selection.stores, date, lines); })) +
+                       (ok ? QString() : QStringLiteral(", A SAVE FAILED"));
+            });
+        bench::measure(target,
+                       {QStringLiteral("save.again"),
+                        QStringLiteral("save again, all lines stored"),
+                        save,
+                        {},
+                        [&] {
+                            typedSheet();
+                            emptyDay();
+                            save();
+                        }},
+                       [&](const bench::Figure& warm) {
+                           const auto stored = [&] {
+                               emptyDay();
+                               bench::referenceInsert(selection.stores, date, lines);
+                           };
+                           QString note = ratio(warm.ms, medianAfter(stored, [&] {
+                                                    bench::referenceUpdate(selection.stores, date, lines);
+                                                }));
+                           if (pg)
+                               note += QStringLiteral(", naive ref %1 ms")
+                                           .arg(medianAfter(stored,
+                                                            [&] {
+                                                                bench::referenceUpdate(selection.stores, date,
+                                                                                       lines, true);
+                                                            }),
+                                                0, 'f', 1);
+                           return note + (ok ? QString() : QStringLiteral(", A SAVE FAILED"));
+                       });
 
         // The program's own save leaves the lines the build then shows in blue.
-        DBConn().execute(cleanup);
-        fmDPX0509_WriteMATORDER(selection, sheet, date);
-        buildFigures("build with saved deliveries, data only", "build with saved deliveries to a painted grid");
+        if (!cold) {
+            emptyDay();
+            fmDPX0509_WriteMATORDER(selection, typed, date);
+        }
+        buildFigures(QStringLiteral("build.saved"), QStringLiteral("build with saved deliveries"));
 
         // Scrolling to the middle repaints only what shows.
-        const double scrolled = bench::millis([&] {
-            view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum() / 2);
-            view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum() / 2);
-            view.grab();
-        });
-        bench::report(name, "scroll to the middle and paint", scrolled);
+        bench::measure(target,
+                       {QStringLiteral("scroll"),
+                        QStringLiteral("scroll to the middle and paint"),
+                        [&] {
+                            view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum() / 2);
+                            view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum() / 2);
+                            view.grab();
+                        },
+                        {},
+                        [&] {
+                            if (!painted)
+                                buildToGrid();
+                            view.verticalScrollBar()->setValue(0);
+                            view.horizontalScrollBar()->setValue(0);
+                        }});
 
         // 依庫存分配 on the built worksheet with every material short (half its deliveries in
         // stock): figures gathered from the cells, shared, and put back as one undoable step.
         WorksheetAllocation::Stock stock;
-        for (int r = 1; r <= sheet.lastRow(); ++r) {
-            double wanted = 0;
-            for (int k = 1; k <= sheet.storeCount(); ++k)
-                wanted += std::max(0.0, sheet.number(r, WorksheetModel::sendCol(k)));
-            stock.counts[sheet.text(r, WorksheetModel::MatNameCol)].append({QDate(2000, 1, 1), std::floor(wanted / 2)});
-        }
-        Timing allocation;
         WorksheetAllocation::Report allocated;
-        for (int i = 0; i < Runs; ++i) {
-            allocation.run([&] { allocated = WorksheetAllocation::allocate(sheet, stock, QDate(2100, 1, 1), true); });
-            sheet.undo();
-        }
-        bench::report(name, "依庫存分配, every material short", allocation.median(),
-                      QStringLiteral("%1 materials short, %2 cells changed (target <= 50 ms)")
-                          .arg(allocated.shortOfStock)
-                          .arg(allocated.cells));
-        resetPeak();
-        DBConn().execute(cleanup);
+        bench::measure(
+            target,
+            {QStringLiteral("allocate"),
+             QStringLiteral("依庫存分配, every material short"),
+             [&] { allocated = WorksheetAllocation::allocate(sheet, stock, QDate(2100, 1, 1), true); },
+             {},
+             [&] {
+                 if (!painted)
+                     buildToGrid();
+                 if (!stock.counts.isEmpty())
+                     return;
+                 for (int r = 1; r <= sheet.lastRow(); ++r) {
+                     double wanted = 0;
+                     for (int k = 1; k <= sheet.storeCount(); ++k)
+                         wanted += std::max(0.0, sheet.number(r, WorksheetModel::sendCol(k)));
+                     stock.counts[sheet.text(r, WorksheetModel::MatNameCol)].append(
+                         {QDate(2000, 1, 1), std::floor(wanted / 2)});
+                 }
+             },
+             [&] { sheet.undo(); }},
+            [&](const bench::Figure&) {
+                return QStringLiteral("%1 materials short, %2 cells changed (target <= 50 ms)")
+                    .arg(allocated.shortOfStock)
+                    .arg(allocated.cells);
+            });
+        if (!cold)
+            emptyDay();
         DBConnHolder().reset();
     }
-    return 0;
+    return bench::finish();
 }
