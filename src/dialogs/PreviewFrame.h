@@ -92,6 +92,9 @@ private:
     QPushButton* m_saveXls = nullptr;
     QPushButton* m_saveXlsx = nullptr;
     QPushButton* m_saveDoc = nullptr;
+    QPushButton* m_setupPrinter = nullptr;
+    QPushButton* m_savePdf = nullptr;
+    QPushButton* m_printPage = nullptr;
     QPushButton* m_print = nullptr;
     std::function<QString()> m_pdfName;
 };
