@@ -238,10 +238,18 @@ void PreviewFrame::setExportVisible(bool visible)
     m_saveDoc->setVisible(visible);
 }
 
+void PreviewFrame::setEmptyText(const QString& text)
+{
+    m_view->setEmptyText(text);
+}
+
 void PreviewFrame::refresh()
 {
     const int n = m_canvas.pageCount();
-    m_pageLabel->setText(n == 0 ? QString() : QStringLiteral("%1 / %2").arg(m_canvas.previewPage()).arg(n));
+    m_pageLabel->setText(QStringLiteral("%1 / %2").arg(n == 0 ? 0 : m_canvas.previewPage()).arg(n));
+    // Without a page there is nothing to print or copy: the buttons say so by being off.
+    for (QPushButton* b : {m_setupPrinter, m_printPage, m_print, m_savePdf})
+        b->setEnabled(n > 0);
     if (m_canvas.zoom() != m_canvasZoom) {
         // Someone else (a report's ResetPage, the toolbar's toggle) chose the zoom.
         m_canvasZoom = m_canvas.zoom();
@@ -342,11 +350,11 @@ void PreviewFrame::cmdPrint_Click()
     ui().setBusyPointer(true);
     try {
         const auto result = m_printer.PrintDocument();
-        m_print->setEnabled(true);
+        m_print->setEnabled(m_canvas.pageCount() > 0);
         ui().setBusyPointer(false);
         reportPrint(result);
     } catch (...) {
-        m_print->setEnabled(true);
+        m_print->setEnabled(m_canvas.pageCount() > 0);
         ui().setBusyPointer(false);
         ErrLogReply(QStringLiteral("cmdPrint_Click"));
     }

@@ -34,7 +34,9 @@ public:
     void setExportVisible(bool visible);
     /** The file name proposed by "存檔PDF", without folder. */
     void setPdfName(std::function<QString()> name) { m_pdfName = std::move(name); }
-    /** The page label and the view follow the canvas. */
+    /** What the view says in place of a page while the document has none ("沒有退貨資料"). */
+    void setEmptyText(const QString& text);
+    /** The page label, the view and the print buttons follow the canvas. */
     void refresh();
     /** Tells the user that \a path was written (beside the page label) and emits fileWritten. */
     void tellWritten(const QString& path);

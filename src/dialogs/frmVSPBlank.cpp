@@ -54,6 +54,11 @@ void frmVSPBlank::Form_Load()
     }
 }
 
+void frmVSPBlank::setEmptyText(const QString& text)
+{
+    m_frame->setEmptyText(text);
+}
+
 int frmVSPBlank::showPreview()
 {
     m_frame->refresh();

@@ -21,6 +21,8 @@ public:
 
     PrintCanvas& vsp() { return m_vsp; }
     PreviewFrame& frame() { return *m_frame; }
+    /** What the window says in place of a page when the document has none. */
+    void setEmptyText(const QString& text);
     /** Shows the window modally where PreviewPlacement puts it; returns when the user leaves it. */
     int showPreview();
     void cmdExit_Click();

@@ -210,11 +210,17 @@ TEST_F(PreviewWindows, PrintingAnEmptyDocumentDoesNothing)
     frmVSPBlank w;
     w.vsp().StartDocument();
     w.vsp().EndDocument();
-    for (const char* name : {"cmdSetupPrinter", "cmdPrint", "cmdPrintPage"})
+    for (const char* name : {"cmdSetupPrinter", "cmdPrint", "cmdPrintPage", "cmdSavePdf"}) {
         button(w, name)->click();
+        // Nothing to print or copy: the buttons are off rather than silently doing nothing.
+        EXPECT_FALSE(button(w, name)->isEnabled()) << name;
+    }
     EXPECT_EQ(recording->modalShows, 0);
     EXPECT_TRUE(recording->boxes.isEmpty());
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblPage"))->text(), QStringLiteral("0 / 0"));
+    drawPages(w.vsp(), 1);
     EXPECT_TRUE(button(w, "cmdPrint")->isEnabled());
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblPage"))->text(), QStringLiteral("1 / 1"));
 }
 
 TEST_F(PreviewWindows, WithoutAPrinterPrintingSaysSoAndNothingFails)
