@@ -52,15 +52,15 @@ QString PreviewPlacement::sizeText(const QSize& size)
 
 QSize PreviewPlacement::frameAllowance() const
 {
+    // A maximised window's frame has no borders: it tells only of the title bar.
     const auto frameOf = [](const QWidget* w) {
-        return w && w->isVisible() ? w->frameGeometry().size() - w->size() : QSize();
+        return w && w->isVisible() && !w->isMaximized() ? w->frameGeometry().size() - w->size() : QSize();
     };
-    QSize frame = frameOf(&m_window);
-    if (!frame.isValid() || frame.isNull())
-        frame = frameOf(MainForm);
-    if (!frame.isValid() || frame.isNull())
-        frame = FrameGuess;
-    return frame;
+    const QSize own = frameOf(&m_window);
+    if (own.isValid() && !own.isNull())
+        return own;
+    const QSize main = frameOf(MainForm);
+    return main.isValid() ? FrameGuess.expandedTo(main) : FrameGuess;
 }
 
 void PreviewPlacement::prepare()

@@ -33,8 +33,8 @@ public:
     static QString sizeText(const QSize& size);
 
 private:
-    /** The room a window frame takes around the client area: the window's own once it has
-        been shown, else the main window's, else an allowance for a common title bar. */
+    /** The room a window frame takes around the client area: the window's own while it is
+        shown and not maximised, else an allowance for a common title bar and borders. */
     QSize frameAllowance() const;
 
     QWidget& m_window;
