@@ -18,9 +18,13 @@ function(dpx_library name)
 endfunction()
 
 # One test executable per folder under tests/: every .cpp there; GoogleTest cases are
-# registered with CTest one by one.
+# registered with CTest one by one. PLATFORM replaces the Qt platform they run on ("offscreen"),
+# e.g. to give the offscreen platform a configuration of screens.
 function(dpx_test name)
-    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "PLATFORM" "LINKS" ${ARGN})
+    if(NOT ARG_PLATFORM)
+        set(ARG_PLATFORM offscreen)
+    endif()
     file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_executable(${name} ${_sources})
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} dpx_testsupport GTest::gtest Qt6::Test)
@@ -28,5 +32,5 @@ function(dpx_test name)
     # Fixtures are found through a compiled-in path: CTest keeps only one ENVIRONMENT entry here.
     target_compile_definitions(${name} PRIVATE DPX_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
     include(GoogleTest)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${ARG_PLATFORM}")
 endfunction()

@@ -21,6 +21,8 @@ struct NoteCommand {
     QString logName;
     QString caption;
     NoteLayout layout;
+    /** Said by the preview when no store gave a page, so an empty run does not look broken. */
+    QString emptyText = QString();
 };
 
 // The margins and printer of each command, set in the order the notes have always set them.
@@ -114,6 +116,8 @@ void runNoteCommand(const NoteCommand& command, const Selection& selection, Noti
                 notifier.progress(command.caption, static_cast<int>((i + 1) * 100 / stores.size()));
             }
             vsp.EndDocument();
+            if (vsp.pageCount() == 0 && !command.emptyText.isEmpty())
+                preview->setEmptyText(command.emptyText);
         }
         preview->show();
     } catch (...) {
@@ -147,6 +151,6 @@ void fmDPX703_cmdPrintA_Click(const Selection& selection, Notifier& notifier)
 void fmDPX703_cmdPrintF_Click(const Selection& selection, Notifier& notifier)
 {
     runNoteCommand({QStringLiteral("fmDPX703_cmdPrintF_Click"), QStringLiteral("分店退貨單[M1格式]"),
-                    NoteLayout::M1Return},
+                    NoteLayout::M1Return, QStringLiteral("沒有退貨資料")},
                    selection, notifier);
 }

@@ -34,12 +34,31 @@ void placePageNumber(PrintCanvas& vsp, int page, int pages, const QString& trail
     vsp.PlaceText(QStringLiteral("頁次:") + pageOf(page, pages) + trailing);
 }
 
-QStringList noteHeading(const QString& dateLabel, const QString& date, const QString& store,
-                        const QString& matTypes)
+QString typesFitting(PrintCanvas& vsp, const QString& matTypes, const TableFormat& format, int column)
 {
-    const QString types = NoteQuery::typeHeading(matTypes);
-    return {dateLabel, date, QString(), QStringLiteral("店別:"), store, QString(), QStringLiteral("類別:"),
-            types};
+    const QString whole = NoteQuery::typeHeading(matTypes);
+    if (vsp.fitsColumn(whole, format, column))
+        return whole;
+    QStringList types;
+    for (const QString& type : whole.split(QLatin1Char(',')))
+        if (!type.trimmed().isEmpty())
+            types << type.trimmed();
+    const QString count = QStringLiteral("… (共%1類)").arg(types.size());
+    for (qsizetype shown = types.size() - 1; shown > 0; --shown) {
+        const QString text = types.first(shown).join(QLatin1Char(',')) + QLatin1Char(',') + count;
+        if (vsp.fitsColumn(text, format, column))
+            return text;
+    }
+    return count;
+}
+
+QStringList noteHeading(PrintCanvas& vsp, const QString& format, const QString& dateLabel,
+                        const QString& date, const QString& store, const QString& matTypes)
+{
+    QStringList cells{
+        dateLabel, date, QString(), QStringLiteral("店別:"), store, QString(), QStringLiteral("類別:")};
+    cells << typesFitting(vsp, matTypes, TableFormat::parse(format), static_cast<int>(cells.size()));
+    return cells;
 }
 
 void printHeading(PrintCanvas& vsp, const QString& format, const TableRows& rows)

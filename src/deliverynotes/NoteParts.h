@@ -23,9 +23,17 @@ QString pageOf(int page, int pages);
 /** "頁次:n/m" and \a trailing placed right-aligned, plain at 10 points. */
 void placePageNumber(PrintCanvas& vsp, int page, int pages, const QString& trailing);
 
-/** The heading cells of the A4 and M1 notes: \a dateLabel and the date, the store, the types. */
-QStringList noteHeading(const QString& dateLabel, const QString& date, const QString& store,
-                        const QString& matTypes);
+/**
+ * The types of \a matTypes as a heading shows them in column \a column of \a format at the
+ * canvas's font: the whole list when it fits on one line, else as many as fit, "…" and the count
+ * ("A,B,C,D,… (共8類)"). A long list is never set smaller, cut silently or wrapped onto the table.
+ */
+QString typesFitting(PrintCanvas& vsp, const QString& matTypes, const TableFormat& format, int column);
+
+/** The heading cells of the A4 and M1 notes in \a format: \a dateLabel and the date, the store,
+    the types (last, fitted to their column). */
+QStringList noteHeading(PrintCanvas& vsp, const QString& format, const QString& dateLabel,
+                        const QString& date, const QString& store, const QString& matTypes);
 
 /** \a rows as an unruled table of its own in \a format; the border stays off. */
 void printHeading(PrintCanvas& vsp, const QString& format, const TableRows& rows);

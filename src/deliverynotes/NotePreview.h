@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -19,6 +20,9 @@ public:
     virtual PrintCanvas& vsp() = 0;
     /** Shows the finished document modally; returns when the user leaves it. */
     virtual void show() = 0;
+    /** What the preview says in place of a page when the document has none; hosts that show
+        nothing ignore it. */
+    virtual void setEmptyText(const QString& text) { (void)text; }
 };
 
 using NotePreviewFactory = std::function<std::unique_ptr<NotePreview>()>;
@@ -29,12 +33,13 @@ using NotePreviewFactory = std::function<std::unique_ptr<NotePreview>()>;
  */
 NotePreviewFactory& notePreviewFactory();
 
-/** A NotePreview around a new \a Window that has vsp() and showPreview() (frmVSPBlank). */
+/** A NotePreview around a new \a Window that has vsp(), setEmptyText() and showPreview() (frmVSPBlank). */
 template <class Window> class WindowNotePreview : public NotePreview
 {
 public:
     PrintCanvas& vsp() override { return m_window->vsp(); }
     void show() override { m_window->showPreview(); }
+    void setEmptyText(const QString& text) override { m_window->setEmptyText(text); }
 
 private:
     std::unique_ptr<Window> m_window = std::make_unique<Window>();

@@ -16,7 +16,8 @@ const QString ItemFormat = QStringLiteral("<800|<1600|<3000|<800|>900|>800|>1200
 // Price and amount kept in the row but 1 twip wide: unseen on paper.
 const QString ItemFormatNoAmount = QStringLiteral("<800|<1600|<3000|<800|>1|>800|>1|<2000;");
 const QString ItemTitles = QStringLiteral("項次|料號|品名|單位|單價|數量|金額|備註;");
-const QString HeadingFormat = QStringLiteral("1400|<1500|400|>1000|^1500|2000|>800|1200;");
+// As wide as the item table, the room after the store going to the type list.
+const QString HeadingFormat = QStringLiteral("1400|<1500|400|>1000|^1500|700|>800|3800;");
 
 void printTitleBlock(PrintCanvas& vsp, const Selection& selection, const QString& date,
                      const QString& matTypes, const QString& store)
@@ -30,7 +31,8 @@ void printTitleBlock(PrintCanvas& vsp, const Selection& selection, const QString
         vsp.AddParagraph(QStringLiteral("   班別: ") + selection.shiftId);
         vsp.setTextAlign(PrintAlign::Center);
     }
-    printHeading(vsp, HeadingFormat, {noteHeading(QStringLiteral("配送日期:"), date, store, matTypes)});
+    printHeading(vsp, HeadingFormat,
+                 {noteHeading(vsp, HeadingFormat, QStringLiteral("配送日期:"), date, store, matTypes)});
     vsp.setTableBorder(TableBorder::All);
     vsp.setFontSize(12);
     vsp.setFontBold(false);

@@ -23,7 +23,9 @@ constexpr double RightColumnTop = 1376;
 constexpr double BottomMargin = 600;
 const QString ItemFormat = QStringLiteral("^500|<2400|<600|>600|<1000;");
 const QString ItemTitles = QStringLiteral("項|品名|單位|數量|備註;");
-const QString HeadingFormat = QStringLiteral(">1200|<1450|>1200|<1450|>1200|<1450|>1200|<1450;");
+// The short labels give their room to the type list.
+const QString HeadingFormat = QStringLiteral(">1200|<1450|>800|<1450|>800|<1450|>800|<2650;");
+constexpr int TypesColumn = 7;
 
 void printPageHead(PrintCanvas& vsp, const Selection& selection, const QString& date, const QString& matTypes,
                    const QString& store, int page, int pages)
@@ -36,9 +38,10 @@ void printPageHead(PrintCanvas& vsp, const Selection& selection, const QString& 
     placeTitle(vsp, QStringLiteral("配  送  單 \n"), 12);
     vsp.setFontSize(11);
     vsp.setFontBold(true);
+    const QString types = typesFitting(vsp, matTypes, TableFormat::parse(HeadingFormat), TypesColumn);
     printHeading(vsp, HeadingFormat,
                  {{QStringLiteral("配送日期:"), date, QStringLiteral("店別:"), store, QStringLiteral("班別:"),
-                   selection.shiftName, QStringLiteral("類別:"), NoteQuery::typeHeading(matTypes)}});
+                   selection.shiftName, QStringLiteral("類別:"), types}});
     // Both columns start level: the right one is placed at RightColumnTop, so the left one
     // starts there too when the head ends above it.
     if (vsp.currentY() < RightColumnTop)

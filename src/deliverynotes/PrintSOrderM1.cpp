@@ -14,7 +14,8 @@ constexpr int RowsPerPage = 10;
 const QString TitleRow = QStringLiteral("項次|  料 號|品  名|單位|單價|數量|金額|備 註;");
 const QString TitleFormat = QStringLiteral("^800|<1600|^3000|^800|>900|>800|>1200|^1700;");
 const QString BodyFormat = QStringLiteral("^800|<1600|<3000|^800|>900|>800|>1200|<1700;");
-const QString HeadingFormat = QStringLiteral("1400|<1500|100|>1000|<2400|1400|>800|1200;");
+// As wide as the item table, the room after the store going to the type list.
+const QString HeadingFormat = QStringLiteral("1400|<1500|100|>1000|<2400|400|>800|3200;");
 
 void printPageHead(PrintCanvas& vsp, const Selection& selection, const QString& date, const QString& matTypes,
                    const QString& store, bool returns, int page, int pages)
@@ -31,9 +32,10 @@ void printPageHead(PrintCanvas& vsp, const Selection& selection, const QString& 
     placePageNumber(vsp, page, pages, QStringLiteral("\r\n"));
     vsp.setFontSize(12);
     vsp.setFontBold(true);
-    printHeading(vsp, HeadingFormat,
-                 {noteHeading(returns ? QStringLiteral("退貨日期:") : QStringLiteral("配送日期:"), date,
-                              store, matTypes)});
+    printHeading(
+        vsp, HeadingFormat,
+        {noteHeading(vsp, HeadingFormat, returns ? QStringLiteral("退貨日期:") : QStringLiteral("配送日期:"),
+                     date, store, matTypes)});
     vsp.setTableBorder(TableBorder::All);
     vsp.setFontSize(12);
     vsp.setFontBold(false);

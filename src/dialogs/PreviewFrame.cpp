@@ -2,6 +2,7 @@
 
 #include "app/ErrorLog.h"
 #include "app/globals.h"
+#include "dialogs/FlowLayout.h"
 #include "dialogs/PreviewToolbar.h"
 #include "dialogs/PrintPageView.h"
 #include "platform/UiServices.h"
@@ -30,15 +31,27 @@ PreviewFrame::PreviewFrame(PrintCanvas& canvas, QWidget* parent)
     : QWidget(parent), m_canvas(canvas), m_printer(canvas)
 {
     m_toolbar = new PreviewToolbar(this);
-    auto* bar = new QHBoxLayout(m_toolbar);
-    bar->setContentsMargins(4, 4, 4, 4);
+    // The buttons go in groups that wrap as wholes: a window narrower than the row shows every
+    // button on a second row rather than off the screen, and related buttons stay together.
+    auto* flow = new FlowLayout(m_toolbar, 12);
+    flow->setContentsMargins(4, 4, 4, 4);
+    QHBoxLayout* group = nullptr;
+    auto startGroup = [&] {
+        auto* box = new QWidget(m_toolbar);
+        group = new QHBoxLayout(box);
+        group->setContentsMargins(0, 0, 0, 0);
+        group->setSpacing(4);
+        flow->addWidget(box);
+    };
     auto add = [&](const char* name, const QString& caption) {
         QPushButton* b = addButton(name, caption);
-        bar->addWidget(b);
+        group->addWidget(b);
         return b;
     };
-    connect(add("cmdSetupPrinter", QStringLiteral("指定印表機")), &QPushButton::clicked, this,
-            &PreviewFrame::cmdSetupPrinter_Click);
+    startGroup();
+    m_setupPrinter = add("cmdSetupPrinter", QStringLiteral("指定印表機"));
+    connect(m_setupPrinter, &QPushButton::clicked, this, &PreviewFrame::cmdSetupPrinter_Click);
+    startGroup();
     connect(add("cmdFirst", QStringLiteral("第一頁")), &QPushButton::clicked, this,
             &PreviewFrame::cmdFirst_Click);
     connect(add("cmdPrevious", QStringLiteral("上一頁")), &QPushButton::clicked, this,
@@ -47,33 +60,36 @@ PreviewFrame::PreviewFrame(PrintCanvas& canvas, QWidget* parent)
             &PreviewFrame::cmdNext_Click);
     connect(add("cmdLast", QStringLiteral("最後一頁")), &QPushButton::clicked, this,
             &PreviewFrame::cmdLast_Click);
+    startGroup();
     m_saveXls = add("cmdSaveXLS", QStringLiteral("存檔XLS"));
     connect(m_saveXls, &QPushButton::clicked, this, &PreviewFrame::saveXlsRequested);
     m_saveXlsx = add("cmdSaveXLSX", QStringLiteral("存檔XLSX"));
     connect(m_saveXlsx, &QPushButton::clicked, this, &PreviewFrame::saveXlsxRequested);
     m_saveDoc = add("cmdSaveDoc", QStringLiteral("存檔CSV"));
     connect(m_saveDoc, &QPushButton::clicked, this, &PreviewFrame::saveCsvRequested);
-    connect(add("cmdSavePdf", QStringLiteral("存檔PDF")), &QPushButton::clicked, this,
-            &PreviewFrame::cmdSavePdf_Click);
-    connect(add("cmdPrintPage", QStringLiteral("列印本頁")), &QPushButton::clicked, this,
-            &PreviewFrame::cmdPrintPage_Click);
+    m_savePdf = add("cmdSavePdf", QStringLiteral("存檔PDF"));
+    connect(m_savePdf, &QPushButton::clicked, this, &PreviewFrame::cmdSavePdf_Click);
+    startGroup();
+    m_printPage = add("cmdPrintPage", QStringLiteral("列印本頁"));
+    connect(m_printPage, &QPushButton::clicked, this, &PreviewFrame::cmdPrintPage_Click);
     m_print = add("cmdPrint", QStringLiteral("&P 列印"));
     connect(m_print, &QPushButton::clicked, this, &PreviewFrame::cmdPrint_Click);
     connect(add("cmdExit", QStringLiteral("離開")), &QPushButton::clicked, this,
             &PreviewFrame::exitRequested);
+    startGroup();
     m_pageLabel = new QLabel(m_toolbar);
     m_pageLabel->setObjectName(QStringLiteral("lblPage"));
+    m_pageLabel->setAlignment(Qt::AlignCenter);
     m_pageLabel->setMinimumWidth(
         m_pageLabel->fontMetrics().horizontalAdvance(QStringLiteral(" 9999 / 9999 ")));
-    bar->addSpacing(12);
-    bar->addWidget(m_pageLabel);
-    bar->addSpacing(12);
+    group->addWidget(m_pageLabel);
+    startGroup();
     connect(add("cmdZoomOut", QStringLiteral("縮小")), &QPushButton::clicked, this, &PreviewFrame::zoomOut);
     m_zoomLabel = new QLabel(m_toolbar);
     m_zoomLabel->setObjectName(QStringLiteral("lblZoom"));
     m_zoomLabel->setAlignment(Qt::AlignCenter);
     m_zoomLabel->setMinimumWidth(m_zoomLabel->fontMetrics().horizontalAdvance(QStringLiteral(" 400% ")));
-    bar->addWidget(m_zoomLabel);
+    group->addWidget(m_zoomLabel);
     connect(add("cmdZoomIn", QStringLiteral("放大")), &QPushButton::clicked, this, &PreviewFrame::zoomIn);
     connect(add("cmdFitPage", QStringLiteral("整頁")), &QPushButton::clicked, this,
             [this] { setZoom(PreviewZoom::fitPage()); });
@@ -81,11 +97,11 @@ PreviewFrame::PreviewFrame(PrintCanvas& canvas, QWidget* parent)
             [this] { setZoom(PreviewZoom::fitWidth()); });
     connect(add("cmdZoom100", QStringLiteral("100%")), &QPushButton::clicked, this,
             [this] { setZoom(PreviewZoom::percent(100)); });
+    // A long path is cut at the window's edge rather than widening it; the tip holds it whole.
     m_notice = new QLabel(m_toolbar);
     m_notice->setObjectName(QStringLiteral("lblNotice"));
-    bar->addSpacing(12);
-    bar->addWidget(m_notice);
-    bar->addStretch(1);
+    m_notice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    flow->addWidget(m_notice);
     connect(m_toolbar, &PreviewToolbar::freeAreaClicked, this, &PreviewFrame::vsFrame_Click);
 
     m_view = new PrintPageView(canvas);
@@ -207,7 +223,7 @@ bool PreviewFrame::eventFilter(QObject* watched, QEvent* event)
 
 QPushButton* PreviewFrame::addButton(const char* name, const QString& caption)
 {
-    auto* b = new QPushButton(caption, m_toolbar);
+    auto* b = new QPushButton(caption);
     b->setObjectName(QString::fromLatin1(name));
     QString tip = caption;
     b->setToolTip(tip.remove(QStringLiteral("&P ")));
@@ -222,10 +238,18 @@ void PreviewFrame::setExportVisible(bool visible)
     m_saveDoc->setVisible(visible);
 }
 
+void PreviewFrame::setEmptyText(const QString& text)
+{
+    m_view->setEmptyText(text);
+}
+
 void PreviewFrame::refresh()
 {
     const int n = m_canvas.pageCount();
-    m_pageLabel->setText(n == 0 ? QString() : QStringLiteral("%1 / %2").arg(m_canvas.previewPage()).arg(n));
+    m_pageLabel->setText(QStringLiteral("%1 / %2").arg(n == 0 ? 0 : m_canvas.previewPage()).arg(n));
+    // Without a page there is nothing to print or copy: the buttons say so by being off.
+    for (QPushButton* b : {m_setupPrinter, m_printPage, m_print, m_savePdf})
+        b->setEnabled(n > 0);
     if (m_canvas.zoom() != m_canvasZoom) {
         // Someone else (a report's ResetPage, the toolbar's toggle) chose the zoom.
         m_canvasZoom = m_canvas.zoom();
@@ -243,6 +267,7 @@ void PreviewFrame::refresh()
 void PreviewFrame::tellWritten(const QString& path)
 {
     m_notice->setText(QStringLiteral("已存檔: ") + QDir::toNativeSeparators(path));
+    m_notice->setToolTip(m_notice->text());
     emit fileWritten(path);
 }
 
@@ -330,11 +355,11 @@ void PreviewFrame::cmdPrint_Click()
     ui().setBusyPointer(true);
     try {
         const auto result = m_printer.PrintDocument();
-        m_print->setEnabled(true);
+        m_print->setEnabled(m_canvas.pageCount() > 0);
         ui().setBusyPointer(false);
         reportPrint(result);
     } catch (...) {
-        m_print->setEnabled(true);
+        m_print->setEnabled(m_canvas.pageCount() > 0);
         ui().setBusyPointer(false);
         ErrLogReply(QStringLiteral("cmdPrint_Click"));
     }

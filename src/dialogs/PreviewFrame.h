@@ -34,7 +34,9 @@ public:
     void setExportVisible(bool visible);
     /** The file name proposed by "存檔PDF", without folder. */
     void setPdfName(std::function<QString()> name) { m_pdfName = std::move(name); }
-    /** The page label and the view follow the canvas. */
+    /** What the view says in place of a page while the document has none ("沒有退貨資料"). */
+    void setEmptyText(const QString& text);
+    /** The page label, the view and the print buttons follow the canvas. */
     void refresh();
     /** Tells the user that \a path was written (beside the page label) and emits fileWritten. */
     void tellWritten(const QString& path);
@@ -92,6 +94,9 @@ private:
     QPushButton* m_saveXls = nullptr;
     QPushButton* m_saveXlsx = nullptr;
     QPushButton* m_saveDoc = nullptr;
+    QPushButton* m_setupPrinter = nullptr;
+    QPushButton* m_savePdf = nullptr;
+    QPushButton* m_printPage = nullptr;
     QPushButton* m_print = nullptr;
     std::function<QString()> m_pdfName;
 };

@@ -69,6 +69,17 @@ QRectF PrintPageView::paperRect() const
     return QRectF(QPointF(left, top), size);
 }
 
+void PrintPageView::setEmptyText(const QString& text)
+{
+    m_emptyText = text;
+    update();
+}
+
+QString PrintPageView::message() const
+{
+    return m_canvas.pageCount() == 0 ? m_emptyText : QString();
+}
+
 double PrintPageView::shownPercent() const
 {
     return pixelsPerTwip() * twips::perPixel() * 100.0;
@@ -81,8 +92,17 @@ void PrintPageView::paintEvent(QPaintEvent*)
     const QRectF paper = paperRect();
     painter.fillRect(paper.translated(4, 4), QColor(64, 64, 64));
     painter.fillRect(paper, Qt::white);
-    if (m_canvas.pageCount() == 0)
+    if (m_canvas.pageCount() == 0) {
+        const QString text = message();
+        if (!text.isEmpty()) {
+            QFont font = painter.font();
+            font.setPixelSize(qMax(12, qRound(paper.width() / 16)));
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(paper, Qt::AlignCenter | Qt::TextWordWrap, text);
+        }
         return;
+    }
     painter.translate(paper.topLeft());
     const double scale = paper.width() / pageTwips().width();
     painter.scale(scale, scale);

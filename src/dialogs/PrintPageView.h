@@ -26,6 +26,10 @@ public:
     int heightForWidth(int width) const override;
     /** Paper rectangle in widget pixels for the current zoom and size. */
     QRectF paperRect() const;
+    /** Said on the paper while the document has no page; empty: the paper stays blank. */
+    void setEmptyText(const QString& text);
+    /** What the view says instead of a page now: the empty text while there is no page, else "". */
+    QString message() const;
     /** The page's size on screen as a percentage of its printed size. */
     double shownPercent() const;
 
@@ -38,4 +42,5 @@ private:
 
     PrintCanvas& m_canvas;
     PreviewZoom m_zoom = PreviewZoom::fitPage();
+    QString m_emptyText;
 };

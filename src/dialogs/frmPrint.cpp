@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHideEvent>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -61,6 +62,11 @@ frmPrint::frmPrint() : QDialog(nullptr, Qt::Window)
             m_writtenNotice(QStringLiteral("報表已存檔: ") + QDir::toNativeSeparators(path));
     });
     resize(1000, 760);
+    // The window outlives the main window's close: what it was left as is kept before the end.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (isVisible())
+            m_placement.remember();
+    });
     Form_Load();
 }
 
@@ -79,9 +85,18 @@ void frmPrint::showPreview()
 {
     m_frame->setExportVisible(m_report.exportOffered());
     m_frame->refresh();
-    showMaximized();
+    if (!isVisible())
+        m_placement.prepare();
+    show();
     raise();
     activateWindow();
+}
+
+void frmPrint::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        m_placement.remember();
+    QDialog::hideEvent(event);
 }
 
 void frmPrint::cmdExit_Click()

@@ -6,6 +6,7 @@
 #include "ui/ModalWindows.h"
 
 #include <QCoreApplication>
+#include <QHideEvent>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -53,11 +54,23 @@ void frmVSPBlank::Form_Load()
     }
 }
 
+void frmVSPBlank::setEmptyText(const QString& text)
+{
+    m_frame->setEmptyText(text);
+}
+
 int frmVSPBlank::showPreview()
 {
     m_frame->refresh();
-    setWindowState(windowState() | Qt::WindowMaximized);
+    m_placement.prepare();
     return modals().showModal(*this);
+}
+
+void frmVSPBlank::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        m_placement.remember();
+    QDialog::hideEvent(event);
 }
 
 void frmVSPBlank::cmdExit_Click()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/PreviewPlacement.h"
 #include "print/PrintCanvas.h"
 
 #include <QDialog>
@@ -20,13 +21,19 @@ public:
 
     PrintCanvas& vsp() { return m_vsp; }
     PreviewFrame& frame() { return *m_frame; }
-    /** Shows the window maximised and modal; returns when the user leaves it. */
+    /** What the window says in place of a page when the document has none. */
+    void setEmptyText(const QString& text);
+    /** Shows the window modally where PreviewPlacement puts it; returns when the user leaves it. */
     int showPreview();
     void cmdExit_Click();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void Form_Load();
 
     PrintCanvas m_vsp;
     PreviewFrame* m_frame = nullptr;
+    PreviewPlacement m_placement{*this, QStringLiteral("NotePreview")};
 };

@@ -23,6 +23,11 @@ constexpr double CellPadY = 20;
 // font size (in half points); what still does not fit is cut at the cell's edge.
 constexpr double LeastShrink = 0.6;
 
+double cellPadX(PrintAlign align)
+{
+    return align == PrintAlign::Center ? CellPadCentred : CellPadSide;
+}
+
 /** A figure (quantity, price, amount): set as small as it takes, never cut, for a cut figure reads as another
  * one. */
 bool isFigure(const QString& text)
@@ -294,7 +299,7 @@ PrintRow PrintCanvas::layoutRow(const TableFormat& format, const QStringList& ce
         // Cells beyond the format are dropped; missing cells are empty.
         cell.text = c < cells.size() ? cells[c] : QString();
         cell.align = format.alignment(c, PrintAlign::Left);
-        cell.padX = cell.align == PrintAlign::Center ? CellPadCentred : CellPadSide;
+        cell.padX = cellPadX(cell.align);
         const double width = format.columns()[c].width;
         fitCell(cell, width - 2 * cell.padX);
         lines = qMax(lines, static_cast<int>(cell.lines.size()));
@@ -308,6 +313,15 @@ PrintRow PrintCanvas::layoutRow(const TableFormat& format, const QStringList& ce
         height = room;
     row.rect = QRectF(x - total, 0, total, height);
     return row;
+}
+
+bool PrintCanvas::fitsColumn(const QString& text, const TableFormat& format, int column)
+{
+    if (column < 0 || column >= format.columnCount())
+        return false;
+    const double room =
+        format.columns()[column].width - 2 * cellPadX(format.alignment(column, PrintAlign::Left));
+    return m_metrics.advance(m_font, PrintFontMetrics::oneLine(text)) <= room;
 }
 
 void PrintCanvas::fitCell(PrintCell& cell, double width)

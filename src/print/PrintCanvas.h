@@ -129,6 +129,9 @@ public:
     void setZoom(int zoom);
 
     const PrintDocumentModel& document() const { return m_doc; }
+    /** Whether \a text fits on one line of column \a column of \a format at the current font,
+        without being set smaller or cut. */
+    bool fitsColumn(const QString& text, const TableFormat& format, int column);
     /** Height of one text line or table text line in \a font at the current line spacing. */
     double lineHeight(const PrintFont& font);
 

@@ -149,7 +149,29 @@ struct SummaryRun {
     void addLine(const QString& label, const QString& value)
     {
         vsp.AddParagraph(label + value);
+        addExportLine(label, value);
+    }
+
+    /** \a label and \a value as a grid line only: what the pages say elsewhere, a copy must say too. */
+    void addExportLine(const QString& label, const QString& value,
+                       ExportGrid::RowKind kind = ExportGrid::RowKind::Line)
+    {
         report.AddFGLine(QStringList{label, value});
+        report.fgList().markLastRow(kind);
+    }
+
+    /** The report's title, as its pages carry it, heads the grid. */
+    void addTitle()
+    {
+        report.AddFGLine(QStringList{report.fvHeader});
+        report.fgList().markLastRow(ExportGrid::RowKind::Title);
+    }
+
+    /** The table's column titles as a grid line. */
+    void addColumnTitles()
+    {
+        report.AddFGLine(title.front());
+        report.fgList().markLastRow(ExportGrid::RowKind::ColumnTitles);
     }
 
     /** The shift line of shift mode. */
@@ -246,8 +268,7 @@ bool layOutStoreSummary(SummaryRun& run, Notifier& notifier, DbConnection& conne
     }
 
     run.startDocument(6);
-    run.report.AddFGLine(QStringList{QStringLiteral("分店配送統計表")});
-    run.report.fgList().markLastRow(ExportGrid::RowKind::Title);
+    run.addTitle();
     run.addLine(QStringLiteral("訂貨日期："), run.date);
     run.addLine(QStringLiteral("分店："), run.stores.join(QLatin1Char(',')));
     run.addShift();
@@ -256,8 +277,7 @@ bool layOutStoreSummary(SummaryRun& run, Notifier& notifier, DbConnection& conne
     const bool withPrice = n == 1;
     run.startTable(1070, withPrice);
     run.vsp.PrintTable(run.format, {}, run.title, QColor(), Shade);
-    run.report.AddFGLine(run.title.front());
-    run.report.fgList().markLastRow(ExportGrid::RowKind::ColumnTitles);
+    run.addColumnTitles();
 
     const QString types = MatTypeLiterals::requoted(selection.matTypes);
     QString typeCondition;
@@ -315,6 +335,11 @@ bool layOutCategorySummary(SummaryRun& run, Notifier& notifier, DbConnection& co
     }
 
     run.startDocument(4);
+    // The pages show the date in each type's heading and no store line; a copy read on its own
+    // needs them as the store summary's copy has them.
+    run.addTitle();
+    run.addExportLine(QStringLiteral("訂貨日期："), run.date);
+    run.addExportLine(QStringLiteral("分店："), run.stores.join(QLatin1Char(',')));
     run.addShift();
     run.startTable(1050, false);
 
@@ -341,6 +366,10 @@ bool layOutCategorySummary(SummaryRun& run, Notifier& notifier, DbConnection& co
         run.vsp.AddParagraph(QStringLiteral("類別: ") + type + QStringLiteral("  訂貨日期：") + run.date);
         run.vsp.setCurrentY(run.vsp.currentY() + 100);
         run.vsp.PrintTable(run.format, {}, run.title, QColor(), Shade);
+        // Every type's table has the same columns: the copy names them once, above the first.
+        if (t == 0)
+            run.addColumnTitles();
+        run.addExportLine(QStringLiteral("類別："), type, ExportGrid::RowKind::Title);
 
         SqlText = QStringLiteral(" SELECT MatNo , MatName  ,MatUnit ") + QStringLiteral(" From MatList ") +
                   QStringLiteral(" Where MatType = ") + QuotStr(type) + QStringLiteral(" Order by Matno");

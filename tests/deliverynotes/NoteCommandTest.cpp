@@ -5,9 +5,13 @@
 #include "db/TextComparison.h"
 #include "deliverynotes/DeliveryNotes.h"
 #include "deliverynotes/PrintSOrderLetter.h"
+#include "dialogs/PreviewFrame.h"
+#include "dialogs/PrintPageView.h"
 #include "dialogs/frmVSPBlank.h"
 #include "platform/DbConnection.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <functional>
 
 namespace
@@ -137,6 +141,40 @@ TEST_F(NoteCommandTest, EachRunShowsItsOwnBlankPreviewWindow)
     fmDPX703_cmdPrintA_Click(NotesFixture::selection({"S01"}), f.notifier);
     fmDPX703_cmdPrintD_Click(NotesFixture::selection({"S01", "S02"}), f.notifier);
     EXPECT_EQ(pages, (QList<int>{1, 2}));
+}
+
+TEST_F(NoteCommandTest, AReturnPreviewWithoutReturnsSaysSoInsteadOfABlankPage)
+{
+    f.material(QStringLiteral("M1"), QStringLiteral("料"), QStringLiteral("01"), QStringLiteral("個"), 2);
+    f.order(QStringLiteral("S01"), QStringLiteral("料"), 1); // a delivery, no return
+    notePreviewFactory() = windowNotePreview<frmVSPBlank>();
+    struct Shown {
+        int pages;
+        QString message;
+        QString counter;
+        bool printable;
+    };
+    QList<Shown> shown;
+    f.ui->onModal = [&shown](QDialog& dialog) {
+        PreviewFrame& frame = static_cast<frmVSPBlank&>(dialog).frame();
+        shown.append({frame.canvas().pageCount(), frame.pageView()->message(),
+                      frame.findChild<QLabel*>(QStringLiteral("lblPage"))->text(),
+                      frame.findChild<QPushButton*>(QStringLiteral("cmdPrint"))->isEnabled()});
+        return int(QDialog::Rejected);
+    };
+    fmDPX703_cmdPrintF_Click(NotesFixture::selection({"S01", "S02"}), f.notifier);
+    // The same stores' delivery notes have a page: nothing is said over it.
+    fmDPX703_cmdPrintA_Click(NotesFixture::selection({"S01", "S02"}), f.notifier);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].pages, 0);
+    EXPECT_EQ(shown[0].message, QStringLiteral("沒有退貨資料"));
+    EXPECT_EQ(shown[0].counter, QStringLiteral("0 / 0"));
+    EXPECT_FALSE(shown[0].printable);
+    EXPECT_EQ(shown[1].pages, 1);
+    EXPECT_TRUE(shown[1].message.isEmpty());
+    EXPECT_EQ(shown[1].counter, QStringLiteral("1 / 1"));
+    EXPECT_TRUE(shown[1].printable);
+    EXPECT_TRUE(f.notifier.messages.isEmpty());
 }
 
 // The Letter note's quantities read once per store, joined to the master on the server, or with

@@ -73,7 +73,7 @@ TEST_F(PreviewWindows, ReportWindowIsLoadedOnceWithItsButtons)
                    {"cmdPrintPage", "列印本頁"},
                    {"cmdPrint", "&P 列印"},
                    {"cmdExit", "離開"}};
-    int lastX = -1;
+    QPoint last(-1, -1);
     w.report().ResetPage(5);
     w.showPreview();
     for (const auto& b : buttons) {
@@ -81,8 +81,11 @@ TEST_F(PreviewWindows, ReportWindowIsLoadedOnceWithItsButtons)
         ASSERT_TRUE(p) << b.name;
         EXPECT_EQ(p->text(), QString::fromUtf8(b.caption));
         EXPECT_FALSE(p->toolTip().isEmpty());
-        EXPECT_GT(p->x(), lastX) << b.name; // left to right in this order
-        lastX = p->x();
+        // In this order as one reads them: left to right, on to the next row where the bar wraps.
+        const QPoint at = p->mapTo(&w, QPoint());
+        EXPECT_TRUE(at.y() > last.y() || (at.y() == last.y() && at.x() > last.x())) << b.name;
+        EXPECT_TRUE(w.rect().contains(QRect(at, p->size()))) << b.name;
+        last = at;
     }
 }
 
@@ -207,11 +210,17 @@ TEST_F(PreviewWindows, PrintingAnEmptyDocumentDoesNothing)
     frmVSPBlank w;
     w.vsp().StartDocument();
     w.vsp().EndDocument();
-    for (const char* name : {"cmdSetupPrinter", "cmdPrint", "cmdPrintPage"})
+    for (const char* name : {"cmdSetupPrinter", "cmdPrint", "cmdPrintPage", "cmdSavePdf"}) {
         button(w, name)->click();
+        // Nothing to print or copy: the buttons are off rather than silently doing nothing.
+        EXPECT_FALSE(button(w, name)->isEnabled()) << name;
+    }
     EXPECT_EQ(recording->modalShows, 0);
     EXPECT_TRUE(recording->boxes.isEmpty());
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblPage"))->text(), QStringLiteral("0 / 0"));
+    drawPages(w.vsp(), 1);
     EXPECT_TRUE(button(w, "cmdPrint")->isEnabled());
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblPage"))->text(), QStringLiteral("1 / 1"));
 }
 
 TEST_F(PreviewWindows, WithoutAPrinterPrintingSaysSoAndNothingFails)

@@ -9,6 +9,14 @@ class CategorySummary : public ReportFixture
 {
 };
 
+/** \a cells as a grid row of \a columns cells. */
+QStringList padded(QStringList cells, int columns)
+{
+    while (cells.size() < columns)
+        cells << QString();
+    return cells;
+}
+
 /** The texts of page \a i that are not page decoration. */
 QStringList bodyTexts(const PrintDocumentModel& doc, int i)
 {
@@ -48,16 +56,30 @@ TEST_P(CategorySummary, EachTypeOnItsOwnPageWithZerosForStoresWithoutDelivery)
     }
     EXPECT_EQ(doc().page(2).rows.size(), 1u);
 
-    // Only material lines reach the export grid: no headings, no title rows, no closing amount.
-    const QList<QStringList> expected{{"M001", "鮮奶", "17", "瓶", "12", "5"},
+    // The grid says what the pages say: the title, the date and stores the pages leave to their
+    // headings, the column titles once, each type's heading over its materials; no closing amount.
+    const QList<QStringList> expected{padded({"分店配送表-2021/03/05"}, 6),
+                                      padded({"訂貨日期：", "2021/03/05"}, 6),
+                                      padded({"分店：", "S01,S02"}, 6),
+                                      {"料號", "物料品稱", "總計", "單位", "S01", "S02"},
+                                      padded({"類別：", "A"}, 6),
+                                      {"M001", "鮮奶", "17", "瓶", "12", "5"},
                                       {"M002", "吐司", "0", "條", "0", "0"},
                                       {"M006", oddName(), "1", "包", "1", "0"},
-                                      {"M003", "雞蛋", "4.5", "盒", "4.5", "0"}};
+                                      padded({"類別：", "B"}, 6),
+                                      {"M003", "雞蛋", "4.5", "盒", "4.5", "0"},
+                                      padded({"類別：", "D"}, 6)};
     EXPECT_EQ(grid(), expected);
+    using Kind = ExportGrid::RowKind;
+    const QList<Kind> kinds{Kind::Title, Kind::Line,    Kind::Line,    Kind::ColumnTitles,
+                            Kind::Title, Kind::Figures, Kind::Figures, Kind::Figures,
+                            Kind::Title, Kind::Figures, Kind::Title};
+    for (int r = 0; r < kinds.size(); ++r)
+        EXPECT_EQ(m_report.fgList().rowKind(r), kinds.at(r)) << "row " << r;
     EXPECT_TRUE(m_notifier.statuses.isEmpty());
 }
 
-TEST_P(CategorySummary, SingleStoreHasNoPriceColumnsAndShiftLineLeadsTheGrid)
+TEST_P(CategorySummary, SingleStoreHasNoPriceColumnsAndTheShiftLineJoinsTheGridsHeading)
 {
     Selection s = selection({"S01"});
     s.matTypes = QStringLiteral("'B'");
@@ -66,7 +88,13 @@ TEST_P(CategorySummary, SingleStoreHasNoPriceColumnsAndShiftLineLeadsTheGrid)
     s.shiftName = QStringLiteral("早班");
     ASSERT_TRUE(printC(s));
     EXPECT_EQ(bodyTexts(doc(), 0), (QStringList{"班別：早班", "類別: B  訂貨日期：2021/03/05"}));
-    const QList<QStringList> expected{{"班別：", "早班", "", "", ""}, {"M003", "雞蛋", "100", "盒", "100"}};
+    const QList<QStringList> expected{padded({"分店配送表-2021/03/05"}, 5),
+                                      padded({"訂貨日期：", "2021/03/05"}, 5),
+                                      padded({"分店：", "S01"}, 5),
+                                      padded({"班別：", "早班"}, 5),
+                                      {"料號", "物料品稱", "總計", "單位", "S01"},
+                                      padded({"類別：", "B"}, 5),
+                                      {"M003", "雞蛋", "100", "盒", "100"}};
     EXPECT_EQ(grid(), expected);
 }
 
@@ -76,7 +104,8 @@ TEST_P(CategorySummary, ATypeWithoutMaterialsIsReportedAndTheReportGoesOn)
     ASSERT_TRUE(printC(selection({"S01", "S02"})));
     EXPECT_EQ(m_notifier.statuses, QStringList{"物料檔沒有此類別資料"});
     EXPECT_EQ(doc().pageCount(), 5); // A, B, C, D and the empty type
-    EXPECT_EQ(grid().size(), 5);
+    EXPECT_EQ(grid().size(), 4 + 5 + 5); // heading lines, a heading per type, five materials
+    EXPECT_TRUE(grid().contains(padded({"類別：", ""}, 6))) << "the empty type has its heading too";
     EXPECT_EQ(m_notifier.percents.last(), 0);
 }
 
@@ -86,7 +115,10 @@ TEST_P(CategorySummary, NoTypeGivesAnEmptyDocumentShownAtOnce)
     s.matTypes = QStringLiteral("'Z'");
     ASSERT_TRUE(printC(s));
     EXPECT_EQ(m_shows, 1);
-    EXPECT_EQ(grid().size(), 0);
+    // What was asked for, and no table: no column titles.
+    EXPECT_EQ(grid(),
+              (QList<QStringList>{padded({"分店配送表-2021/03/05"}, 5),
+                                  padded({"訂貨日期：", "2021/03/05"}, 5), padded({"分店：", "S01"}, 5)}));
     EXPECT_TRUE(m_notifier.statuses.isEmpty());
 }
 

@@ -77,7 +77,8 @@ TEST_P(OddTextSummary, EveryTextIsOneWholeCellInTheLayoutTheGridAndBothExports)
     for (const QStringList& line : lines)
         category << line.mid(0, 5);
     EXPECT_EQ(tableCells().mid(1), category);
-    EXPECT_EQ(grid(), category);
+    // Under the title, date, stores, column titles and the type's heading.
+    EXPECT_EQ(grid().mid(5), category);
 
     // What the PDF shows: the texts on one line each, separators and all.
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())

@@ -95,7 +95,8 @@ TEST_P(PreviewWindowReport, TheInstalledWindowShowsTheSummaryWithItsExportButton
     frmPrint& window = frmPrint::instance();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.report().fvHeader, QStringLiteral("分店配送表-2021/03/05"));
-    EXPECT_EQ(window.fgList().rowCount(), 5);
+    // Title, date, stores and column titles, a heading for each of the five types, five materials.
+    EXPECT_EQ(window.fgList().rowCount(), 14);
     EXPECT_FALSE(button("cmdSaveDoc")->isHidden());
     EXPECT_FALSE(button("cmdSaveXLS")->isHidden());
     window.cmdExit_Click();

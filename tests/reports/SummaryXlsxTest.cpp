@@ -104,21 +104,51 @@ TEST_P(SummaryXlsx, OneStoreAddsPriceAndAmountAsNumbers)
     EXPECT_EQ(rows.at(5), (QStringList{"M001", "鮮奶", "<n:5>", "瓶", "<n:5>", "<n:45.5>", "<n:227.5>"}));
 }
 
-TEST_P(SummaryXlsx, CategorySummaryHoldsOnlyFiguresWithZerosAsNumbers)
+TEST_P(SummaryXlsx, CategorySummaryCopiesCarryTitleDateStoresAndTypesWithZerosAsNumbers)
 {
     Selection s = selection({"S01", "S02"});
-    s.matTypes = QStringLiteral("'A'");
+    s.matTypes = QStringLiteral("'A','B'");
     ASSERT_TRUE(printC(s));
     const QJsonObject sheet = exported(QStringLiteral("category.xlsx"));
     const QList<QStringList> expected{
+        {"分店配送表-2021/03/05"},
+        {"訂貨日期：", "2021/03/05"},
+        {"分店：", "S01,S02"},
+        {"料號", "物料品稱", "總計", "單位", "S01", "S02"},
+        {"類別：", "A"},
         {"0071", "紅茶包", "<n:2.25>", "盒", "<n:0>", "<n:2.25>"},
         {"M001", "鮮奶", "<n:17>", "瓶", "<n:12>", "<n:5>"},
         {"M002", "吐司", "<n:0>", "條", "<n:0>", "<n:0>"},
         {"M006", oddName(), "<n:1>", "包", "<n:1>", "<n:0>"},
+        {"類別：", "B"},
+        {"M003", "雞蛋", "<n:4.5>", "盒", "<n:4.5>", "<n:0>"},
     };
     EXPECT_EQ(shownRows(sheet), expected);
-    EXPECT_TRUE(sheet.value("frozen").isNull()) << "no column titles in this report's grid";
-    EXPECT_TRUE(sheet.value("bold").toArray().isEmpty());
+    EXPECT_EQ(sheet.value("frozen").toString(), QStringLiteral("A5")) << "the column titles stay in view";
+    QJsonArray bold{QJsonArray{0, 0}};
+    for (int c = 0; c < 6; ++c)
+        bold.append(QJsonArray{3, c});
+    for (const int row : {4, 9})
+        bold << QJsonArray{row, 0} << QJsonArray{row, 1};
+    EXPECT_EQ(sheet.value("bold").toArray(), bold);
+
+    // The CSV copy carries the same labels, each line all its n + 4 cells.
+    const QString csv = m_inst->root() + QStringLiteral("/category.csv");
+    m_ui->saveAnswers << csv;
+    ASSERT_EQ(ReportExport::cmdSaveDoc(m_report), csv);
+    ReportExport::written(QString());
+    QString error;
+    const auto lines = readCsv(csv, &error);
+    ASSERT_TRUE(lines) << error.toStdString();
+    ASSERT_EQ(lines->size(), expected.size());
+    const QList<QStringList> labels{{"分店配送表-2021/03/05", "", "", "", "", ""},
+                                    {"訂貨日期：", "2021/03/05", "", "", "", ""},
+                                    {"分店：", "S01,S02", "", "", "", ""},
+                                    {"料號", "物料品稱", "總計", "單位", "S01", "S02"},
+                                    {"類別：", "A", "", "", "", ""}};
+    EXPECT_EQ(lines->mid(0, 5), labels);
+    EXPECT_EQ(lines->at(9), (QStringList{"類別：", "B", "", "", "", ""}));
+    EXPECT_EQ(lines->at(10), (QStringList{"M003", "雞蛋", "4.5", "盒", "4.5", "0"}));
 }
 
 TEST_P(SummaryXlsx, TargetThatCannotBeWrittenGivesTheCannotOpenDialog)
