@@ -25,8 +25,9 @@ void PlaceFormBottomRight(QWidget* window)
     if (screen.isEmpty())
         return;
     const QSize size = window->frameGeometry().size();
-    window->move(screen.width() - size.width(),
-                 screen.height() - size.height() - twips::toPixels(TaskbarTwips));
+    // From the screen's own corner, so a window on a second screen stays on it.
+    window->move(screen.x() + screen.width() - size.width(),
+                 screen.y() + screen.height() - size.height() - twips::toPixels(TaskbarTwips));
 }
 
 void CenterForm(QWidget* window)
@@ -37,6 +38,6 @@ void CenterForm(QWidget* window)
     if (screen.isEmpty())
         return;
     const QSize size = window->frameGeometry().size();
-    window->move((screen.width() - size.width()) / 2,
-                 (screen.height() - size.height() - twips::toPixels(TaskbarTwips)) / 2);
+    window->move(screen.x() + (screen.width() - size.width()) / 2,
+                 screen.y() + (screen.height() - size.height() - twips::toPixels(TaskbarTwips)) / 2);
 }
