@@ -12,9 +12,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 using namespace windowcontrols;
@@ -63,6 +65,23 @@ DeliveryWorkTab::DeliveryWorkTab(WorksheetModel& sheet, QWidget* parent) : QWidg
             [this](int index) { m_fgList->setRowFilter(static_cast<WorksheetFilter::Rows>(index)); });
     connect(m_txtFind, &QLineEdit::returnPressed, this,
             [this] { m_fgList->findMaterial(m_txtFind->text()); });
+    // Undo and redo act on the worksheet from anywhere on its tab: what the clerk takes back is
+    // an edit of the quantities, never the text of a search.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+        redoKeys << QKeySequence(Qt::CTRL | Qt::Key_Y); // as in the spreadsheet programs
+    const QList<std::pair<QList<QKeySequence>, void (WorksheetView::*)()>> steps{
+        {QKeySequence::keyBindings(QKeySequence::Undo), &WorksheetView::undo},
+        {redoKeys, &WorksheetView::redo},
+    };
+    for (const auto& [keys, step] : steps) {
+        auto* shortcut = new QShortcut(this);
+        shortcut->setKeys(keys);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, m_fgList, step);
+        m_stepKeys << keys;
+    }
+    m_txtFind->installEventFilter(this);
     connect(cmdAsOrdered, &QPushButton::clicked, this, [this] {
         emit status(QString());
         m_fgList->deliverAsOrdered();
@@ -140,6 +159,19 @@ void DeliveryWorkTab::focusFind()
 {
     m_txtFind->setFocus(Qt::ShortcutFocusReason);
     m_txtFind->selectAll();
+}
+
+bool DeliveryWorkTab::eventFilter(QObject* watched, QEvent* event)
+{
+    // The find box would take the undo and redo keys for its own text: it leaves them to the tab.
+    if (watched == m_txtFind && event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (m_stepKeys.contains(QKeySequence(key->keyCombination()))) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DeliveryWorkTab::fgList_AfterRowColChange()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QWidget>
 
 class QCheckBox;
@@ -47,6 +49,9 @@ signals:
     /** A refusal for the status panel's flash. */
     void dispElaMsg(const QString& text);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void fgList_AfterRowColChange();
     void showEditRefusal(const QString& message);
@@ -62,4 +67,5 @@ private:
     QCheckBox* m_chkUpdatePrice;
     QPushButton* m_cmdSave;
     bool m_stockCheck = false;
+    QList<QKeySequence> m_stepKeys; // undo and redo
 };

@@ -48,6 +48,8 @@ WorksheetView::WorksheetView(QWidget* parent)
                     QAbstractItemView::AnyKeyPressed);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Tab walks the fields of the tab, the worksheet one of them; the arrows and Enter walk cells.
+    setTabKeyNavigation(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
 
     hideHeadersAndBars(m_frozen);
@@ -303,6 +305,12 @@ void WorksheetView::keyPressEvent(QKeyEvent* event)
 
 void WorksheetView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    // Tab in a cell confirms it, as Enter does, and goes on to the next field of the tab.
+    if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+        return;
+    }
     QTableView::closeEditor(editor, hint);
     if (hint == QAbstractItemDelegate::SubmitModelCache)
         moveDown();

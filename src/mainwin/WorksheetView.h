@@ -13,7 +13,8 @@ class WorksheetTotals;
  * The worksheet grid fgList: a table whose first four columns (number, name, unit, total) stay
  * in place while the store columns scroll, drawn by a second view laid over the left edge that
  * shares the model and the selection, and a footer row under it with each quantity column's
- * total. Enter moves the cursor one row down in the same column, also when it confirms an edit.
+ * total. The arrows walk the cells; Enter moves the cursor one row down in the same column, also
+ * when it confirms an edit; Tab confirms an edit and leaves the grid for the next field.
  *
  * The clerk's spreadsheet keys work on the selected cells: Ctrl+C copies, Ctrl+V pastes (all
  * or nothing, by the editing rule), Delete sets delivery quantities to 0, Ctrl+Z / Ctrl+Y undo

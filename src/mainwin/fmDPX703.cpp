@@ -102,7 +102,7 @@ fmDPX703::fmDPX703(QWidget* parent)
         m_tabPage->setCurrentIndex(1);
         m_deliveryTab->focusFind();
     });
-    // The tabs turn from anywhere, the worksheet too, which keeps Tab for its cells.
+    // The tabs turn from anywhere, from inside the worksheet and its cell editor too.
     const QList<QPair<QKeySequence, int>> turns{{QKeySequence::NextChild, 1}, {QKeySequence::PreviousChild, -1}};
     for (const auto& [key, step] : turns) {
         auto* shortcut = new QShortcut(key, this);

@@ -261,7 +261,7 @@ TEST_P(Keyboard, TheDayRunsFromTheKeyboard)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
     EXPECT_EQ(tabs->currentIndex(), 1);
     EXPECT_GT(window->worksheet().lastRow(), 0);
-    // The tabs turn from inside the worksheet, which keeps Tab for its cells.
+    // The tabs turn from inside the worksheet.
     auto* sheet = child<QTableView>("fgList");
     sheet->setFocus();
     QTest::keyClick(sheet, Qt::Key_Tab, Qt::ControlModifier);

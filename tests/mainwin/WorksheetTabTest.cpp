@@ -239,6 +239,47 @@ TEST_P(WorksheetTab, SpreadsheetKeysOnTheGrid)
     EXPECT_EQ(shown, QStringList{QStringLiteral("鮮奶")});
 }
 
+TEST_P(WorksheetTab, TabLeavesTheGridArrowsAndEnterWalkItUndoWorksAllOverItsTab)
+{
+    const auto cell = [this] {
+        const QModelIndex i = view()->currentIndex();
+        return std::pair{i.row() + 1, i.column()};
+    };
+    view()->setFocus();
+    view()->setCurrentIndex(sheet().index(kMilk - 1, kS01));
+    QTest::keyClick(view(), Qt::Key_Right);
+    EXPECT_EQ(cell(), std::pair(kMilk, kS01 + 1));
+    QTest::keyClick(view(), Qt::Key_Left);
+    QTest::keyClick(view(), Qt::Key_Return);
+    EXPECT_EQ(cell(), std::pair(kMilk + 1, kS01));
+    QTest::keyClick(view(), Qt::Key_Up);
+
+    // Typed and left with Tab: the cell takes the quantity and the next field the focus.
+    QTest::keyClick(view(), Qt::Key_1); // opens the cell's editor, which takes the rest
+    QTest::keyClick(window->focusWidget(), Qt::Key_2);
+    QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(sheet().text(kMilk, kS01), QStringLiteral("12"));
+    ASSERT_NE(window->focusWidget(), view());
+    EXPECT_FALSE(view()->isAncestorOf(window->focusWidget()));
+    EXPECT_EQ(cell(), std::pair(kMilk, kS01)) << "the cursor stays where the clerk typed";
+    QTest::keyClick(window->focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(window->focusWidget(), view());
+    QTest::keyClick(view(), Qt::Key_Tab);
+    EXPECT_NE(window->focusWidget(), view());
+
+    // In the find box the keys take back the worksheet's edit, and leave the search text alone.
+    QTest::keyClick(view(), Qt::Key_F, Qt::ControlModifier);
+    auto* find = window->findChild<QLineEdit*>(QStringLiteral("txtFind"));
+    ASSERT_EQ(window->focusWidget(), find);
+    QTest::keyClicks(find, QStringLiteral("m002"));
+    QTest::keyClick(find, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(sheet().text(kMilk, kS01), QStringLiteral("30"));
+    EXPECT_EQ(find->text(), QStringLiteral("m002"));
+    QTest::keyClick(find, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(sheet().text(kMilk, kS01), QStringLiteral("12"));
+    EXPECT_EQ(window->focusWidget(), find) << "the cursor stays in the find box";
+}
+
 TEST_P(WorksheetTab, ColumnsFitTheViewTheyAreShownIn)
 {
     // Resized while the worksheet's tab is hidden, then built from the stores' tab: the columns
