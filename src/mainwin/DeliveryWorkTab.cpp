@@ -9,6 +9,7 @@
 #include "worksheet/WorksheetCommands.h"
 #include "worksheet/WorksheetModel.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using namespace windowcontrols;
 
@@ -65,6 +68,8 @@ DeliveryWorkTab::DeliveryWorkTab(WorksheetModel& sheet, QWidget* parent) : QWidg
             [this](int index) { m_fgList->setRowFilter(static_cast<WorksheetFilter::Rows>(index)); });
     connect(m_txtFind, &QLineEdit::returnPressed, this,
             [this] { m_fgList->findMaterial(m_txtFind->text()); });
+    addGridMenu(cmdAsOrdered);
+
     // Undo and redo act on the worksheet from anywhere on its tab: what the clerk takes back is
     // an edit of the quantities, never the text of a search.
     QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
@@ -147,11 +152,13 @@ void DeliveryWorkTab::showRemembered(const RememberedOptions& options)
 {
     m_chkAllocateSafety->setChecked(options.allocateDipping);
     m_fgList->setRememberedWidths(options.columnWidths);
+    m_shownWidths = options.columnWidths;
 }
 
 void DeliveryWorkTab::rememberWidths() const
 {
-    if (!m_fgList->rememberedWidths().isEmpty())
+    // Also when the clerk restored the fitted widths: the ones remembered are forgotten then.
+    if (m_fgList->rememberedWidths() != m_shownWidths)
         RememberedOptions::saveColumnWidths(m_fgList->rememberedWidths());
 }
 
@@ -159,6 +166,35 @@ void DeliveryWorkTab::focusFind()
 {
     m_txtFind->setFocus(Qt::ShortcutFocusReason);
     m_txtFind->selectAll();
+}
+
+void DeliveryWorkTab::addGridMenu(QPushButton* cmdAsOrdered)
+{
+    // The keys are named, not bound: they are the grid's and the tab's already.
+    const QList<std::pair<QString, std::function<void()>>> commands{
+        {QStringLiteral("複製\tCtrl+C"), [this] { m_fgList->copySelection(); }},
+        {QStringLiteral("貼上\tCtrl+V"), [this] { m_fgList->pasteClipboard(); }},
+        {QStringLiteral("復原\tCtrl+Z"), [this] { m_fgList->undo(); }},
+        {QStringLiteral("重做\tCtrl+Y"), [this] { m_fgList->redo(); }},
+        {QString(), {}},
+        {QStringLiteral("依訂貨量配送"), [cmdAsOrdered] { cmdAsOrdered->click(); }},
+        {QString(), {}},
+        {QStringLiteral("還原欄寬"), [this] { m_fgList->restoreColumnWidths(); }},
+    };
+    QList<QAction*> actions;
+    for (const auto& [text, command] : commands) {
+        auto* action = new QAction(text, this);
+        if (text.isEmpty())
+            action->setSeparator(true);
+        else
+            connect(action, &QAction::triggered, this, command);
+        actions << action;
+    }
+    // The frozen columns are a view of their own over the grid's left edge.
+    for (QTableView* grid : {static_cast<QTableView*>(m_fgList), m_fgList->frozenView()}) {
+        grid->addActions(actions);
+        grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
 }
 
 bool DeliveryWorkTab::eventFilter(QObject* watched, QEvent* event)

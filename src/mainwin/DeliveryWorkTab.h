@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QKeySequence>
 #include <QList>
 #include <QWidget>
@@ -53,6 +54,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /** The grid's context menu: its keys' commands, 依訂貨量配送 (\a cmdAsOrdered) and 還原欄寬. */
+    void addGridMenu(QPushButton* cmdAsOrdered);
     void fgList_AfterRowColChange();
     void showEditRefusal(const QString& message);
 
@@ -68,4 +71,5 @@ private:
     QPushButton* m_cmdSave;
     bool m_stockCheck = false;
     QList<QKeySequence> m_stepKeys; // undo and redo
+    QHash<int, int> m_shownWidths;  // the column widths remembered when the window opened
 };

@@ -54,6 +54,12 @@ WorksheetView::WorksheetView(QWidget* parent)
 
     hideHeadersAndBars(m_frozen);
     m_frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    // The frozen columns' headings lie over the table's own: they are where the clerk drags.
+    m_frozen->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    connect(m_frozen->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
+        if (!m_fitting && col < FrozenColumns)
+            setColumnWidth(col, size);
+    });
     viewport()->stackUnder(m_frozen);
 
     // The footer, and its own frozen part over its left edge, under the frozen columns.
@@ -119,36 +125,40 @@ void WorksheetView::setModel(QAbstractItemModel* model)
     updateFrozenColumns();
 }
 
+int WorksheetView::neededWidth(int col) const
+{
+    // From the header and from font metrics of a text as wide as the column's widest content,
+    // as the model describes it: no cell is formatted or measured for this.
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    int need = horizontalHeader()->sectionSizeHint(col);
+    if (const WorksheetModel* worksheet = sheet())
+        need = std::max(need,
+                        fontMetrics().horizontalAdvance(WorksheetWidthSample::of(*worksheet, col)) + margin);
+    // The footer's total is the widest number of its column, and it must be read whole too.
+    if (m_totals)
+        need = std::max(need, m_footer->fontMetrics().horizontalAdvance(m_totals->text(col)) + margin);
+    return need;
+}
+
 void WorksheetView::fitColumns()
 {
-    // Widths from the header and from font metrics of a text as wide as the column's widest
-    // content, as the model describes it: no cell is formatted or measured for this.
     const WorksheetModel* worksheet = sheet();
     const int columns = model() ? model()->columnCount() : 0;
     const QFontMetrics metrics = fontMetrics();
     const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
     // Quantities are typed into these cells: keep them wide enough to hit and to read.
     const int least = metrics.horizontalAdvance(QStringLiteral("00000.00"));
-    const QFontMetrics totalsMetrics = m_footer->fontMetrics();
     QVector<int> widths(columns);
     QVector<int> floors(columns);
     for (int col = 0; col < columns; ++col) {
-        int content = horizontalHeader()->sectionSizeHint(col);
-        if (worksheet)
-            content = std::max(content,
-                               metrics.horizontalAdvance(WorksheetWidthSample::of(*worksheet, col)) + margin);
-        // The footer's total is the widest number of its column, and it must be read whole too.
-        if (m_totals)
-            content = std::max(content, totalsMetrics.horizontalAdvance(m_totals->text(col)) + margin);
+        const int content = neededWidth(col);
         const int width = std::max(content, least);
         widths[col] = width;
         floors[col] = width;
         if (!worksheet)
             continue;
         const auto role = worksheet->columnRole(col);
-        if (m_widths.contains(int(role))) {
-            widths[col] = floors[col] = std::max(m_widths.value(int(role)), 16);
-        } else if (role == WorksheetModel::ColumnRole::MatName) {
+        if (role == WorksheetModel::ColumnRole::MatName) {
             // A long name may be cut short; its code stands beside it.
             floors[col] =
                 std::min(width, metrics.horizontalAdvance(QStringLiteral("麵麵麵麵麵麵麵麵")) + margin);
@@ -171,11 +181,28 @@ void WorksheetView::fitColumns()
         for (int col = 0; col < columns; ++col)
             widths[col] -= int(std::ceil((widths[col] - floors[col]) * share));
     }
+    // The widths the clerk chose stand over the fitted ones and take room from no other column;
+    // the worksheet scrolls instead. A delivery column still shows its quantities whole.
+    for (int col = 0; worksheet && col < columns; ++col) {
+        const auto role = worksheet->columnRole(col);
+        if (!m_widths.contains(int(role)))
+            continue;
+        widths[col] = std::max(m_widths.value(int(role)), 16);
+        if (role == WorksheetModel::ColumnRole::Delivery)
+            widths[col] = std::max(widths[col], floors[col]);
+    }
     m_fitting = true;
     for (int col = 0; col < columns; ++col)
         setColumnWidth(col, widths[col]);
     m_fitting = false;
     updateFrozenColumns();
+}
+
+void WorksheetView::restoreColumnWidths()
+{
+    m_widths.clear();
+    fitColumns();
+    emit status(QStringLiteral("已還原欄寬"));
 }
 
 void WorksheetView::updateFrozenColumns()

@@ -31,11 +31,16 @@ public:
     void setModel(QAbstractItemModel* model) override;
     WorksheetDelegate* delegate() const { return m_delegate; }
     /**
-     * Column widths fitted to the header and, by font metrics, the model's widest contents, or as
-     * the clerk left them (rememberedWidths); where they do not fit the view's width, the name and
-     * quantity columns give up room down to what keeps them readable.
+     * Column widths fitted to the header and, by font metrics, the model's widest contents; where
+     * they do not fit the view's width, the name and quantity columns give up room down to what
+     * keeps them readable. Widths the clerk chose (rememberedWidths) stand over the fitted ones,
+     * a delivery column never below neededWidth().
      */
     void fitColumns();
+    /** The least width that shows \a col's heading, widest content and total whole. */
+    int neededWidth(int col) const;
+    /** "還原欄寬": the fitted widths again, the widths the clerk chose forgotten. */
+    void restoreColumnWidths();
     /** The view that draws the frozen columns. */
     QTableView* frozenView() const { return m_frozen; }
     /** The footer row of totals. */

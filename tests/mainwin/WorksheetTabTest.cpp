@@ -11,10 +11,12 @@
 #include "platform/DbRecordSet.h"
 #include "worksheet/WorksheetModel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -46,13 +48,18 @@ protected:
         QObject::disconnect(window.get(), &fmDPX703::exitConfirmed, qApp, nullptr);
         window->show();
         window->Form_Load();
+        choose();
+        build();
+    }
+    /** S01 and S02 on the order date. */
+    void choose()
+    {
         StoreList& stores = window->storeList();
         for (int row = 0; row < stores.rows(); ++row) {
             const QString id = stores.text(row, StoreList::StoreIdCol);
             stores.setSelected(row, id == QStringLiteral("S01") || id == QStringLiteral("S02"));
         }
         window->findChild<QLineEdit*>(QStringLiteral("txtOrderDate"))->setText(QStringLiteral("2026/12/01"));
-        build();
     }
     void TearDown() override
     {
@@ -72,6 +79,12 @@ protected:
         auto rs = DBConn().openRecordSet(QStringLiteral(
             "select Qty from MATORDER where OrderNo = 'DPX' and StoreID = 'S01' and MatName = '鮮奶'"));
         return rs->eof() ? QString() : QString::number(rs->value(0).toDouble());
+    }
+    /** The cursor on the cell, and that cell alone selected. */
+    void goTo(int row, int col)
+    {
+        view()->selectionModel()->setCurrentIndex(sheet().index(row - 1, col),
+                                                  QItemSelectionModel::ClearAndSelect);
     }
     void key(QKeySequence::StandardKey standard)
     {
@@ -246,7 +259,7 @@ TEST_P(WorksheetTab, TabLeavesTheGridArrowsAndEnterWalkItUndoWorksAllOverItsTab)
         return std::pair{i.row() + 1, i.column()};
     };
     view()->setFocus();
-    view()->setCurrentIndex(sheet().index(kMilk - 1, kS01));
+    goTo(kMilk, kS01);
     QTest::keyClick(view(), Qt::Key_Right);
     EXPECT_EQ(cell(), std::pair(kMilk, kS01 + 1));
     QTest::keyClick(view(), Qt::Key_Left);
@@ -296,6 +309,86 @@ TEST_P(WorksheetTab, ColumnsFitTheViewTheyAreShownIn)
     view()->fitColumns();
     for (int col = 0; col < sheet().columnCount(); ++col)
         EXPECT_EQ(view()->columnWidth(col), built[col]) << "column " << col;
+}
+
+TEST_P(WorksheetTab, ColumnWidthsTheClerkChoseStandDeliveriesStayReadableAndRestoreForgetsThem)
+{
+    using Role = WorksheetModel::ColumnRole;
+    // Remembered from an earlier run: one drag on an ordered column.
+    RememberedOptions::saveColumnWidths({{int(Role::Ordered), 90}});
+    window->InitForm();
+    choose();
+    build();
+    QApplication::processEvents();
+    const auto widths = [this] {
+        QList<int> all;
+        for (int col = 0; col < sheet().columnCount(); ++col)
+            all << view()->columnWidth(col);
+        return all;
+    };
+    const auto readable = [this](int col) {
+        int widest = view()->fontMetrics().horizontalAdvance(sheet().text(0, col));
+        for (int row = 1; row <= sheet().lastRow(); ++row)
+            widest = std::max(widest, view()->fontMetrics().horizontalAdvance(sheet().text(row, col)));
+        return view()->columnWidth(col) >= std::max(widest, view()->neededWidth(col));
+    };
+    EXPECT_EQ(view()->columnWidth(kS01 - 1), 90);
+    EXPECT_EQ(view()->columnWidth(kS02 - 1), 90);
+    view()->restoreColumnWidths();
+    const QList<int> fitted = widths();
+    view()->setRememberedWidths({{int(Role::Ordered), 400}});
+    view()->fitColumns();
+    for (const int send : {kS01, kS02})
+        EXPECT_EQ(view()->columnWidth(send), fitted[send])
+            << "a wide ordered column takes no delivery's room";
+    view()->setRememberedWidths({{int(Role::Delivery), 10}});
+    view()->fitColumns();
+    for (const int send : {kS01, kS02})
+        EXPECT_TRUE(readable(send)) << "column " << send << ": " << view()->columnWidth(send);
+
+    // The fixed columns are dragged by their headings, which lie over the grid's left edge.
+    view()->frozenView()->horizontalHeader()->resizeSection(WorksheetModel::MatNameCol, 180);
+    EXPECT_EQ(view()->columnWidth(WorksheetModel::MatNameCol), 180);
+    EXPECT_EQ(view()->rememberedWidths().value(int(Role::MatName)), 180);
+
+    // 還原欄寬 from the grid's menu: fitted again, and nothing remembered after the exit.
+    QAction* restore = nullptr;
+    for (QAction* action : view()->actions())
+        if (action->text() == QStringLiteral("還原欄寬"))
+            restore = action;
+    ASSERT_TRUE(restore);
+    restore->trigger();
+    EXPECT_EQ(widths(), fitted);
+    EXPECT_TRUE(view()->rememberedWidths().isEmpty());
+    recorded().answers = {UiServices::Yes};
+    window->cmdExit_Click();
+    EXPECT_TRUE(RememberedOptions::load().columnWidths.isEmpty());
+}
+
+TEST_P(WorksheetTab, TheGridsMenuRunsTheTabsCommands)
+{
+    QStringList texts;
+    for (const QAction* action : view()->actions())
+        if (!action->isSeparator())
+            texts << action->text().section(QLatin1Char('\t'), 0, 0);
+    EXPECT_EQ(texts, (QStringList{"複製", "貼上", "復原", "重做", "依訂貨量配送", "還原欄寬"}));
+    EXPECT_EQ(view()->frozenView()->actions(), view()->actions()) << "the same menu over the frozen columns";
+    const auto run = [this](const QString& text) {
+        for (QAction* action : view()->actions())
+            if (action->text().startsWith(text))
+                action->trigger();
+    };
+    sheet().applyEdits({{kMilk, kS01, QStringLiteral("12")}});
+    goTo(kMilk, kS01);
+    run(QStringLiteral("依訂貨量配送"));
+    EXPECT_EQ(sheet().text(kMilk, kS01), QStringLiteral("30"));
+    run(QStringLiteral("復原"));
+    EXPECT_EQ(sheet().text(kMilk, kS01), QStringLiteral("12"));
+    run(QStringLiteral("複製"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("12\n"));
+    goTo(kMilk, kS02);
+    run(QStringLiteral("貼上"));
+    EXPECT_EQ(sheet().text(kMilk, kS02), QStringLiteral("12"));
 }
 
 TEST_P(WorksheetTab, AllocationMarksItsCellsAndLeavesHandEditsAlone)
