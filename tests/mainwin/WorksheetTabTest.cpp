@@ -423,4 +423,16 @@ TEST_P(WorksheetTab, AllocationMarksItsCellsAndLeavesHandEditsAlone)
     auto* dip = window->findChild<QCheckBox*>(QStringLiteral("chkAllocateSafety"));
     dip->click();
     EXPECT_TRUE(RememberedOptions::load().allocateDipping);
+
+    // Run again once the box is changed: the second run's figures, as if it were the first.
+    auto* allocate = window->findChild<QPushButton*>(QStringLiteral("cmdAllocate"));
+    for (const auto& [dipping, milk] : {std::pair{false, "6"}, {true, "26"}, {false, "6"}}) {
+        if (dip->isChecked() != dipping)
+            dip->click();
+        allocate->click();
+        EXPECT_EQ(sheet().text(kMilk, kS01), QString::fromLatin1(milk)) << dipping;
+        EXPECT_EQ(sheet().text(kMilk, kS02), QStringLiteral("4")) << "the hand edit stays";
+        EXPECT_TRUE(window->elaMsg().text().contains(QStringLiteral("已分配 1 項")))
+            << window->elaMsg().text().toStdString();
+    }
 }

@@ -271,11 +271,28 @@ TEST(WorksheetClerkCommands, AllocationIsOneMarkedStepAndKeepsHandEdits)
     EXPECT_TRUE(m.isAllocated(1, 5));
     EXPECT_FALSE(m.isAllocated(1, 7));
 
-    // Again with the safety stock: the allocation only ever lowers a cell, so nothing changes.
-    EXPECT_EQ(WorksheetAllocation::allocate(m, stock, QDate(2021, 3, 5), true).cells, 0);
-    EXPECT_EQ(m.text(1, 5), QStringLiteral("3"));
-    m.undo();
-    EXPECT_EQ(deliveries(m), (QStringList{"10|15|25", "4||4", "||0"})) << "the allocation is one step";
+    // Run again, each time as if it were the first: from the build, B's hand edit kept.
+    const struct {
+        bool dipping;
+        int counted;
+        QString milk; // 鮮奶's row afterwards
+        int cells;
+    } runs[] = {
+        {false, 20, "3|15|18", 0}, // the same again changes nothing
+        {true, 20, "5|15|20", 1},  // with the safety stock
+        {true, 25, "10|15|25", 1}, // enough counted: back to what the build proposed
+        {false, 20, "3|15|18", 1},
+    };
+    for (const auto& run : runs) {
+        stock.counts.insert(QStringLiteral("鮮奶"), {{QDate(2021, 3, 1), double(run.counted)}});
+        const auto again = WorksheetAllocation::allocate(m, stock, QDate(2021, 3, 5), run.dipping);
+        EXPECT_EQ(deliveries(m).first(), run.milk) << run.dipping << " " << run.counted;
+        EXPECT_EQ(again.cells, run.cells) << run.dipping << " " << run.counted;
+        EXPECT_EQ(m.text(1, 7), QStringLiteral("15"));
+    }
+    for (int step = 0; step < 4; ++step)
+        m.undo();
+    EXPECT_EQ(deliveries(m), (QStringList{"10|15|25", "4||4", "||0"})) << "each run is one step";
     EXPECT_FALSE(m.isAllocated(1, 5));
 }
 
