@@ -212,11 +212,10 @@ bool DeliveryWorkTab::eventFilter(QObject* watched, QEvent* event)
 
 void DeliveryWorkTab::fgList_AfterRowColChange()
 {
-    emit status(QString());
     const QModelIndex current = m_fgList->currentIndex();
-    if (!current.isValid())
-        return;
-    emit status(fmDPX0509_StockHint(m_sheet, current.row() + 1, current.column(), m_stockCheck));
+    emit hint(current.isValid()
+                  ? fmDPX0509_StockHint(m_sheet, current.row() + 1, current.column(), m_stockCheck)
+                  : QString());
 }
 
 void DeliveryWorkTab::showEditRefusal(const QString& message)

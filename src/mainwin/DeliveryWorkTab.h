@@ -47,6 +47,8 @@ public:
 signals:
     /** A text for the status panel, written straight ("" clears it). */
     void status(const QString& text);
+    /** The cursor cell's stock hint for the status panel, "" where it has none (StatusPanel::setHint). */
+    void hint(const QString& text);
     /** A refusal for the status panel's flash. */
     void dispElaMsg(const QString& text);
 

@@ -91,6 +91,7 @@ fmDPX703::fmDPX703(QWidget* parent)
     connect(m_deliveryTab, &DeliveryWorkTab::dispElaMsg, this, flash);
     connect(m_deliveryTab, &DeliveryWorkTab::status, this,
             [this](const QString& text) { m_notifier->setStatus(text); });
+    connect(m_deliveryTab, &DeliveryWorkTab::hint, m_elaMsg, &StatusPanel::setHint);
     connect(m_settingsTab, &SettingsTab::checkSCQtyChanged, m_deliveryTab, &DeliveryWorkTab::setStockCheck);
 
     // The summaries show on the report preview window, each note run on a new blank preview.

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -389,6 +390,31 @@ TEST_P(WorksheetTab, TheGridsMenuRunsTheTabsCommands)
     goTo(kMilk, kS02);
     run(QStringLiteral("貼上"));
     EXPECT_EQ(sheet().text(kMilk, kS02), QStringLiteral("12"));
+}
+
+TEST_P(WorksheetTab, TheLastCommandsResultStaysUntilTheNextOneHintsComeAndGoBesideIt)
+{
+    window->findChild<QLineEdit*>(QStringLiteral("txtSendFileDir"))->setText(installation->root());
+    window->findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+    window->findChild<QPushButton*>(QStringLiteral("cmdGenSendFile"))->click();
+    const QString made = window->elaMsg().text();
+    EXPECT_TRUE(made.startsWith(QStringLiteral("已產生2026/12/01的配送檔 "))) << made.toStdString();
+    EXPECT_TRUE(made.endsWith(QDir(installation->root()).filePath(QStringLiteral("MATORDER.txt"))))
+        << made.toStdString();
+
+    // The cursor's moves leave it; with the stock check on, its hints come and go beside it.
+    goTo(kMilk, kS01);
+    goTo(kMilk, kS02);
+    EXPECT_EQ(window->elaMsg().text(), made);
+    window->findChild<QCheckBox*>(QStringLiteral("chkCheckSCQty"))->click();
+    goTo(kMilk, kS01);
+    EXPECT_TRUE(window->elaMsg().text().startsWith(QStringLiteral("最後庫存數")));
+    goTo(kMilk, WorksheetModel::MatNameCol);
+    EXPECT_EQ(window->elaMsg().text(), QString()) << "no hint left behind";
+    window->findChild<QPushButton*>(QStringLiteral("cmdCheckSCQty"))->click();
+    const QString checked = window->elaMsg().text();
+    goTo(kMilk, WorksheetModel::UnitCol);
+    EXPECT_EQ(window->elaMsg().text(), checked);
 }
 
 TEST_P(WorksheetTab, AllocationMarksItsCellsAndLeavesHandEditsAlone)
