@@ -8,6 +8,7 @@
 #include "platform/UiServices.h"
 #include "worksheet/WorksheetCommands.h"
 #include "worksheet/WorksheetModel.h"
+#include "worksheet/WorksheetPalette.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -96,11 +97,17 @@ DeliveryWorkTab::DeliveryWorkTab(WorksheetModel& sheet, QWidget* parent) : QWidg
     // The editing rule's refusal stays in sight beside the grid until the next accepted edit.
     m_lblEditMsg = label(this, QStringLiteral("lblEditMsg"), QString());
     m_lblEditMsg->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
-    QLabel* lblLegend = label(
-        this, QStringLiteral("lblLegend"),
-        QStringLiteral("<span style='background:#ff0000'>&nbsp;&nbsp;&nbsp;&nbsp;</span> 庫存低於安全庫存"
-                       "&nbsp;&nbsp;<span style='background:#ff00ff'>&nbsp;&nbsp;&nbsp;&nbsp;</span> "
-                       "配送後低於安全庫存&nbsp;&nbsp;<b>粗體</b>: 已修改未存檔"));
+    // Every colour the grid shows is explained here, from the palette the grid is drawn with.
+    QStringList legend;
+    for (const WorksheetPalette::Swatch& swatch : WorksheetPalette::legend()) {
+        const QString sample =
+            swatch.text ? QStringLiteral("<span style='color:%1'><b>123</b></span>")
+                        : QStringLiteral("<span style='background:%1'>&nbsp;&nbsp;&nbsp;&nbsp;</span>");
+        legend << sample.arg(swatch.colour.name()) + QLatin1Char(' ') + swatch.meaning;
+    }
+    legend << QStringLiteral("<b>粗體</b>: 已修改未存檔");
+    QLabel* lblLegend =
+        label(this, QStringLiteral("lblLegend"), legend.join(QStringLiteral("&nbsp;&nbsp;&nbsp;")));
     auto* notes = new QHBoxLayout;
     notes->addWidget(m_lblEditMsg, 1);
     notes->addWidget(lblLegend);

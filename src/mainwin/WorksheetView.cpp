@@ -5,6 +5,7 @@
 #include "worksheet/WorksheetClipboard.h"
 #include "worksheet/WorksheetEditing.h"
 #include "worksheet/WorksheetModel.h"
+#include "worksheet/WorksheetPalette.h"
 #include "worksheet/WorksheetTotals.h"
 
 #include <QApplication>
@@ -50,6 +51,18 @@ WorksheetView::WorksheetView(QWidget* parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     // Tab walks the fields of the tab, the worksheet one of them; the arrows and Enter walk cells.
     setTabKeyNavigation(false);
+    // The grid's own colours, the same whether it has the focus or waits for a command: every
+    // pair of them reads (WorksheetPalette). The frozen columns and the footers, whose style
+    // sheets keep them from inheriting a palette, are given it too.
+    QPalette colours = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        colours.setColor(group, QPalette::Base, WorksheetPalette::Base);
+        colours.setColor(group, QPalette::Text, WorksheetPalette::Text);
+        colours.setColor(group, QPalette::Highlight, WorksheetPalette::Selection);
+        colours.setColor(group, QPalette::HighlightedText, WorksheetPalette::SelectionText);
+    }
+    for (QTableView* view : {static_cast<QTableView*>(this), m_frozen, m_footer, m_frozenFooter})
+        view->setPalette(colours);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
 
     hideHeadersAndBars(m_frozen);

@@ -10,6 +10,7 @@
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
 #include "worksheet/WorksheetModel.h"
+#include "worksheet/WorksheetPalette.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -415,6 +417,25 @@ TEST_P(WorksheetTab, TheLastCommandsResultStaysUntilTheNextOneHintsComeAndGoBesi
     const QString checked = window->elaMsg().text();
     goTo(kMilk, WorksheetModel::UnitCol);
     EXPECT_EQ(window->elaMsg().text(), checked);
+}
+
+TEST_P(WorksheetTab, TheGridIsDrawnWithItsPaletteAndTheLegendShowsEveryColourOfIt)
+{
+    const QPalette& colours = view()->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        EXPECT_EQ(colours.color(group, QPalette::Base), WorksheetPalette::Base) << group;
+        EXPECT_EQ(colours.color(group, QPalette::Text), WorksheetPalette::Text) << group;
+        EXPECT_EQ(colours.color(group, QPalette::Highlight), WorksheetPalette::Selection) << group;
+        EXPECT_EQ(colours.color(group, QPalette::HighlightedText), WorksheetPalette::SelectionText) << group;
+    }
+    EXPECT_EQ(view()->frozenView()->palette().color(QPalette::Highlight), WorksheetPalette::Selection);
+    const QString legend = window->findChild<QLabel*>(QStringLiteral("lblLegend"))->text();
+    for (const WorksheetPalette::Pair& pair : WorksheetPalette::pairs())
+        for (const QColor& colour : {pair.fore, pair.back})
+            if (colour != WorksheetPalette::Base && colour != WorksheetPalette::Text)
+                EXPECT_TRUE(legend.contains(colour.name())) << colour.name().toStdString();
+    for (const WorksheetPalette::Swatch& swatch : WorksheetPalette::legend())
+        EXPECT_TRUE(legend.contains(swatch.meaning)) << swatch.meaning.toStdString();
 }
 
 TEST_P(WorksheetTab, AllocationMarksItsCellsAndLeavesHandEditsAlone)
