@@ -61,6 +61,7 @@ DeliveryWorkTab::DeliveryWorkTab(WorksheetModel& sheet, QWidget* parent) : QWidg
         m_fgList->refilter();
     });
     connect(m_fgList, &WorksheetView::status, this, &DeliveryWorkTab::status);
+    connect(m_fgList, &WorksheetView::inputRefused, this, &DeliveryWorkTab::showEditRefusal);
     connect(m_fgList, &WorksheetView::pasteRefused, this, [](const QString& message) {
         ui().messageBox(message, QString::fromUtf16(app::Title), UiServices::Icon::Exclamation,
                         UiServices::OkOnly);

@@ -325,6 +325,16 @@ void WorksheetView::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
+    // Typing on a cell that takes no input would search the column for the letter: say why instead.
+    const QModelIndex current = currentIndex();
+    const bool typing = !event->text().isEmpty() && event->text().at(0).isPrint() &&
+                        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (state() != EditingState && typing && current.isValid() &&
+        !(model()->flags(current) & Qt::ItemIsEditable)) {
+        emit inputRefused(QStringLiteral("只有配送欄可以輸入"));
+        event->accept();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

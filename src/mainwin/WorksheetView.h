@@ -69,6 +69,8 @@ public:
 signals:
     /** A command's outcome for the status panel. */
     void status(const QString& text);
+    /** The clerk typed on a cell that takes no input; \a message says which cells do. */
+    void inputRefused(const QString& message);
     /** A paste was refused: \a message names every refused cell; nothing was pasted. */
     void pasteRefused(const QString& message);
 

@@ -283,6 +283,16 @@ TEST_P(WorksheetTab, TabLeavesTheGridArrowsAndEnterWalkItUndoWorksAllOverItsTab)
     QTest::keyClick(view(), Qt::Key_Tab);
     EXPECT_NE(window->focusWidget(), view());
 
+    // Typed on an ordered quantity: nothing changes, and the clerk hears and reads why.
+    view()->setFocus();
+    goTo(kMilk, kS01 - 1);
+    const int beeps = recorded().beeps;
+    QTest::keyClick(view(), Qt::Key_5);
+    EXPECT_EQ(sheet().text(kMilk, kS01 - 1), QStringLiteral("30"));
+    EXPECT_EQ(window->elaMsg().text(), QStringLiteral("只有配送欄可以輸入"));
+    EXPECT_GT(recorded().beeps, beeps);
+    EXPECT_EQ(cell(), std::pair(kMilk, kS01 - 1)) << "no search for what was typed";
+
     // In the find box the keys take back the worksheet's edit, and leave the search text alone.
     QTest::keyClick(view(), Qt::Key_F, Qt::ControlModifier);
     auto* find = window->findChild<QLineEdit*>(QStringLiteral("txtFind"));
