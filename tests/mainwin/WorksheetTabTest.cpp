@@ -283,6 +283,23 @@ TEST_P(WorksheetTab, TabLeavesTheGridArrowsAndEnterWalkItUndoWorksAllOverItsTab)
     QTest::keyClick(view(), Qt::Key_Tab);
     EXPECT_NE(window->focusWidget(), view());
 
+    // In a cell being typed into, the keys take back the typing; Shift+Tab confirms and goes back.
+    goTo(kMilk, kS02);
+    view()->setFocus();
+    QTest::keyClick(view(), Qt::Key_7);
+    auto* editor = qobject_cast<QLineEdit*>(window->focusWidget());
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), QStringLiteral("10"));
+    EXPECT_EQ(sheet().text(kMilk, kS01), QStringLiteral("12")) << "the worksheet's step is not taken back";
+    editor->setText(QStringLiteral("8"));
+    QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(sheet().text(kMilk, kS02), QStringLiteral("8"));
+    EXPECT_FALSE(view()->isAncestorOf(window->focusWidget()));
+    EXPECT_NE(window->focusWidget(), view());
+    key(QKeySequence::Undo);
+    EXPECT_EQ(sheet().text(kMilk, kS02), QStringLiteral("10"));
+
     // Typed on an ordered quantity: nothing changes, and the clerk hears and reads why.
     view()->setFocus();
     goTo(kMilk, kS01 - 1);
