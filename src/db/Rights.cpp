@@ -10,7 +10,6 @@
 #include "platform/ConnectionString.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
-#include "platform/UiServices.h"
 
 #include <QObject>
 #include <QVariant>
@@ -51,10 +50,10 @@ bool SetRight(const QString& programName, QString& reason, QObject* window)
 
         std::unique_ptr<DbConnection> menu;
         if (!ConnectADO(MenuConnStr, menu)) {
-            LastMsg = IDMSG(QStringLiteral("Connect_IDMENU_Fail")) + QStringLiteral("\r\n") +
-                      ConnectionString::masked(MenuConnStr);
-            ui().messageBox(LastMsg, QString::fromUtf16(app::Title), UiServices::Icon::Critical,
-                            UiServices::OkOnly);
+            // A reason like the others: start-up shows it once, with the program's end.
+            reason = IDMSG(QStringLiteral("Connect_IDMENU_Fail"));
+            if (!MenuConnStr.isEmpty())
+                reason += QStringLiteral("\r\n") + ConnectionString::masked(MenuConnStr);
             return false;
         }
         // The menu database may be of another kind than the main one.

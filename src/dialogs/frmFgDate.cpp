@@ -8,6 +8,7 @@
 #include "ui/ModalWindows.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -222,6 +223,38 @@ bool frmFgDate::eventFilter(QObject* watched, QEvent* event)
             imgNext_Click();
             return true;
         }
+        // The arrows walk the days, over the ends of a week and of a month, as on a calendar.
+        static const QHash<int, int> days{
+            {Qt::Key_Left, -1}, {Qt::Key_Right, 1}, {Qt::Key_Up, -7}, {Qt::Key_Down, 7}};
+        if (days.contains(key)) {
+            stepDays(days.value(key));
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void frmFgDate::stepDays(int days)
+{
+    try {
+        // From the day the cursor is on; from the date shown when it is on no day.
+        const QTableWidgetItem* item = m_fgCal->currentItem();
+        QDate day = QDate::fromString(
+            MonthGrid::pick(m_gridTag, m_fgCal->currentRow(), item ? item->text() : QString()), DateForm);
+        if (!day.isValid())
+            day = QDate::fromString(m_lblDate->text(), DateForm);
+        if (!day.isValid())
+            return;
+        const QDate next = day.addDays(days);
+        if (next.toString(QStringLiteral("yyyy/MM")) != m_gridTag) {
+            DoCalendar(next);
+            return;
+        }
+        // Within the month the date shown follows the cursor, so PgUp and PgDn step from there.
+        const MonthGrid month(next);
+        m_fgCal->setCurrentCell(month.markedRow(), month.markedColumn());
+        m_lblDate->setText(next.toString(DateForm));
+    } catch (...) {
+        ErrLog(QStringLiteral("fgCal_KeyDown"));
+    }
 }

@@ -14,8 +14,8 @@ class QToolButton;
 
 /**
  * The calendar date picker "選取日期": one month of days, arrows (and PgUp/PgDn) for the months
- * before and after, a day picked by a click or Enter, Esc to leave. Keep one instance: it
- * remembers the month it showed.
+ * before and after, the arrow keys from day to day, a day picked by a click or Enter, Esc to leave. Keep one
+ * instance: it remembers the month it showed.
  */
 class frmFgDate : public QDialog
 {
@@ -65,6 +65,8 @@ protected:
 
 private:
     void stepMonth(int months, const QString& procedure);
+    /** Moves the cursor \a days from its day, to the month of the new day when it lies outside. */
+    void stepDays(int days);
 
     QLabel* m_label1;
     QToolButton* m_imgPrev;

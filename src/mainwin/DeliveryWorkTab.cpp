@@ -8,14 +8,20 @@
 #include "platform/UiServices.h"
 #include "worksheet/WorksheetCommands.h"
 #include "worksheet/WorksheetModel.h"
+#include "worksheet/WorksheetPalette.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using namespace windowcontrols;
 
@@ -55,6 +61,7 @@ DeliveryWorkTab::DeliveryWorkTab(WorksheetModel& sheet, QWidget* parent) : QWidg
         m_fgList->refilter();
     });
     connect(m_fgList, &WorksheetView::status, this, &DeliveryWorkTab::status);
+    connect(m_fgList, &WorksheetView::inputRefused, this, &DeliveryWorkTab::showEditRefusal);
     connect(m_fgList, &WorksheetView::pasteRefused, this, [](const QString& message) {
         ui().messageBox(message, QString::fromUtf16(app::Title), UiServices::Icon::Exclamation,
                         UiServices::OkOnly);
@@ -63,6 +70,25 @@ DeliveryWorkTab::DeliveryWorkTab(WorksheetModel& sheet, QWidget* parent) : QWidg
             [this](int index) { m_fgList->setRowFilter(static_cast<WorksheetFilter::Rows>(index)); });
     connect(m_txtFind, &QLineEdit::returnPressed, this,
             [this] { m_fgList->findMaterial(m_txtFind->text()); });
+    addGridMenu(cmdAsOrdered);
+
+    // Undo and redo act on the worksheet from anywhere on its tab: what the clerk takes back is
+    // an edit of the quantities, never the text of a search.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+        redoKeys << QKeySequence(Qt::CTRL | Qt::Key_Y); // as in the spreadsheet programs
+    const QList<std::pair<QList<QKeySequence>, void (WorksheetView::*)()>> steps{
+        {QKeySequence::keyBindings(QKeySequence::Undo), &WorksheetView::undo},
+        {redoKeys, &WorksheetView::redo},
+    };
+    for (const auto& [keys, step] : steps) {
+        auto* shortcut = new QShortcut(this);
+        shortcut->setKeys(keys);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, m_fgList, step);
+        m_stepKeys << keys;
+    }
+    m_txtFind->installEventFilter(this);
     connect(cmdAsOrdered, &QPushButton::clicked, this, [this] {
         emit status(QString());
         m_fgList->deliverAsOrdered();
@@ -72,11 +98,17 @@ DeliveryWorkTab::DeliveryWorkTab(WorksheetModel& sheet, QWidget* parent) : QWidg
     // The editing rule's refusal stays in sight beside the grid until the next accepted edit.
     m_lblEditMsg = label(this, QStringLiteral("lblEditMsg"), QString());
     m_lblEditMsg->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
-    QLabel* lblLegend = label(
-        this, QStringLiteral("lblLegend"),
-        QStringLiteral("<span style='background:#ff0000'>&nbsp;&nbsp;&nbsp;&nbsp;</span> 庫存低於安全庫存"
-                       "&nbsp;&nbsp;<span style='background:#ff00ff'>&nbsp;&nbsp;&nbsp;&nbsp;</span> "
-                       "配送後低於安全庫存&nbsp;&nbsp;<b>粗體</b>: 已修改未存檔"));
+    // Every colour the grid shows is explained here, from the palette the grid is drawn with.
+    QStringList legend;
+    for (const WorksheetPalette::Swatch& swatch : WorksheetPalette::legend()) {
+        const QString sample =
+            swatch.text ? QStringLiteral("<span style='color:%1'><b>123</b></span>")
+                        : QStringLiteral("<span style='background:%1'>&nbsp;&nbsp;&nbsp;&nbsp;</span>");
+        legend << sample.arg(swatch.colour.name()) + QLatin1Char(' ') + swatch.meaning;
+    }
+    legend << QStringLiteral("<b>粗體</b>: 已修改未存檔");
+    QLabel* lblLegend =
+        label(this, QStringLiteral("lblLegend"), legend.join(QStringLiteral("&nbsp;&nbsp;&nbsp;")));
     auto* notes = new QHBoxLayout;
     notes->addWidget(m_lblEditMsg, 1);
     notes->addWidget(lblLegend);
@@ -128,11 +160,13 @@ void DeliveryWorkTab::showRemembered(const RememberedOptions& options)
 {
     m_chkAllocateSafety->setChecked(options.allocateDipping);
     m_fgList->setRememberedWidths(options.columnWidths);
+    m_shownWidths = options.columnWidths;
 }
 
 void DeliveryWorkTab::rememberWidths() const
 {
-    if (!m_fgList->rememberedWidths().isEmpty())
+    // Also when the clerk restored the fitted widths: the ones remembered are forgotten then.
+    if (m_fgList->rememberedWidths() != m_shownWidths)
         RememberedOptions::saveColumnWidths(m_fgList->rememberedWidths());
 }
 
@@ -142,13 +176,54 @@ void DeliveryWorkTab::focusFind()
     m_txtFind->selectAll();
 }
 
+void DeliveryWorkTab::addGridMenu(QPushButton* cmdAsOrdered)
+{
+    // The keys are named, not bound: they are the grid's and the tab's already.
+    const QList<std::pair<QString, std::function<void()>>> commands{
+        {QStringLiteral("複製\tCtrl+C"), [this] { m_fgList->copySelection(); }},
+        {QStringLiteral("貼上\tCtrl+V"), [this] { m_fgList->pasteClipboard(); }},
+        {QStringLiteral("復原\tCtrl+Z"), [this] { m_fgList->undo(); }},
+        {QStringLiteral("重做\tCtrl+Y"), [this] { m_fgList->redo(); }},
+        {QString(), {}},
+        {QStringLiteral("依訂貨量配送"), [cmdAsOrdered] { cmdAsOrdered->click(); }},
+        {QString(), {}},
+        {QStringLiteral("還原欄寬"), [this] { m_fgList->restoreColumnWidths(); }},
+    };
+    QList<QAction*> actions;
+    for (const auto& [text, command] : commands) {
+        auto* action = new QAction(text, this);
+        if (text.isEmpty())
+            action->setSeparator(true);
+        else
+            connect(action, &QAction::triggered, this, command);
+        actions << action;
+    }
+    // The frozen columns are a view of their own over the grid's left edge.
+    for (QTableView* grid : {static_cast<QTableView*>(m_fgList), m_fgList->frozenView()}) {
+        grid->addActions(actions);
+        grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
+}
+
+bool DeliveryWorkTab::eventFilter(QObject* watched, QEvent* event)
+{
+    // The find box would take the undo and redo keys for its own text: it leaves them to the tab.
+    if (watched == m_txtFind && event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (m_stepKeys.contains(QKeySequence(key->keyCombination()))) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void DeliveryWorkTab::fgList_AfterRowColChange()
 {
-    emit status(QString());
     const QModelIndex current = m_fgList->currentIndex();
-    if (!current.isValid())
-        return;
-    emit status(fmDPX0509_StockHint(m_sheet, current.row() + 1, current.column(), m_stockCheck));
+    emit hint(current.isValid()
+                  ? fmDPX0509_StockHint(m_sheet, current.row() + 1, current.column(), m_stockCheck)
+                  : QString());
 }
 
 void DeliveryWorkTab::showEditRefusal(const QString& message)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QHash>
+#include <QKeySequence>
+#include <QList>
 #include <QWidget>
 
 class QCheckBox;
@@ -44,10 +47,17 @@ public:
 signals:
     /** A text for the status panel, written straight ("" clears it). */
     void status(const QString& text);
+    /** The cursor cell's stock hint for the status panel, "" where it has none (StatusPanel::setHint). */
+    void hint(const QString& text);
     /** A refusal for the status panel's flash. */
     void dispElaMsg(const QString& text);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    /** The grid's context menu: its keys' commands, 依訂貨量配送 (\a cmdAsOrdered) and 還原欄寬. */
+    void addGridMenu(QPushButton* cmdAsOrdered);
     void fgList_AfterRowColChange();
     void showEditRefusal(const QString& message);
 
@@ -62,4 +72,6 @@ private:
     QCheckBox* m_chkUpdatePrice;
     QPushButton* m_cmdSave;
     bool m_stockCheck = false;
+    QList<QKeySequence> m_stepKeys; // undo and redo
+    QHash<int, int> m_shownWidths;  // the column widths remembered when the window opened
 };

@@ -30,7 +30,7 @@
 
 using namespace windowcontrols;
 
-SelectionPanel::SelectionPanel(const StoreList& stores, QWidget* parent) : QWidget(parent), m_stores(stores)
+SelectionPanel::SelectionPanel(StoreList& stores, QWidget* parent) : QWidget(parent), m_stores(stores)
 {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(8, 0, 0, 0);
@@ -109,6 +109,8 @@ SelectionPanel::SelectionPanel(const StoreList& stores, QWidget* parent) : QWidg
 
     for (QCheckBox* box : {m_chkSelectAll, m_chkPrintOrderNoAmt})
         connect(box, &QCheckBox::clicked, this, [this, box] { checkBox_Click(box); });
+    // The list shows the stores the commands will take.
+    connect(m_chkSelectAll, &QCheckBox::toggled, &m_stores, &StoreList::setAllChosen);
 }
 
 SelectionPanel::~SelectionPanel() = default;

@@ -26,7 +26,7 @@ class SelectionPanel : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SelectionPanel(const StoreList& stores, QWidget* parent = nullptr);
+    explicit SelectionPanel(StoreList& stores, QWidget* parent = nullptr);
     ~SelectionPanel() override;
 
     /** What the panel shows, with the stores it takes from the list, as the commands take it;
@@ -71,7 +71,7 @@ private:
     bool openPicker(QObject* watched);
     void checkBox_Click(QCheckBox* box);
 
-    const StoreList& m_stores;
+    StoreList& m_stores; // shows 選擇所有分店
     QCheckBox* m_chkSelectAll;
     QLineEdit* m_txtOrderDate;
     QLabel* m_lblShift;

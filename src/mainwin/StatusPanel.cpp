@@ -12,11 +12,20 @@ StatusPanel::StatusPanel(QWidget* parent) : QFrame(parent)
 
 void StatusPanel::setText(const QString& text)
 {
+    m_hint = false;
     if (m_text == text)
         return;
     m_text = text;
     setToolTip(text);
     update();
+}
+
+void StatusPanel::setHint(const QString& hint)
+{
+    if (hint.isEmpty() && !m_hint)
+        return;
+    setText(hint);
+    m_hint = !hint.isEmpty();
 }
 
 void StatusPanel::setFlood(int percent)

@@ -62,8 +62,19 @@ bool StoreList::isHeading(int row) const
     return tag(row) == kArea;
 }
 
+void StoreList::setAllChosen(bool all)
+{
+    if (m_allChosen == all)
+        return;
+    m_allChosen = all;
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, 0), index(rows() - 1, ColumnCount - 1));
+}
+
 void StoreList::toggle(int row)
 {
+    if (m_allChosen)
+        return;
     if (row >= 0 && row < rows())
         setSelected(row, !m_rows[row].selected);
 }
@@ -109,6 +120,7 @@ QVariant StoreList::data(const QModelIndex& index, int role) const
         return {};
     const Row& row = m_rows[index.row()];
     const bool heading = row.tag == kArea;
+    const bool shownSelected = !heading && (row.selected || m_allChosen);
     switch (role) {
     case Qt::DisplayRole:
         // Stores under a zone heading are indented so the grouping reads at a glance.
@@ -118,8 +130,10 @@ QVariant StoreList::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
         return row.cells[index.column()];
     case Qt::ToolTipRole:
-        return heading ? QVariant()
-                       : QVariant(row.cells[CompNoCol] + QLatin1Char(' ') + row.cells[StoreNameCol]);
+        if (heading)
+            return {};
+        return row.cells[CompNoCol] + QLatin1Char(' ') + row.cells[StoreNameCol] +
+               (m_allChosen ? QStringLiteral("\n已勾選「選擇所有分店」: 每家分店都配送") : QString());
     case Qt::FontRole:
         if (heading) {
             QFont bold;
@@ -130,11 +144,11 @@ QVariant StoreList::data(const QModelIndex& index, int role) const
     case Qt::BackgroundRole:
         if (heading)
             return QBrush(QColor(0xD8, 0xD8, 0xD8));
-        if (row.selected)
+        if (shownSelected)
             return QBrush(QColor(0x00, 0x00, 0x80));
         return {};
     case Qt::ForegroundRole:
-        if (row.selected && !heading)
+        if (shownSelected)
             return QBrush(Qt::white);
         return {};
     case Qt::TextAlignmentRole:

@@ -35,6 +35,11 @@ public:
     QString tag(int row) const;
     bool isHeading(int row) const;
 
+    /** 選擇所有分店: every store row is shown selected, as every store is taken, and clicks
+        change nothing until it is off again; the stores picked by hand come back then. */
+    void setAllChosen(bool all);
+    bool allChosen() const { return m_allChosen; }
+
     /** A click on \a row: a store row changes its selection, a heading row stays as it is. */
     void toggle(int row);
     void setSelected(int row, bool selected);
@@ -61,4 +66,5 @@ private:
 
     QVector<Row> m_rows;
     bool m_outline = false;
+    bool m_allChosen = false;
 };

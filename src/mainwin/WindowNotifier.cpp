@@ -13,6 +13,10 @@ WindowNotifier::WindowNotifier(QWidget& window, StatusPanel& panel) : m_window(w
 
 void WindowNotifier::showMsg(const QString& text)
 {
+    // The message window closes by itself; what it said stays in the panel until the next command.
+    QString line = text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    m_panel.setText(line);
     frmMsg window(&m_window);
     window.ShowMsg(text);
 }

@@ -5,6 +5,7 @@
 #include "worksheet/WorksheetClipboard.h"
 #include "worksheet/WorksheetEditing.h"
 #include "worksheet/WorksheetModel.h"
+#include "worksheet/WorksheetPalette.h"
 #include "worksheet/WorksheetTotals.h"
 
 #include <QApplication>
@@ -48,10 +49,30 @@ WorksheetView::WorksheetView(QWidget* parent)
                     QAbstractItemView::AnyKeyPressed);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Tab walks the fields of the tab, the worksheet one of them; the arrows and Enter walk cells.
+    setTabKeyNavigation(false);
+    // The grid's own colours, the same whether it has the focus or waits for a command: every
+    // pair of them reads (WorksheetPalette). The frozen columns and the footers, whose style
+    // sheets keep them from inheriting a palette, are given it too.
+    QPalette colours = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        colours.setColor(group, QPalette::Base, WorksheetPalette::Base);
+        colours.setColor(group, QPalette::Text, WorksheetPalette::Text);
+        colours.setColor(group, QPalette::Highlight, WorksheetPalette::Selection);
+        colours.setColor(group, QPalette::HighlightedText, WorksheetPalette::SelectionText);
+    }
+    for (QTableView* view : {static_cast<QTableView*>(this), m_frozen, m_footer, m_frozenFooter})
+        view->setPalette(colours);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
 
     hideHeadersAndBars(m_frozen);
     m_frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    // The frozen columns' headings lie over the table's own: they are where the clerk drags.
+    m_frozen->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    connect(m_frozen->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
+        if (!m_fitting && col < FrozenColumns)
+            setColumnWidth(col, size);
+    });
     viewport()->stackUnder(m_frozen);
 
     // The footer, and its own frozen part over its left edge, under the frozen columns.
@@ -117,36 +138,40 @@ void WorksheetView::setModel(QAbstractItemModel* model)
     updateFrozenColumns();
 }
 
+int WorksheetView::neededWidth(int col) const
+{
+    // From the header and from font metrics of a text as wide as the column's widest content,
+    // as the model describes it: no cell is formatted or measured for this.
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    int need = horizontalHeader()->sectionSizeHint(col);
+    if (const WorksheetModel* worksheet = sheet())
+        need = std::max(need,
+                        fontMetrics().horizontalAdvance(WorksheetWidthSample::of(*worksheet, col)) + margin);
+    // The footer's total is the widest number of its column, and it must be read whole too.
+    if (m_totals)
+        need = std::max(need, m_footer->fontMetrics().horizontalAdvance(m_totals->text(col)) + margin);
+    return need;
+}
+
 void WorksheetView::fitColumns()
 {
-    // Widths from the header and from font metrics of a text as wide as the column's widest
-    // content, as the model describes it: no cell is formatted or measured for this.
     const WorksheetModel* worksheet = sheet();
     const int columns = model() ? model()->columnCount() : 0;
     const QFontMetrics metrics = fontMetrics();
     const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
     // Quantities are typed into these cells: keep them wide enough to hit and to read.
     const int least = metrics.horizontalAdvance(QStringLiteral("00000.00"));
-    const QFontMetrics totalsMetrics = m_footer->fontMetrics();
     QVector<int> widths(columns);
     QVector<int> floors(columns);
     for (int col = 0; col < columns; ++col) {
-        int content = horizontalHeader()->sectionSizeHint(col);
-        if (worksheet)
-            content = std::max(content,
-                               metrics.horizontalAdvance(WorksheetWidthSample::of(*worksheet, col)) + margin);
-        // The footer's total is the widest number of its column, and it must be read whole too.
-        if (m_totals)
-            content = std::max(content, totalsMetrics.horizontalAdvance(m_totals->text(col)) + margin);
+        const int content = neededWidth(col);
         const int width = std::max(content, least);
         widths[col] = width;
         floors[col] = width;
         if (!worksheet)
             continue;
         const auto role = worksheet->columnRole(col);
-        if (m_widths.contains(int(role))) {
-            widths[col] = floors[col] = std::max(m_widths.value(int(role)), 16);
-        } else if (role == WorksheetModel::ColumnRole::MatName) {
+        if (role == WorksheetModel::ColumnRole::MatName) {
             // A long name may be cut short; its code stands beside it.
             floors[col] =
                 std::min(width, metrics.horizontalAdvance(QStringLiteral("麵麵麵麵麵麵麵麵")) + margin);
@@ -169,11 +194,28 @@ void WorksheetView::fitColumns()
         for (int col = 0; col < columns; ++col)
             widths[col] -= int(std::ceil((widths[col] - floors[col]) * share));
     }
+    // The widths the clerk chose stand over the fitted ones and take room from no other column;
+    // the worksheet scrolls instead. A delivery column still shows its quantities whole.
+    for (int col = 0; worksheet && col < columns; ++col) {
+        const auto role = worksheet->columnRole(col);
+        if (!m_widths.contains(int(role)))
+            continue;
+        widths[col] = std::max(m_widths.value(int(role)), 16);
+        if (role == WorksheetModel::ColumnRole::Delivery)
+            widths[col] = std::max(widths[col], floors[col]);
+    }
     m_fitting = true;
     for (int col = 0; col < columns; ++col)
         setColumnWidth(col, widths[col]);
     m_fitting = false;
     updateFrozenColumns();
+}
+
+void WorksheetView::restoreColumnWidths()
+{
+    m_widths.clear();
+    fitColumns();
+    emit status(QStringLiteral("已還原欄寬"));
 }
 
 void WorksheetView::updateFrozenColumns()
@@ -283,6 +325,16 @@ void WorksheetView::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
+    // Typing on a cell that takes no input would search the column for the letter: say why instead.
+    const QModelIndex current = currentIndex();
+    const bool typing = !event->text().isEmpty() && event->text().at(0).isPrint() &&
+                        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (state() != EditingState && typing && current.isValid() &&
+        !(model()->flags(current) & Qt::ItemIsEditable)) {
+        emit inputRefused(QStringLiteral("只有配送欄可以輸入"));
+        event->accept();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -303,6 +355,12 @@ void WorksheetView::keyPressEvent(QKeyEvent* event)
 
 void WorksheetView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    // Tab in a cell confirms it, as Enter does, and goes on to the next field of the tab.
+    if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+        return;
+    }
     QTableView::closeEditor(editor, hint);
     if (hint == QAbstractItemDelegate::SubmitModelCache)
         moveDown();

@@ -13,7 +13,8 @@ class WorksheetTotals;
  * The worksheet grid fgList: a table whose first four columns (number, name, unit, total) stay
  * in place while the store columns scroll, drawn by a second view laid over the left edge that
  * shares the model and the selection, and a footer row under it with each quantity column's
- * total. Enter moves the cursor one row down in the same column, also when it confirms an edit.
+ * total. The arrows walk the cells; Enter moves the cursor one row down in the same column, also
+ * when it confirms an edit; Tab confirms an edit and leaves the grid for the next field.
  *
  * The clerk's spreadsheet keys work on the selected cells: Ctrl+C copies, Ctrl+V pastes (all
  * or nothing, by the editing rule), Delete sets delivery quantities to 0, Ctrl+Z / Ctrl+Y undo
@@ -30,11 +31,16 @@ public:
     void setModel(QAbstractItemModel* model) override;
     WorksheetDelegate* delegate() const { return m_delegate; }
     /**
-     * Column widths fitted to the header and, by font metrics, the model's widest contents, or as
-     * the clerk left them (rememberedWidths); where they do not fit the view's width, the name and
-     * quantity columns give up room down to what keeps them readable.
+     * Column widths fitted to the header and, by font metrics, the model's widest contents; where
+     * they do not fit the view's width, the name and quantity columns give up room down to what
+     * keeps them readable. Widths the clerk chose (rememberedWidths) stand over the fitted ones,
+     * a delivery column never below neededWidth().
      */
     void fitColumns();
+    /** The least width that shows \a col's heading, widest content and total whole. */
+    int neededWidth(int col) const;
+    /** "還原欄寬": the fitted widths again, the widths the clerk chose forgotten. */
+    void restoreColumnWidths();
     /** The view that draws the frozen columns. */
     QTableView* frozenView() const { return m_frozen; }
     /** The footer row of totals. */
@@ -63,6 +69,8 @@ public:
 signals:
     /** A command's outcome for the status panel. */
     void status(const QString& text);
+    /** The clerk typed on a cell that takes no input; \a message says which cells do. */
+    void inputRefused(const QString& message);
     /** A paste was refused: \a message names every refused cell; nothing was pasted. */
     void pasteRefused(const QString& message);
 

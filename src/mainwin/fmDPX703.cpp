@@ -91,6 +91,7 @@ fmDPX703::fmDPX703(QWidget* parent)
     connect(m_deliveryTab, &DeliveryWorkTab::dispElaMsg, this, flash);
     connect(m_deliveryTab, &DeliveryWorkTab::status, this,
             [this](const QString& text) { m_notifier->setStatus(text); });
+    connect(m_deliveryTab, &DeliveryWorkTab::hint, m_elaMsg, &StatusPanel::setHint);
     connect(m_settingsTab, &SettingsTab::checkSCQtyChanged, m_deliveryTab, &DeliveryWorkTab::setStockCheck);
 
     // The summaries show on the report preview window, each note run on a new blank preview.
@@ -102,7 +103,7 @@ fmDPX703::fmDPX703(QWidget* parent)
         m_tabPage->setCurrentIndex(1);
         m_deliveryTab->focusFind();
     });
-    // The tabs turn from anywhere, the worksheet too, which keeps Tab for its cells.
+    // The tabs turn from anywhere, from inside the worksheet and its cell editor too.
     const QList<QPair<QKeySequence, int>> turns{{QKeySequence::NextChild, 1}, {QKeySequence::PreviousChild, -1}};
     for (const auto& [key, step] : turns) {
         auto* shortcut = new QShortcut(key, this);

@@ -109,9 +109,12 @@ void DbConnection::open()
     }
     m_db.setConnectOptions(options.join(QLatin1Char(';')));
     if (!m_db.open()) {
-        const Failure failure = failureOf(m_db.lastError());
+        const Failure driver = failureOf(m_db.lastError());
         m_db.close();
-        throw failure;
+        // The drivers say it in English ("QODBC: Unable to connect"); the error log is read by
+        // the clerks too, so the record says it in their words beside the driver's detail.
+        throw Failure(driver.number(), QStringLiteral("無法連線到資料庫: ") + driver.message(),
+                      driver.nativeCode());
     }
     try {
         afterOpen();

@@ -6,6 +6,33 @@
 #include <QTranslator>
 #include <memory>
 
+namespace
+{
+/**
+ * Qt 6 moved the names of file kinds ("Folder", "Drive", …) from the file dialog to the icon
+ * provider, where the zh_TW catalogue has no words for them yet: they are asked of the
+ * dialog's words in the catalogue.
+ */
+class MovedTexts : public QTranslator
+{
+public:
+    MovedTexts(const QTranslator& catalogue, QObject* parent) : QTranslator(parent), m_catalogue(catalogue) {}
+
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return QString();
+        const QString text = m_catalogue.translate("QFileDialog", sourceText, disambiguation, n);
+        return text.isEmpty() ? m_catalogue.translate("QFileDialog", sourceText, nullptr, n) : text;
+    }
+
+private:
+    const QTranslator& m_catalogue;
+};
+} // namespace
+
 bool installQtTranslations()
 {
     QCoreApplication* app = QCoreApplication::instance();
@@ -21,7 +48,12 @@ bool installQtTranslations()
         if (!translator->load(taiwan, QString::fromLatin1(catalogue), QStringLiteral("_"), folder))
             continue;
         translator->setParent(app);
-        return QCoreApplication::installTranslator(translator.release());
+        QTranslator& loaded = *translator;
+        if (!QCoreApplication::installTranslator(translator.release()))
+            return false;
+        auto moved = std::make_unique<MovedTexts>(loaded, app);
+        QCoreApplication::installTranslator(moved.release());
+        return true;
     }
     return false;
 }

@@ -1,5 +1,7 @@
 #include "ui/QtUiServices.h"
 
+#include "platform/FileDialogModel.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -108,6 +110,7 @@ QString QtUiServices::saveFileName(const QString& caption, const QString& propos
                                    const QString& defaultSuffix)
 {
     QFileDialog dialog(QApplication::activeWindow(), caption, proposedPath, filter);
+    dialog.setProxyModel(new FileDialogModel(&dialog));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);
@@ -121,5 +124,11 @@ QString QtUiServices::existingFolder(const QString& caption, const QString& star
     // A start folder that does not exist would be offered as a name to choose; home is a real place.
     const QFileInfo start(startFolder);
     const QString folder = start.exists() && start.isDir() ? startFolder : QDir::homePath();
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, folder);
+    QFileDialog dialog(QApplication::activeWindow(), caption, folder);
+    dialog.setProxyModel(new FileDialogModel(&dialog));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }

@@ -10,6 +10,8 @@
 #include "platform/DbRecordSet.h"
 #include "worksheet/WorksheetModel.h"
 
+#include <algorithm>
+
 WorksheetAllocation::Stock WorksheetAllocation::readStock(DbConnection& connection)
 {
     const TextComparison texts = DatabaseBehaviour::of(connection).texts();
@@ -44,6 +46,9 @@ WorksheetAllocation::Report WorksheetAllocation::allocate(WorksheetModel& sheet,
     const int stores = sheet.storeCount();
     QVector<StockAllocation::Material> materials;
     materials.reserve(sheet.lastRow());
+    // A run starts again from the build: what an earlier run left in its cells is its own figure
+    // for other stock or another box, never a hand edit to keep.
+    QList<WorksheetModel::CellText> restored;
     for (int r = 1; r <= sheet.lastRow(); ++r) {
         const QString name = sheet.text(r, WorksheetModel::MatNameCol);
         StockAllocation::Material material;
@@ -54,10 +59,14 @@ WorksheetAllocation::Report WorksheetAllocation::allocate(WorksheetModel& sheet,
         for (int k = 1; k <= stores; ++k) {
             const int send = WorksheetModel::sendCol(k);
             const WorksheetModel::Origin origin = sheet.origin(r, send);
-            // A cell the allocation itself changed is still the build's to share again.
-            const bool byHand = sheet.isEdited(r, send) && !sheet.isAllocated(r, send);
-            material.cells.append({sheet.number(r, WorksheetModel::qtyCol(k)), sheet.number(r, send),
-                                   origin.builtEmpty ? 0 : origin.built, byHand});
+            const double built = origin.builtEmpty ? 0 : origin.built;
+            const bool allocated = sheet.isAllocated(r, send);
+            const bool byHand = sheet.isEdited(r, send) && !allocated;
+            if (allocated)
+                restored.append(
+                    {r, send, QString(), origin.builtEmpty ? std::nullopt : std::optional(built)});
+            material.cells.append({sheet.number(r, WorksheetModel::qtyCol(k)),
+                                   allocated ? built : sheet.number(r, send), built, byHand});
         }
         materials.append(std::move(material));
     }
@@ -65,13 +74,25 @@ WorksheetAllocation::Report WorksheetAllocation::allocate(WorksheetModel& sheet,
     options.allowDipping = allowDipping;
     const StockAllocation::Outcome outcome = StockAllocation::allocate(materials, options);
 
-    QList<WorksheetModel::CellText> edits;
+    // The cells this run shares, and those an earlier run shared that it leaves as built.
+    QHash<qint64, WorksheetModel::CellText> edits;
+    const auto at = [](int row, int col) { return qint64(row) << 32 | quint32(col); };
+    for (const WorksheetModel::CellText& cell : restored)
+        edits.insert(at(cell.row, cell.col), cell);
     for (qsizetype m = 0; m < outcome.deliveries.size(); ++m)
         for (qsizetype k = 0; k < outcome.deliveries.at(m).size(); ++k)
-            if (const std::optional<double>& qty = outcome.deliveries.at(m).at(k))
-                edits.append({int(m) + 1, WorksheetModel::sendCol(int(k) + 1), QString(), *qty});
+            if (const std::optional<double>& qty = outcome.deliveries.at(m).at(k)) {
+                const int row = int(m) + 1;
+                const int col = WorksheetModel::sendCol(int(k) + 1);
+                edits.insert(at(row, col), {row, col, QString(), *qty});
+            }
+    QList<WorksheetModel::CellText> ordered = edits.values();
+    std::sort(ordered.begin(), ordered.end(),
+              [](const auto& a, const auto& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
+    const QList<WorksheetModel::Change> changes =
+        sheet.applyEdits(ordered, WorksheetModel::EditSource::Allocation);
     Report report;
-    report.cells = static_cast<int>(sheet.applyEdits(edits, WorksheetModel::EditSource::Allocation).size());
+    report.cells = static_cast<int>(changes.size());
     report.allocated = outcome.allocated;
     report.shortOfStock = outcome.shortOfStock;
     return report;
@@ -79,7 +100,7 @@ WorksheetAllocation::Report WorksheetAllocation::allocate(WorksheetModel& sheet,
 
 QString WorksheetAllocation::reportText(const Report& report)
 {
-    return QStringLiteral("依庫存分配: 庫存不足 %1 項物料, 已分配 %2 項 (%3 格), 尚未存檔")
+    return QStringLiteral("依庫存分配: 庫存不足 %1 項物料, 已分配 %2 項 (%3 格改變), 尚未存檔")
         .arg(report.shortOfStock)
         .arg(report.allocated)
         .arg(report.cells);

@@ -15,7 +15,9 @@ class WorksheetModel;
 /**
  * "依庫存分配" on the worksheet: the stock figures of every material are read in two queries, the
  * delivery cells handed to StockAllocation, and the cells it changes put back as one step of the
- * allocation (undoable, marked until saved). Cells the clerk edited by hand keep their values.
+ * allocation (undoable, marked until saved). Cells the clerk edited by hand keep their values;
+ * the cells an earlier run shared are shared again from what the build put there, so a run after
+ * another with other stock or 可動用安全庫存 changed gives what it would have given first.
  */
 class WorksheetAllocation
 {
@@ -30,7 +32,7 @@ public:
     };
 
     struct Report {
-        int allocated = 0;    // materials of which a cell changed
+        int allocated = 0;    // materials whose cells the allocation cut below the build
         int shortOfStock = 0; // materials short of stock
         int cells = 0;        // delivery cells changed
     };

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -53,18 +55,44 @@ QString WorksheetClipboard::copyText(const WorksheetModel& sheet, const QList<in
 
 QList<QStringList> WorksheetClipboard::parse(const QString& text, QString* problem)
 {
+    // The spreadsheet programs put a block of several columns on the clipboard with tabs.
     if (text.contains(QLatin1Char('\t')))
         return DelimitedText::split(text, QLatin1Char('\t'));
-    for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
-        if (groupedNumber().match(normalized(line)).hasMatch()) {
-            if (problem)
-                *problem =
-                    QStringLiteral("「%1」分不出是一個有千分位的數字還是以逗號分開的幾格, 請去掉千分位再貼上")
-                        .arg(line.trimmed());
-            return {};
-        }
+    // Without a tab the block is one column. A comma outside quotes would make a line a cell
+    // holding a comma or several cells, and which one the clerk meant only the clerk knows.
+    const QList<QStringList> lines = DelimitedText::split(text, QLatin1Char(','));
+    for (const QStringList& line : lines) {
+        if (line.size() < 2)
+            continue;
+        if (problem)
+            *problem =
+                QStringLiteral("「%1」可以是一格, 也可以是以逗號分開的 %2 格, 未貼上任何資料。"
+                               "請從試算表複製 (各格以 Tab 分開), 或把有千分位的數字放在引號內 (\"1,234\")")
+                    .arg(line.join(QLatin1Char(',')).trimmed())
+                    .arg(line.size());
+        return {};
     }
-    return DelimitedText::split(text, QLatin1Char(','));
+    return lines;
+}
+
+QString WorksheetClipboard::guessRefusal(const QString& cell)
+{
+    const QString text = normalized(cell);
+    static const QRegularExpression spacedDigits(QStringLiteral(R"(\d\s+\d)"));
+    static const QRegularExpression bracketed(QStringLiteral(R"(^\(\s*[\d.,]+\s*\)$)"));
+    static const QRegularExpression minusAfter(QStringLiteral(R"(^[\d.,]+\s*-$)"));
+    // The accounting forms of a negative number, which the clerk may or may not have meant as one.
+    if (bracketed.match(text).hasMatch())
+        return QStringLiteral("括號中的數字不當作負數, 負數請寫成 -%1")
+            .arg(text.mid(1, text.size() - 2).trimmed());
+    if (minusAfter.match(text).hasMatch())
+        return QStringLiteral("負號要寫在數字前面 (-%1)").arg(text.chopped(1).trimmed());
+    // A comma left over did not group by three.
+    if (text.contains(QLatin1Char(',')))
+        return QStringLiteral("逗號不在千分位上, 分不出是一個數字還是幾個");
+    if (spacedDigits.match(text).hasMatch())
+        return QStringLiteral("數字中間有空白, 分不出是一個數字還是幾個");
+    return QString();
 }
 
 QString WorksheetClipboard::normalized(const QString& cell)
@@ -122,20 +150,21 @@ WorksheetClipboard::Check WorksheetClipboard::check(const WorksheetModel& sheet,
     for (const WorksheetModel::CellText& target : targets) {
         const QString text = normalized(target.text);
         const QString name = sheet.cellName(target.row, target.col);
+        const QString pasted = QStringLiteral(" (貼上「%1」)").arg(target.text);
         if (!sheet.isEditable(target.col)) {
             if (!sameValue(sheet, target.row, target.col, text))
-                result.refusals << name +
-                                       QStringLiteral(": 只有配送欄可以輸入 (貼上「%1」)").arg(target.text);
+                result.refusals << name + QStringLiteral(": 只有配送欄可以輸入") + pasted;
             continue;
         }
         // An empty cell pasted over an empty cell changes nothing; over a quantity it would empty
         // a cell, which the editing rule does not allow.
         if (text.isEmpty() && sheet.isEmpty(target.row, target.col))
             continue;
-        const QString refusal = WorksheetEditRules::refusal(target.col, text);
+        QString refusal = guessRefusal(target.text);
+        if (refusal.isEmpty())
+            refusal = WorksheetEditRules::refusal(target.col, text);
         if (!refusal.isEmpty()) {
-            result.refusals << name + QStringLiteral(": ") + refusal +
-                                   QStringLiteral(" (貼上「%1」)").arg(target.text);
+            result.refusals << name + QStringLiteral(": ") + refusal + pasted;
             continue;
         }
         if (sheet.text(target.row, target.col) != text)
@@ -159,6 +188,12 @@ WorksheetClipboard::Pasted WorksheetClipboard::paste(WorksheetModel& sheet, cons
     if (targets.isEmpty()) {
         if (pasted.problem.isEmpty())
             pasted.problem = QStringLiteral("剪貼簿沒有可貼上的資料");
+        return pasted;
+    }
+    if (std::none_of(targets.begin(), targets.end(),
+                     [&sheet](const WorksheetModel::CellText& t) { return sheet.isEditable(t.col); })) {
+        pasted.problem = QStringLiteral(
+            "只有配送欄可以輸入, 貼上的位置沒有配送欄: 未貼上任何資料, 請把游標移到配送欄再貼上");
         return pasted;
     }
     const Check checked = check(sheet, targets);

@@ -20,12 +20,16 @@ public:
     static QString copyText(const WorksheetModel& sheet, const QList<int>& rows, const QList<int>& cols);
 
     /**
-     * A block of cells from clipboard text: tab-separated lines, or comma-separated lines when the
-     * text holds no tab; a quoted cell may hold separators and line ends. The last line end ends
-     * the block. Empty when the text is ambiguous (\a problem then says why): a line without tabs
-     * that reads as one number with thousands separators ("1,234") could as well be two cells.
+     * A block of cells from clipboard text: tab-separated lines (a quoted cell may hold tabs and
+     * line ends), or, without a tab, one column of lines. The last line end ends the block. Empty
+     * when a line without tabs holds a comma outside quotes (\a problem then says why): it could
+     * be one cell ("1,234") or several, so nothing is guessed.
      */
     static QList<QStringList> parse(const QString& text, QString* problem = nullptr);
+
+    /** Why a pasted cell that looks like a number in a form of its own ("1 234", "(12)", "12-",
+        "1,2") is not taken for one; "" for any other cell. */
+    static QString guessRefusal(const QString& cell);
 
     /** A pasted cell as the worksheet takes it: blanks trimmed, full-width digits and signs as ASCII,
         thousands separators dropped where they group by three ("1,234.5" -> "1234.5"). */
@@ -48,7 +52,8 @@ public:
     };
     /**
      * Pastes \a text with its first cell at \a firstCol of the first of \a rows (the worksheet rows
-     * shown from the cursor's down): all of it as one step, or nothing, with every refused cell named.
+     * shown from the cursor's down): all of it as one step, or nothing, with every refused cell named;
+     * a block that covers no delivery cell is refused whole.
      */
     static Pasted paste(WorksheetModel& sheet, const QString& text, const QList<int>& rows, int firstCol);
 

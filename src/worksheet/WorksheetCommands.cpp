@@ -24,8 +24,12 @@ bool checkDateAndShift(const Selection& selection, Notifier& notifier, QString& 
 {
     date = DBDateSave(selection.orderDate);
     if (date.isEmpty()) {
-        notifier.showMsg(QStringLiteral("請輸入訂貨日期"));
-        notifier.dispElaMsg(QStringLiteral("請輸入訂貨日期"));
+        // A date typed wrong is named: the clerk sees a date in the field and must know it is that one.
+        const QString typed = selection.orderDate.trimmed();
+        const QString message = typed.isEmpty() ? QStringLiteral("請輸入訂貨日期")
+                                                : QStringLiteral("訂貨日期「%1」不正確").arg(typed);
+        notifier.showMsg(message);
+        notifier.dispElaMsg(message);
         return false;
     }
     if (selection.shiftMode() && selection.shiftId.isEmpty()) {

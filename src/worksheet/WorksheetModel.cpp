@@ -10,12 +10,6 @@
 #include <memory>
 #include <stdexcept>
 
-const QColor WorksheetModel::PriceBack = QColor(255, 255, 0);
-const QColor WorksheetModel::SavedFore = QColor(0, 0, 255);
-const QColor WorksheetModel::OrderedBack = QColor(224, 224, 224);
-const QColor WorksheetModel::ShortBack = QColor(255, 0, 0);
-const QColor WorksheetModel::ShortAfterBack = QColor(255, 0, 255);
-
 WorksheetModel::Build::Build(WorksheetModel& model) : m_model(model), m_outer(model.m_building == 0)
 {
     ++m_model.m_building;

@@ -2,6 +2,7 @@
 
 #include "worksheet/WorksheetBaseline.h"
 #include "worksheet/WorksheetCells.h"
+#include "worksheet/WorksheetPalette.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -35,11 +36,11 @@ public:
     static constexpr int UnitCol = WorksheetCells::UnitCol;
     static constexpr int TotalCol = WorksheetCells::TotalCol;
 
-    static const QColor PriceBack;  // yellow price column
-    static const QColor SavedFore;  // saved delivery quantities
-    static const QColor OrderedBack; // ordered-quantity columns, read-only
-    static const QColor ShortBack;  // below safety stock
-    static const QColor ShortAfterBack; // below safety stock once delivered
+    static constexpr QColor PriceBack = WorksheetPalette::Price;
+    static constexpr QColor SavedFore = WorksheetPalette::Saved;
+    static constexpr QColor OrderedBack = WorksheetPalette::Ordered;
+    static constexpr QColor ShortBack = WorksheetPalette::Short;
+    static constexpr QColor ShortAfterBack = WorksheetPalette::ShortAfter;
 
     using Origin = WorksheetBaseline::Origin;
     using CellRef = WorksheetCells::CellRef;

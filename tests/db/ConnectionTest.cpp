@@ -60,6 +60,8 @@ TEST(Connection, RefusingServerRetriesThreeTimesAndNeverShowsThePassword)
     EXPECT_TRUE(trace.contains("=> Retry count = 1\r\n") && trace.contains("=> Retry count = 3\r\n"));
     EXPECT_EQ(env.errorRecords(), 1);
     EXPECT_TRUE(env.errorLog().contains("處理程序: (ConnectADO:" + Refusing + ";Password=****;)"));
+    EXPECT_TRUE(env.errorLog().contains("無法連線到資料庫: QPSQL: Unable to connect"))
+        << env.errorLog().toStdString();
     ASSERT_EQ(env.ui().boxes.size(), 1);
     EXPECT_EQ(env.ui().boxes[0].text, "連線失敗!\r\n" + Refusing + ";Password=****;\r\n");
     EXPECT_FALSE(env.errorLog().contains("s3cret"));

@@ -122,12 +122,9 @@ TEST_P(RightsTest, HandOverIsClearedSoASecondStartIsRefused)
         EXPECT_EQ(handOverValue(key), "") << key.toStdString();
     EXPECT_EQ(handOverValue(handover::ApIdKey), "DPX");
 
-    EXPECT_FALSE(SetRight("DPX703", LastMsg, nullptr));
-    const QString expected = IDMSG("Connect_IDMENU_Fail") + "\r\n";
-    EXPECT_EQ(LastMsg, expected);
-    ASSERT_EQ(env->ui().boxes.size(), 1);
-    EXPECT_EQ(env->ui().boxes[0].text, expected);
-    EXPECT_EQ(env->ui().boxes[0].icon, UiServices::Icon::Critical);
+    EXPECT_FALSE(SetRight("DPX703", reason, nullptr));
+    EXPECT_EQ(reason, IDMSG("Connect_IDMENU_Fail"));
+    EXPECT_TRUE(env->ui().boxes.isEmpty()) << "start-up shows the reason";
 }
 
 TEST_P(RightsTest, StartUpShowsTheRefusalWithProgStopRun)
@@ -135,7 +132,6 @@ TEST_P(RightsTest, StartUpShowsTheRefusalWithProgStopRun)
     if (GetParam() != Backend::SQLite)
         GTEST_SKIP() << "start-up's refusal box does not depend on the menu database's kind";
     menu->fillMenu("u1", "G1", "DPX", "DPX703", "Y");
-    handOver(menu->connectionString(), "G1", "stranger");
     QWidget window;
     StartupStages stages;
     stages.createMainWindow = [&window]() -> QObject* { return &window; };
@@ -143,10 +139,24 @@ TEST_P(RightsTest, StartUpShowsTheRefusalWithProgStopRun)
         return SetRight(program, reason, form);
     };
     stages.localMsg = [](const QString& id) { return LocalMsg(id); };
-    SingleInstance instance(QStringLiteral("rights-test-%1").arg(QCoreApplication::applicationPid()),
-                            env->installation().root());
-    EXPECT_EQ(Main(stages, instance), StartupResult::Refused);
-    ASSERT_EQ(env->ui().boxes.size(), 1);
-    EXPECT_EQ(env->ui().boxes[0].text, "找不到使用者資料, 請洽系統管理人員!\r\n程式停止執行!");
-    EXPECT_EQ(env->ui().boxes[0].title, "總部配送作業");
+    // Signed in as no user of the menu's, and started without the menu at all: one box each.
+    const struct {
+        const char* user; // nullptr: no hand-over
+        const char* box;
+    } cases[] = {
+        {"stranger", "找不到使用者資料, 請洽系統管理人員!\r\n程式停止執行!"},
+        {nullptr, "無法連線到主選單資料庫, 請由主選單啟動本程式!\r\n程式停止執行!"},
+    };
+    for (const auto& c : cases) {
+        env->ui().boxes.clear();
+        if (c.user)
+            handOver(menu->connectionString(), "G1", QString::fromUtf8(c.user));
+        SingleInstance instance(QStringLiteral("rights-test-%1").arg(QCoreApplication::applicationPid()),
+                                env->installation().root());
+        EXPECT_EQ(Main(stages, instance), StartupResult::Refused) << c.box;
+        ASSERT_EQ(env->ui().boxes.size(), 1) << c.box;
+        EXPECT_EQ(env->ui().boxes[0].text, QString::fromUtf8(c.box));
+        EXPECT_EQ(env->ui().boxes[0].title, "總部配送作業");
+        EXPECT_EQ(env->ui().boxes[0].icon, UiServices::Icon::Critical);
+    }
 }

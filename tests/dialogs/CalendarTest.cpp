@@ -122,6 +122,33 @@ TEST(FrmFgDate, ArrowsStepFromTheShownDate)
     EXPECT_EQ(calendar.gridTag(), QStringLiteral("2020/12"));
 }
 
+TEST(FrmFgDate, TheArrowKeysWalkTheDaysOverWeeksAndMonths)
+{
+    const struct {
+        QDate from;
+        Qt::Key key;
+        QDate to;
+    } cases[] = {
+        {QDate(2021, 3, 7), Qt::Key_Left, QDate(2021, 3, 6)},   // a Sunday, to the Saturday before
+        {QDate(2021, 3, 6), Qt::Key_Right, QDate(2021, 3, 7)},  // a Saturday, to the Sunday after
+        {QDate(2021, 3, 1), Qt::Key_Left, QDate(2021, 2, 28)},  // into the month before
+        {QDate(2021, 3, 31), Qt::Key_Right, QDate(2021, 4, 1)}, // into the month after
+        {QDate(2021, 3, 3), Qt::Key_Up, QDate(2021, 2, 24)},
+        {QDate(2021, 3, 30), Qt::Key_Down, QDate(2021, 4, 6)},
+        {QDate(2021, 3, 10), Qt::Key_Down, QDate(2021, 3, 17)},
+    };
+    for (const auto& c : cases) {
+        frmFgDate calendar;
+        calendar.DoCalendar(c.from);
+        QTest::keyClick(calendar.fgCal(), c.key);
+        const QTableWidget* grid = calendar.fgCal();
+        const QString on =
+            MonthGrid::pick(calendar.gridTag(), grid->currentRow(), grid->currentItem()->text());
+        EXPECT_EQ(on, c.to.toString(QStringLiteral("yyyy/MM/dd"))) << c.from.toString().toStdString();
+        EXPECT_EQ(calendar.lblDate(), on);
+    }
+}
+
 TEST(FrmFgDate, HeaderAndEmptyCellsPickNothingADayPicks)
 {
     ScopedRecordingUi ui;

@@ -163,12 +163,14 @@ TEST_P(Keyboard, ATypedDateThatIsNoDayIsRefusedAndNoCommandRunsOnIt)
         EXPECT_EQ(date->text(), QString::fromUtf8(r.typed));
         EXPECT_EQ(recorded().modalShows, 0) << "Enter on a typed date checks it, it opens no calendar";
     }
-    // A command run meanwhile finds no date in the field and refuses.
+    // A command run meanwhile finds no date in the field and refuses, naming what it found.
     date->setText(QStringLiteral("2021/02/30"));
     date->setModified(true);
     window->storeList().toggle(1);
-    child<QPushButton>("cmdCalc")->click();
-    EXPECT_EQ(window->elaMsg().text(), QStringLiteral("請輸入訂貨日期"));
+    for (const Qt::Key key : {Qt::Key_F5, Qt::Key_S}) {
+        QTest::keyClick(date, key, key == Qt::Key_S ? Qt::ControlModifier : Qt::NoModifier);
+        EXPECT_EQ(window->elaMsg().text(), QStringLiteral("訂貨日期「2021/02/30」不正確")) << key;
+    }
 
     // Leaving the field says so in the status panel, without a box in the way.
     recorded().boxes.clear();
@@ -261,7 +263,7 @@ TEST_P(Keyboard, TheDayRunsFromTheKeyboard)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
     EXPECT_EQ(tabs->currentIndex(), 1);
     EXPECT_GT(window->worksheet().lastRow(), 0);
-    // The tabs turn from inside the worksheet, which keeps Tab for its cells.
+    // The tabs turn from inside the worksheet.
     auto* sheet = child<QTableView>("fgList");
     sheet->setFocus();
     QTest::keyClick(sheet, Qt::Key_Tab, Qt::ControlModifier);

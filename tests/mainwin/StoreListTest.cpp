@@ -1,5 +1,7 @@
 #include "mainwin/StoreList.h"
 
+#include <QBrush>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -64,4 +66,24 @@ TEST(StoreList, ShowsOnlyTheStoreIdUnderItsHeading)
     EXPECT_EQ(list.text(1, StoreList::CompNoCol), QStringLiteral("C01"));
     EXPECT_EQ(list.text(1, StoreList::StoreNameCol), QStringLiteral("台北門市"));
     EXPECT_EQ(list.data(list.index(1, 0), Qt::DisplayRole).toString().trimmed(), QStringLiteral("S01"));
+}
+
+TEST(StoreList, EveryStoreShowsSelectedWhileAllAreChosen)
+{
+    StoreList list;
+    fillGrouped(list);
+    list.toggle(1);
+    const auto shown = [&list] {
+        QList<bool> selected;
+        for (int row = 0; row < list.rows(); ++row)
+            selected << (list.data(list.index(row, 0), Qt::BackgroundRole).value<QBrush>().color() ==
+                         QColor(0, 0, 0x80));
+        return selected;
+    };
+    list.setAllChosen(true);
+    EXPECT_EQ(shown(), (QList<bool>{false, true, true, false, true})) << "headings aside";
+    list.toggle(4); // a click changes nothing the commands would take
+    list.setAllChosen(false);
+    EXPECT_EQ(shown(), (QList<bool>{false, true, false, false, false})) << "the stores picked by hand";
+    EXPECT_EQ(list.SelectedStores(false), QStringList{QStringLiteral("S01")});
 }

@@ -10,11 +10,16 @@
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
 #include "worksheet/WorksheetModel.h"
+#include "worksheet/WorksheetPalette.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -46,13 +51,18 @@ protected:
         QObject::disconnect(window.get(), &fmDPX703::exitConfirmed, qApp, nullptr);
         window->show();
         window->Form_Load();
+        choose();
+        build();
+    }
+    /** S01 and S02 on the order date. */
+    void choose()
+    {
         StoreList& stores = window->storeList();
         for (int row = 0; row < stores.rows(); ++row) {
             const QString id = stores.text(row, StoreList::StoreIdCol);
             stores.setSelected(row, id == QStringLiteral("S01") || id == QStringLiteral("S02"));
         }
         window->findChild<QLineEdit*>(QStringLiteral("txtOrderDate"))->setText(QStringLiteral("2026/12/01"));
-        build();
     }
     void TearDown() override
     {
@@ -72,6 +82,12 @@ protected:
         auto rs = DBConn().openRecordSet(QStringLiteral(
             "select Qty from MATORDER where OrderNo = 'DPX' and StoreID = 'S01' and MatName = '鮮奶'"));
         return rs->eof() ? QString() : QString::number(rs->value(0).toDouble());
+    }
+    /** The cursor on the cell, and that cell alone selected. */
+    void goTo(int row, int col)
+    {
+        view()->selectionModel()->setCurrentIndex(sheet().index(row - 1, col),
+                                                  QItemSelectionModel::ClearAndSelect);
     }
     void key(QKeySequence::StandardKey standard)
     {
@@ -239,6 +255,74 @@ TEST_P(WorksheetTab, SpreadsheetKeysOnTheGrid)
     EXPECT_EQ(shown, QStringList{QStringLiteral("鮮奶")});
 }
 
+TEST_P(WorksheetTab, TabLeavesTheGridArrowsAndEnterWalkItUndoWorksAllOverItsTab)
+{
+    const auto cell = [this] {
+        const QModelIndex i = view()->currentIndex();
+        return std::pair{i.row() + 1, i.column()};
+    };
+    view()->setFocus();
+    goTo(kMilk, kS01);
+    QTest::keyClick(view(), Qt::Key_Right);
+    EXPECT_EQ(cell(), std::pair(kMilk, kS01 + 1));
+    QTest::keyClick(view(), Qt::Key_Left);
+    QTest::keyClick(view(), Qt::Key_Return);
+    EXPECT_EQ(cell(), std::pair(kMilk + 1, kS01));
+    QTest::keyClick(view(), Qt::Key_Up);
+
+    // Typed and left with Tab: the cell takes the quantity and the next field the focus.
+    QTest::keyClick(view(), Qt::Key_1); // opens the cell's editor, which takes the rest
+    QTest::keyClick(window->focusWidget(), Qt::Key_2);
+    QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(sheet().text(kMilk, kS01), QStringLiteral("12"));
+    ASSERT_NE(window->focusWidget(), view());
+    EXPECT_FALSE(view()->isAncestorOf(window->focusWidget()));
+    EXPECT_EQ(cell(), std::pair(kMilk, kS01)) << "the cursor stays where the clerk typed";
+    QTest::keyClick(window->focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(window->focusWidget(), view());
+    QTest::keyClick(view(), Qt::Key_Tab);
+    EXPECT_NE(window->focusWidget(), view());
+
+    // In a cell being typed into, the keys take back the typing; Shift+Tab confirms and goes back.
+    goTo(kMilk, kS02);
+    view()->setFocus();
+    QTest::keyClick(view(), Qt::Key_7);
+    auto* editor = qobject_cast<QLineEdit*>(window->focusWidget());
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), QStringLiteral("10"));
+    EXPECT_EQ(sheet().text(kMilk, kS01), QStringLiteral("12")) << "the worksheet's step is not taken back";
+    editor->setText(QStringLiteral("8"));
+    QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(sheet().text(kMilk, kS02), QStringLiteral("8"));
+    EXPECT_FALSE(view()->isAncestorOf(window->focusWidget()));
+    EXPECT_NE(window->focusWidget(), view());
+    key(QKeySequence::Undo);
+    EXPECT_EQ(sheet().text(kMilk, kS02), QStringLiteral("10"));
+
+    // Typed on an ordered quantity: nothing changes, and the clerk hears and reads why.
+    view()->setFocus();
+    goTo(kMilk, kS01 - 1);
+    const int beeps = recorded().beeps;
+    QTest::keyClick(view(), Qt::Key_5);
+    EXPECT_EQ(sheet().text(kMilk, kS01 - 1), QStringLiteral("30"));
+    EXPECT_EQ(window->elaMsg().text(), QStringLiteral("只有配送欄可以輸入"));
+    EXPECT_GT(recorded().beeps, beeps);
+    EXPECT_EQ(cell(), std::pair(kMilk, kS01 - 1)) << "no search for what was typed";
+
+    // In the find box the keys take back the worksheet's edit, and leave the search text alone.
+    QTest::keyClick(view(), Qt::Key_F, Qt::ControlModifier);
+    auto* find = window->findChild<QLineEdit*>(QStringLiteral("txtFind"));
+    ASSERT_EQ(window->focusWidget(), find);
+    QTest::keyClicks(find, QStringLiteral("m002"));
+    QTest::keyClick(find, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(sheet().text(kMilk, kS01), QStringLiteral("30"));
+    EXPECT_EQ(find->text(), QStringLiteral("m002"));
+    QTest::keyClick(find, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(sheet().text(kMilk, kS01), QStringLiteral("12"));
+    EXPECT_EQ(window->focusWidget(), find) << "the cursor stays in the find box";
+}
+
 TEST_P(WorksheetTab, ColumnsFitTheViewTheyAreShownIn)
 {
     // Resized while the worksheet's tab is hidden, then built from the stores' tab: the columns
@@ -255,6 +339,130 @@ TEST_P(WorksheetTab, ColumnsFitTheViewTheyAreShownIn)
     view()->fitColumns();
     for (int col = 0; col < sheet().columnCount(); ++col)
         EXPECT_EQ(view()->columnWidth(col), built[col]) << "column " << col;
+}
+
+TEST_P(WorksheetTab, ColumnWidthsTheClerkChoseStandDeliveriesStayReadableAndRestoreForgetsThem)
+{
+    using Role = WorksheetModel::ColumnRole;
+    // Remembered from an earlier run: one drag on an ordered column.
+    RememberedOptions::saveColumnWidths({{int(Role::Ordered), 90}});
+    window->InitForm();
+    choose();
+    build();
+    QApplication::processEvents();
+    const auto widths = [this] {
+        QList<int> all;
+        for (int col = 0; col < sheet().columnCount(); ++col)
+            all << view()->columnWidth(col);
+        return all;
+    };
+    const auto readable = [this](int col) {
+        int widest = view()->fontMetrics().horizontalAdvance(sheet().text(0, col));
+        for (int row = 1; row <= sheet().lastRow(); ++row)
+            widest = std::max(widest, view()->fontMetrics().horizontalAdvance(sheet().text(row, col)));
+        return view()->columnWidth(col) >= std::max(widest, view()->neededWidth(col));
+    };
+    EXPECT_EQ(view()->columnWidth(kS01 - 1), 90);
+    EXPECT_EQ(view()->columnWidth(kS02 - 1), 90);
+    view()->restoreColumnWidths();
+    const QList<int> fitted = widths();
+    view()->setRememberedWidths({{int(Role::Ordered), 400}});
+    view()->fitColumns();
+    for (const int send : {kS01, kS02})
+        EXPECT_EQ(view()->columnWidth(send), fitted[send])
+            << "a wide ordered column takes no delivery's room";
+    view()->setRememberedWidths({{int(Role::Delivery), 10}});
+    view()->fitColumns();
+    for (const int send : {kS01, kS02})
+        EXPECT_TRUE(readable(send)) << "column " << send << ": " << view()->columnWidth(send);
+
+    // The fixed columns are dragged by their headings, which lie over the grid's left edge.
+    view()->frozenView()->horizontalHeader()->resizeSection(WorksheetModel::MatNameCol, 180);
+    EXPECT_EQ(view()->columnWidth(WorksheetModel::MatNameCol), 180);
+    EXPECT_EQ(view()->rememberedWidths().value(int(Role::MatName)), 180);
+
+    // 還原欄寬 from the grid's menu: fitted again, and nothing remembered after the exit.
+    QAction* restore = nullptr;
+    for (QAction* action : view()->actions())
+        if (action->text() == QStringLiteral("還原欄寬"))
+            restore = action;
+    ASSERT_TRUE(restore);
+    restore->trigger();
+    EXPECT_EQ(widths(), fitted);
+    EXPECT_TRUE(view()->rememberedWidths().isEmpty());
+    recorded().answers = {UiServices::Yes};
+    window->cmdExit_Click();
+    EXPECT_TRUE(RememberedOptions::load().columnWidths.isEmpty());
+}
+
+TEST_P(WorksheetTab, TheGridsMenuRunsTheTabsCommands)
+{
+    QStringList texts;
+    for (const QAction* action : view()->actions())
+        if (!action->isSeparator())
+            texts << action->text().section(QLatin1Char('\t'), 0, 0);
+    EXPECT_EQ(texts, (QStringList{"複製", "貼上", "復原", "重做", "依訂貨量配送", "還原欄寬"}));
+    EXPECT_EQ(view()->frozenView()->actions(), view()->actions()) << "the same menu over the frozen columns";
+    const auto run = [this](const QString& text) {
+        for (QAction* action : view()->actions())
+            if (action->text().startsWith(text))
+                action->trigger();
+    };
+    sheet().applyEdits({{kMilk, kS01, QStringLiteral("12")}});
+    goTo(kMilk, kS01);
+    run(QStringLiteral("依訂貨量配送"));
+    EXPECT_EQ(sheet().text(kMilk, kS01), QStringLiteral("30"));
+    run(QStringLiteral("復原"));
+    EXPECT_EQ(sheet().text(kMilk, kS01), QStringLiteral("12"));
+    run(QStringLiteral("複製"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("12\n"));
+    goTo(kMilk, kS02);
+    run(QStringLiteral("貼上"));
+    EXPECT_EQ(sheet().text(kMilk, kS02), QStringLiteral("12"));
+}
+
+TEST_P(WorksheetTab, TheLastCommandsResultStaysUntilTheNextOneHintsComeAndGoBesideIt)
+{
+    window->findChild<QLineEdit*>(QStringLiteral("txtSendFileDir"))->setText(installation->root());
+    window->findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+    window->findChild<QPushButton*>(QStringLiteral("cmdGenSendFile"))->click();
+    const QString made = window->elaMsg().text();
+    EXPECT_TRUE(made.startsWith(QStringLiteral("已產生2026/12/01的配送檔 "))) << made.toStdString();
+    EXPECT_TRUE(made.endsWith(QDir(installation->root()).filePath(QStringLiteral("MATORDER.txt"))))
+        << made.toStdString();
+
+    // The cursor's moves leave it; with the stock check on, its hints come and go beside it.
+    goTo(kMilk, kS01);
+    goTo(kMilk, kS02);
+    EXPECT_EQ(window->elaMsg().text(), made);
+    window->findChild<QCheckBox*>(QStringLiteral("chkCheckSCQty"))->click();
+    goTo(kMilk, kS01);
+    EXPECT_TRUE(window->elaMsg().text().startsWith(QStringLiteral("最後庫存數")));
+    goTo(kMilk, WorksheetModel::MatNameCol);
+    EXPECT_EQ(window->elaMsg().text(), QString()) << "no hint left behind";
+    window->findChild<QPushButton*>(QStringLiteral("cmdCheckSCQty"))->click();
+    const QString checked = window->elaMsg().text();
+    goTo(kMilk, WorksheetModel::UnitCol);
+    EXPECT_EQ(window->elaMsg().text(), checked);
+}
+
+TEST_P(WorksheetTab, TheGridIsDrawnWithItsPaletteAndTheLegendShowsEveryColourOfIt)
+{
+    const QPalette& colours = view()->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        EXPECT_EQ(colours.color(group, QPalette::Base), WorksheetPalette::Base) << group;
+        EXPECT_EQ(colours.color(group, QPalette::Text), WorksheetPalette::Text) << group;
+        EXPECT_EQ(colours.color(group, QPalette::Highlight), WorksheetPalette::Selection) << group;
+        EXPECT_EQ(colours.color(group, QPalette::HighlightedText), WorksheetPalette::SelectionText) << group;
+    }
+    EXPECT_EQ(view()->frozenView()->palette().color(QPalette::Highlight), WorksheetPalette::Selection);
+    const QString legend = window->findChild<QLabel*>(QStringLiteral("lblLegend"))->text();
+    for (const WorksheetPalette::Pair& pair : WorksheetPalette::pairs())
+        for (const QColor& colour : {pair.fore, pair.back})
+            if (colour != WorksheetPalette::Base && colour != WorksheetPalette::Text)
+                EXPECT_TRUE(legend.contains(colour.name())) << colour.name().toStdString();
+    for (const WorksheetPalette::Swatch& swatch : WorksheetPalette::legend())
+        EXPECT_TRUE(legend.contains(swatch.meaning)) << swatch.meaning.toStdString();
 }
 
 TEST_P(WorksheetTab, AllocationMarksItsCellsAndLeavesHandEditsAlone)
@@ -289,4 +497,16 @@ TEST_P(WorksheetTab, AllocationMarksItsCellsAndLeavesHandEditsAlone)
     auto* dip = window->findChild<QCheckBox*>(QStringLiteral("chkAllocateSafety"));
     dip->click();
     EXPECT_TRUE(RememberedOptions::load().allocateDipping);
+
+    // Run again once the box is changed: the second run's figures, as if it were the first.
+    auto* allocate = window->findChild<QPushButton*>(QStringLiteral("cmdAllocate"));
+    for (const auto& [dipping, milk] : {std::pair{false, "6"}, {true, "26"}, {false, "6"}}) {
+        if (dip->isChecked() != dipping)
+            dip->click();
+        allocate->click();
+        EXPECT_EQ(sheet().text(kMilk, kS01), QString::fromLatin1(milk)) << dipping;
+        EXPECT_EQ(sheet().text(kMilk, kS02), QStringLiteral("4")) << "the hand edit stays";
+        EXPECT_TRUE(window->elaMsg().text().contains(QStringLiteral("已分配 1 項")))
+            << window->elaMsg().text().toStdString();
+    }
 }

@@ -8,7 +8,11 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace
@@ -27,6 +31,10 @@ TEST(ChineseDialogs, QtsOwnButtonsAndDialogsSpeakTraditionalChinese)
     QDialogButtonBox buttons(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
     for (QAbstractButton* b : buttons.buttons())
         EXPECT_TRUE(isChinese(b->text())) << b->text().toStdString();
+
+    // Qt 6 asks the icon provider for the kinds of files, words the catalogue keeps as the dialog's.
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+              QStringLiteral("資料夾"));
 
     QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -52,5 +60,58 @@ TEST(ChineseDialogs, ProgramsMessageBoxesAnswerInChinese)
               UiServices::No);
     captions.sort();
     EXPECT_EQ(captions, (QStringList{QStringLiteral("否(&N)"), QStringLiteral("是(&Y)")}));
+}
+TEST(ChineseDialogs, TheFileDialogsListKindsAndDatesInChinese)
+{
+    ASSERT_TRUE(installQtTranslations());
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Update")));
+    QFile pdf(folder.filePath(QStringLiteral("配送統計.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.close();
+    QtUiServices services;
+    const struct {
+        const char* dialog;
+        QString name; // a row it lists
+        QString kind;
+    } cases[] = {
+        {"folder", QStringLiteral("Update"), QStringLiteral("資料夾")},
+        {"save", QStringLiteral("Update"), QStringLiteral("資料夾")},
+        {"save", QStringLiteral("配送統計.pdf"), QStringLiteral("PDF 檔案")},
+    };
+    for (const auto& c : cases) {
+        QStringList row;
+        QString dateHeading;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            ASSERT_TRUE(list);
+            const QAbstractItemModel* model = list->model();
+            // The file system model reads the folder on a thread of its own.
+            const auto found = [&] {
+                for (int r = 0; r < model->rowCount(list->rootIndex()); ++r)
+                    if (model->index(r, 0, list->rootIndex()).data().toString() == c.name)
+                        return r;
+                return -1;
+            };
+            QTest::qWaitFor([&] { return found() >= 0; });
+            for (int col = 0; col < model->columnCount(list->rootIndex()); ++col)
+                row << model->index(found(), col, list->rootIndex()).data().toString();
+            dateHeading = model->headerData(3, Qt::Horizontal).toString();
+            dialog->reject();
+        });
+        if (QByteArray(c.dialog) == "folder")
+            services.existingFolder(QStringLiteral("配送檔產生目錄"), folder.path());
+        else
+            services.saveFileName(QStringLiteral("存檔PDF"), folder.filePath(QStringLiteral("x.pdf")),
+                                  QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
+        ASSERT_EQ(row.size(), 4) << c.dialog << " " << c.name.toStdString();
+        EXPECT_EQ(row[2], c.kind) << c.dialog;
+        EXPECT_TRUE(
+            QRegularExpression(QStringLiteral(R"(^\d{4}/\d\d/\d\d \d\d:\d\d$)")).match(row[3]).hasMatch())
+            << row[3].toStdString();
+        EXPECT_EQ(dateHeading, QStringLiteral("修改日期"));
+    }
 }
 } // namespace

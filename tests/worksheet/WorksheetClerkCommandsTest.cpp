@@ -111,6 +111,53 @@ TEST(WorksheetClerkCommands, PasteGoesInWholeOrNotAtAll)
     }
 }
 
+// A text that could be read two ways is refused with the reason; one that can only be read one
+// way lands in the delivery cells. A: ordered 10 (column 4), delivery 5; B: ordered 5 (column 6).
+TEST(WorksheetClerkCommands, PasteNeverGuesses)
+{
+    const struct {
+        QString text;
+        int col;
+        QString delivered; // A's delivery afterwards
+        QString reason;    // in the refusal; "" when the paste went in
+    } cases[] = {
+        {"1,234", 5, "10", "可以是一格, 也可以是以逗號分開的 2 格"},
+        {"1,234", 4, "10", "可以是一格, 也可以是以逗號分開的 2 格"},
+        {"1,234\t5", 5, "1234", ""},
+        {"１,２", 5, "10", "以逗號分開的 2 格"},
+        {"１,２\t5", 5, "10", "鮮奶 A 配送: 逗號不在千分位上"},
+        {"1 234", 5, "10", "鮮奶 A 配送: 數字中間有空白"},
+        {"(12)", 5, "10", "負數請寫成 -12"},
+        {"12-", 5, "10", "負號要寫在數字前面 (-12)"},
+        {"\"1,234\"", 5, "1234", ""},
+        {"\"1,234,567.5\"\n", 5, "1234567.5", ""},
+        {"\"1,234\"\t5", 5, "1234", ""},
+        {"7", 4, "10", "貼上的位置沒有配送欄"},
+        {"10", 4, "10", "貼上的位置沒有配送欄"},
+        {"7\t5", 4, "10", "鮮奶 A: 只有配送欄可以輸入"},
+        {"10\t7", 4, "7", ""},
+    };
+    for (const auto& c : cases) {
+        WorksheetModel m;
+        {
+            WorksheetModel::Build building(m);
+            m.setHeader({QStringLiteral("A"), QStringLiteral("B")});
+            m.addMaterial(QStringLiteral("M1"), QStringLiteral("鮮奶"), QStringLiteral("瓶"), 30.0);
+            for (const auto& [col, qty] : {std::pair{4, 10}, {5, 10}, {6, 5}})
+                m.setNumber(1, col, qty);
+            m.markBuilt(QStringLiteral("2021/03/05"), QStringLiteral("DPX"));
+        }
+        const auto pasted = WorksheetClipboard::paste(m, c.text, {1}, c.col);
+        const std::string name = c.text.toStdString() + " at column " + std::to_string(c.col);
+        EXPECT_EQ(m.text(1, 5), c.delivered) << name;
+        EXPECT_EQ(m.text(1, 7), QString()) << name << ": B's delivery is never reached";
+        if (c.reason.isEmpty())
+            EXPECT_EQ(pasted.problem, QString()) << name;
+        else
+            EXPECT_TRUE(pasted.problem.contains(c.reason)) << name << ": " << pasted.problem.toStdString();
+    }
+}
+
 TEST(WorksheetClerkCommands, ARefusedPasteNamesEveryRefusedCell)
 {
     WorksheetModel m;
@@ -224,11 +271,28 @@ TEST(WorksheetClerkCommands, AllocationIsOneMarkedStepAndKeepsHandEdits)
     EXPECT_TRUE(m.isAllocated(1, 5));
     EXPECT_FALSE(m.isAllocated(1, 7));
 
-    // Again with the safety stock: the allocation only ever lowers a cell, so nothing changes.
-    EXPECT_EQ(WorksheetAllocation::allocate(m, stock, QDate(2021, 3, 5), true).cells, 0);
-    EXPECT_EQ(m.text(1, 5), QStringLiteral("3"));
-    m.undo();
-    EXPECT_EQ(deliveries(m), (QStringList{"10|15|25", "4||4", "||0"})) << "the allocation is one step";
+    // Run again, each time as if it were the first: from the build, B's hand edit kept.
+    const struct {
+        bool dipping;
+        int counted;
+        QString milk; // 鮮奶's row afterwards
+        int cells;
+    } runs[] = {
+        {false, 20, "3|15|18", 0}, // the same again changes nothing
+        {true, 20, "5|15|20", 1},  // with the safety stock
+        {true, 25, "10|15|25", 1}, // enough counted: back to what the build proposed
+        {false, 20, "3|15|18", 1},
+    };
+    for (const auto& run : runs) {
+        stock.counts.insert(QStringLiteral("鮮奶"), {{QDate(2021, 3, 1), double(run.counted)}});
+        const auto again = WorksheetAllocation::allocate(m, stock, QDate(2021, 3, 5), run.dipping);
+        EXPECT_EQ(deliveries(m).first(), run.milk) << run.dipping << " " << run.counted;
+        EXPECT_EQ(again.cells, run.cells) << run.dipping << " " << run.counted;
+        EXPECT_EQ(m.text(1, 7), QStringLiteral("15"));
+    }
+    for (int step = 0; step < 4; ++step)
+        m.undo();
+    EXPECT_EQ(deliveries(m), (QStringList{"10|15|25", "4||4", "||0"})) << "each run is one step";
     EXPECT_FALSE(m.isAllocated(1, 5));
 }
 

@@ -65,11 +65,14 @@ TEST_P(WorksheetTest, RefusalsLeaveThePreviousWorksheet)
     ASSERT_TRUE(fmDPX0509_cmdCalc_Click(sel, sheet, notifier));
     const int rows = sheet.lastRow();
 
-    Selection noDate = sel;
-    noDate.orderDate = QStringLiteral("2026/2/30");
-    EXPECT_FALSE(fmDPX0509_cmdCalc_Click(noDate, sheet, notifier));
-    EXPECT_EQ(notifier.messages.last(), QStringLiteral("請輸入訂貨日期"));
-    EXPECT_EQ(notifier.statuses.last(), QStringLiteral("請輸入訂貨日期"));
+    for (const auto& [typed, said] :
+         {std::pair{"2026/2/30", "訂貨日期「2026/2/30」不正確"}, std::pair{" ", "請輸入訂貨日期"}}) {
+        Selection noDate = sel;
+        noDate.orderDate = QString::fromUtf8(typed);
+        EXPECT_FALSE(fmDPX0509_cmdCalc_Click(noDate, sheet, notifier));
+        EXPECT_EQ(notifier.messages.last(), QString::fromUtf8(said));
+        EXPECT_EQ(notifier.statuses.last(), QString::fromUtf8(said));
+    }
 
     Selection shift = sel;
     shift.shiftMatRpt = QStringLiteral("Y");

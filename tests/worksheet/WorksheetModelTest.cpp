@@ -1,10 +1,30 @@
 #include "worksheet/WorksheetModel.h"
 #include "worksheet/WorksheetEditRules.h"
+#include "worksheet/WorksheetPalette.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
+/** WCAG 2's relative luminance of an sRGB colour. */
+double luminance(const QColor& c)
+{
+    const auto linear = [](int channel) {
+        const double v = channel / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 QStringList headerOf(const WorksheetModel& m)
 {
     QStringList h;
@@ -173,4 +193,22 @@ TEST(WorksheetModel, OriginsAndEditedCells)
     EXPECT_FALSE(m.isEdited(1, 7)) << "back to what it was built with";
     EXPECT_EQ(m.text(1, 5), QStringLiteral("12.0"));
     EXPECT_EQ(m.number(1, 5), 12);
+}
+
+TEST(WorksheetModel, EveryPairOfColoursTheGridShowsReads)
+{
+    // Known values of the formula first, so the check below checks something.
+    EXPECT_NEAR(contrast(Qt::black, Qt::white), 21.0, 1e-9);
+    EXPECT_LT(contrast(QColor(0, 0, 255), QColor(255, 0, 0)), 4.5) << "blue on red does not read";
+    for (const WorksheetPalette::Pair& pair : WorksheetPalette::pairs())
+        EXPECT_GE(contrast(pair.fore, pair.back), 4.5)
+            << pair.fore.name().toStdString() << " on " << pair.back.name().toStdString();
+    // The short rows and the saved quantities are among them.
+    const auto shown = [](const QColor& fore, const QColor& back) {
+        const auto all = WorksheetPalette::pairs();
+        return std::any_of(all.begin(), all.end(),
+                           [&](const auto& p) { return p.fore == fore && p.back == back; });
+    };
+    EXPECT_TRUE(shown(WorksheetModel::SavedFore, WorksheetModel::ShortBack));
+    EXPECT_TRUE(shown(WorksheetModel::SavedFore, WorksheetModel::ShortAfterBack));
 }
