@@ -9,9 +9,11 @@ ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 command -v lpadmin >/dev/null 2>&1 && [ -f "$ppd" ] || exit 0
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo -n)
-if ! lpstat -r >/dev/null 2>&1; then
+# lpstat -r exits 0 whether the scheduler runs or not: its answer is read.
+running() { lpstat -r 2>/dev/null | grep -q "scheduler is running"; }
+if ! running; then
     "${as_root[@]}" cupsd >/dev/null 2>&1 || exit 0
-    for _ in $(seq 1 50); do lpstat -r >/dev/null 2>&1 && break; sleep 0.2; done
+    for _ in $(seq 1 50); do running && break; sleep 0.2; done
 fi
 if ! lpstat -p "$queue" >/dev/null 2>&1; then
     "${as_root[@]}" lpadmin -p "$queue" -E -v cups-pdf:/ -P "$ppd" >/dev/null 2>&1 || exit 0

@@ -372,3 +372,12 @@ QString DbConnection::sqliteText(const QString& sql)
     }
     return out;
 }
+
+QSqlQuery DbConnection::preparedQuery(const QString& sql)
+{
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw failureOf(query.lastError());
+    return query;
+}

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <any>
 #include <functional>
@@ -64,6 +65,9 @@ public:
     void rollbackTrans();
 
     QSqlDatabase database() const { return m_db; }
+    /** A forward-only statement prepared on this connection, for values bound one by one; throws on failure.
+     */
+    QSqlQuery preparedQuery(const QString& sql);
 
     /**
      * What the program learned of the database through this connection (how it compares texts,

@@ -4,21 +4,10 @@
 #include "worksheet/StoreColumns.h"
 #include "worksheet/WorksheetModel.h"
 
-namespace
-{
-QStringList storeIds(const WorksheetModel& sheet)
-{
-    QStringList ids;
-    for (int k = 1; k <= sheet.storeCount(); ++k)
-        ids << sheet.storeId(k);
-    return ids;
-}
-} // namespace
-
 DayOrders::DayOrders(DbConnection& connection, const Selection& selection, const WorksheetModel& sheet,
                      const QString& date, const TextComparison& texts)
     : m_snapshot(OrderSnapshot::read(
-          connection, StoreColumns(storeIds(sheet), texts.rule(TextComparison::Column::OrderStoreId)),
+          connection, StoreColumns(sheet.storeIds(), texts.rule(TextComparison::Column::OrderStoreId)),
           sheet.storeCount(), date, selection.shiftId, selection.shiftMode(), selection.deliveryOrderNo())),
       m_orderNames(texts.rule(TextComparison::Column::OrderMaterialName))
 {

@@ -16,15 +16,6 @@ const QString Columns =
     QStringLiteral("StoreID, OrderDate, OrderNo, MatName, OldQty, NewQty, OldPrice, NewPrice, "
                    "UserID, SavedBy, UpdDate");
 
-QSqlQuery prepared(DbConnection& db, const QString& sql)
-{
-    QSqlQuery query(db.database());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw DbConnection::failureOf(query.lastError());
-    return query;
-}
-
 // Numbers travel as their number text, as the lines themselves are written: no binary rounding.
 QVariant number(bool present, double value)
 {
@@ -119,16 +110,15 @@ void deliveryhistory::record(DbConnection& connection, const QString& date, cons
             add(5, number(true, c.newPrice));
             add(6, code(c.how));
         }
-        QSqlQuery arrays = prepared(
-            connection,
+        QSqlQuery arrays = connection.preparedQuery(
             QStringLiteral("INSERT INTO MATORDERLOG ( ") + Columns + QStringLiteral(" ) SELECT v.s, ") +
-                QuotDate(date) +
-                QStringLiteral(", ?, v.m, v.oq::numeric, v.nq::numeric, v.op::numeric, "
-                               "v.np::numeric, ?, v.h, ") +
-                DatabaseBehaviour::of(connection).nowFunc() +
-                QStringLiteral(" FROM unnest(?::text[], ?::text[], ?::text[], ?::text[], ?::text[], "
-                               "?::text[], ?::text[]) WITH ORDINALITY AS v(s, m, oq, nq, op, np, h, i) "
-                               "ORDER BY v.i"));
+            QuotDate(date) +
+            QStringLiteral(", ?, v.m, v.oq::numeric, v.nq::numeric, v.op::numeric, "
+                           "v.np::numeric, ?, v.h, ") +
+            DatabaseBehaviour::of(connection).nowFunc() +
+            QStringLiteral(" FROM unnest(?::text[], ?::text[], ?::text[], ?::text[], ?::text[], "
+                           "?::text[], ?::text[]) WITH ORDINALITY AS v(s, m, oq, nq, op, np, h, i) "
+                           "ORDER BY v.i"));
         arrays.addBindValue(orderNo);
         arrays.addBindValue(user);
         for (QString& column : columns) {
@@ -140,11 +130,10 @@ void deliveryhistory::record(DbConnection& connection, const QString& date, cons
             throw DbConnection::failureOf(arrays.lastError());
         return;
     }
-    QSqlQuery query =
-        prepared(connection, QStringLiteral("INSERT INTO MATORDERLOG ( ") + Columns +
-                                 QStringLiteral(" ) VALUES ( ?, ") + QuotDate(date) +
-                                 QStringLiteral(", ?, ?, ?, ?, ?, ?, ?, ?, ") +
-                                 DatabaseBehaviour::of(connection).nowFunc() + QStringLiteral(" )"));
+    QSqlQuery query = connection.preparedQuery(
+        QStringLiteral("INSERT INTO MATORDERLOG ( ") + Columns + QStringLiteral(" ) VALUES ( ?, ") +
+        QuotDate(date) + QStringLiteral(", ?, ?, ?, ?, ?, ?, ?, ?, ") +
+        DatabaseBehaviour::of(connection).nowFunc() + QStringLiteral(" )"));
     for (const Change& c : changes) {
         query.bindValue(0, c.storeId.trimmed());
         query.bindValue(1, orderNo);
@@ -164,11 +153,10 @@ QList<deliveryhistory::Entry> deliveryhistory::ofLine(DbConnection& connection, 
                                                       const QString& date, const QString& orderNo,
                                                       const QString& matName)
 {
-    QSqlQuery query =
-        prepared(connection,
-                 QStringLiteral("SELECT ") + Columns +
-                     QStringLiteral(" FROM MATORDERLOG WHERE StoreID = ? AND OrderDate = ") + QuotDate(date) +
-                     QStringLiteral(" AND OrderNo = ? AND MatName = ? ORDER BY UpdDate DESC, LogNo DESC"));
+    QSqlQuery query = connection.preparedQuery(
+        QStringLiteral("SELECT ") + Columns +
+        QStringLiteral(" FROM MATORDERLOG WHERE StoreID = ? AND OrderDate = ") + QuotDate(date) +
+        QStringLiteral(" AND OrderNo = ? AND MatName = ? ORDER BY UpdDate DESC, LogNo DESC"));
     query.bindValue(0, storeId.trimmed());
     query.bindValue(1, orderNo);
     query.bindValue(2, matName.trimmed());
@@ -183,11 +171,10 @@ QList<deliveryhistory::Entry> deliveryhistory::ofDay(DbConnection& connection, c
     QStringList marks;
     for (qsizetype i = 0; i < stores.size(); ++i)
         marks << QStringLiteral("?");
-    QSqlQuery query =
-        prepared(connection, QStringLiteral("SELECT ") + Columns +
-                                 QStringLiteral(" FROM MATORDERLOG WHERE OrderDate = ") + QuotDate(date) +
-                                 QStringLiteral(" AND StoreID IN ( ") + marks.join(QStringLiteral(", ")) +
-                                 QStringLiteral(" ) ORDER BY StoreID, MatName, UpdDate, LogNo"));
+    QSqlQuery query = connection.preparedQuery(
+        QStringLiteral("SELECT ") + Columns + QStringLiteral(" FROM MATORDERLOG WHERE OrderDate = ") +
+        QuotDate(date) + QStringLiteral(" AND StoreID IN ( ") + marks.join(QStringLiteral(", ")) +
+        QStringLiteral(" ) ORDER BY StoreID, MatName, UpdDate, LogNo"));
     for (qsizetype i = 0; i < stores.size(); ++i)
         query.bindValue(int(i), stores[i].trimmed());
     return read(query);

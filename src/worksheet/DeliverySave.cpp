@@ -27,14 +27,6 @@ const QString WriterName = QStringLiteral("fmDPX0509_WriteMATORDER");
 const QString AddName = QStringLiteral("ADD_MATORDER");
 const QString UpdateName = QStringLiteral("UPD_MATORDER");
 const QString HistoryName = QStringLiteral("DeliveryHistory");
-
-QStringList storeIds(const WorksheetModel& sheet)
-{
-    QStringList ids;
-    for (int k = 1; k <= sheet.storeCount(); ++k)
-        ids << sheet.storeId(k);
-    return ids;
-}
 } // namespace
 
 DeliverySave::DeliverySave(const Selection& selection, const WorksheetModel& sheet, const QString& date,
@@ -91,7 +83,7 @@ bool DeliverySave::collect(SaveResult& result)
         m_rowsOfKey[found.value()].append(r);
     }
     const int keys = int(m_rowsOfKey.size());
-    const StoreColumns columns(storeIds(m_sheet), m_texts.rule(TextComparison::Column::OrderStoreId));
+    const StoreColumns columns(m_sheet.storeIds(), m_texts.rule(TextComparison::Column::OrderStoreId));
     m_canonical.fill(0, stores + 1);
     m_firstLineOfStore.fill(-1, stores + 1);
     m_lines.clear();
@@ -133,7 +125,7 @@ bool DeliverySave::collect(SaveResult& result)
 void DeliverySave::readStored()
 {
     const TextComparison::Rule& names = m_texts.rule(TextComparison::Column::OrderMaterialName);
-    const StoreColumns columns(storeIds(m_sheet), m_texts.rule(TextComparison::Column::OrderStoreId));
+    const StoreColumns columns(m_sheet.storeIds(), m_texts.rule(TextComparison::Column::OrderStoreId));
     RowStream rs(
         m_db,
         QStringLiteral("select RNo , StoreID , MatName , Qty , MatPrice from MATORDER Where OrderDate = ") +
@@ -412,7 +404,7 @@ void DeliverySave::describe(SaveResult& result) const
 
 QString DeliverySave::linesSql(const QString& columns) const
 {
-    const StoreColumns stores(storeIds(m_sheet), m_texts.rule(TextComparison::Column::OrderStoreId));
+    const StoreColumns stores(m_sheet.storeIds(), m_texts.rule(TextComparison::Column::OrderStoreId));
     return QStringLiteral("select ") + columns + QStringLiteral(" from MATORDER Where OrderDate = ") +
            QuotDate(m_date) + QStringLiteral("   And OrderNo = ") + QuotStr(m_orderNo) +
            QStringLiteral("   And StoreID in ( ") + stores.inList() + QStringLiteral(" )");
@@ -439,7 +431,7 @@ SaveResult::Status DeliverySave::outcomeOfLostCommit()
         return SaveResult::Status::Unknown;
     }
     const TextComparison::Rule& names = m_texts.rule(TextComparison::Column::OrderMaterialName);
-    const StoreColumns columns(storeIds(m_sheet), m_texts.rule(TextComparison::Column::OrderStoreId));
+    const StoreColumns columns(m_sheet.storeIds(), m_texts.rule(TextComparison::Column::OrderStoreId));
     struct Now {
         bool found = false;
         double qty = 0;

@@ -12,15 +12,6 @@
 namespace
 {
 
-QSqlQuery prepared(DbConnection& db, const QString& sql)
-{
-    QSqlQuery query(db.database());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw DbConnection::failureOf(query.lastError());
-    return query;
-}
-
 void run(QSqlQuery& query)
 {
     if (!query.exec())
@@ -130,7 +121,7 @@ void MatOrderBulk::write(const QString& sql, const QList<Row>& rows,
 {
     if (rows.isEmpty())
         return;
-    QSqlQuery query = prepared(m_db, sql);
+    QSqlQuery query = m_db.preparedQuery(sql);
     if (m_feed == Feed::Json) {
         // Every value a JSON string: the column then takes the text as the bound text, and
         // the literal before it, would have given it.

@@ -535,3 +535,11 @@ bool WorksheetModel::setData(const QModelIndex& index, const QVariant& value, in
     applyEdits({{row, index.column(), typed}});
     return true;
 }
+
+QStringList WorksheetModel::storeIds() const
+{
+    QStringList ids;
+    for (int k = 1; k <= storeCount(); ++k)
+        ids << storeId(k);
+    return ids;
+}

@@ -123,6 +123,8 @@ public:
     bool isNumberCol(int col) const { return m_cells.isNumberCol(col); }
     /** The store ID heading the column pair of store \a store (1..n). */
     QString storeId(int store) const { return m_cells.storeId(store); }
+    /** The stores' IDs, left to right (a store chosen twice appears twice). */
+    QStringList storeIds() const;
 
     /** The cell as the worksheet shows it: numbers in the number text form, typed cells as typed. */
     QString text(int row, int col) const;
