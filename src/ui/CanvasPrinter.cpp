@@ -114,6 +114,9 @@ CanvasPrinter::PrintResult CanvasPrinter::readiness()
     // Asked by the name the clerk chose: a QPrinter whose printer has gone quietly takes another one.
     const QString name = m_setupFor.isEmpty() ? printer.printerName() : m_setupFor;
     m_lastPrinter = name;
+    // No name at all: Qt's own choice, which it has just made from the printers there are.
+    if (name.isEmpty())
+        return PrintResult::Printed;
     const QPrinterInfo info = QPrinterInfo::printerInfo(name);
     if (info.isNull())
         return PrintResult::PrinterGone;
