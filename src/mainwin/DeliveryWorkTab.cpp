@@ -188,6 +188,8 @@ void DeliveryWorkTab::addGridMenu(QPushButton* cmdAsOrdered)
         {QStringLiteral("依訂貨量配送"), [cmdAsOrdered] { cmdAsOrdered->click(); }},
         {QString(), {}},
         {QStringLiteral("還原欄寬"), [this] { m_fgList->restoreColumnWidths(); }},
+        {QString(), {}},
+        {QStringLiteral("變更記錄"), [this] { showCellHistory(); }},
     };
     QList<QAction*> actions;
     for (const auto& [text, command] : commands) {
@@ -203,6 +205,14 @@ void DeliveryWorkTab::addGridMenu(QPushButton* cmdAsOrdered)
         grid->addActions(actions);
         grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     }
+}
+
+void DeliveryWorkTab::showCellHistory()
+{
+    const QModelIndex current = m_fgList->currentIndex();
+    const QString text = fmDPX0509_CellHistory(m_sheet, current.isValid() ? current.row() + 1 : 0,
+                                               current.isValid() ? current.column() : -1);
+    ui().messageBox(text, QStringLiteral("變更記錄"), UiServices::Icon::Information, UiServices::OkOnly);
 }
 
 bool DeliveryWorkTab::eventFilter(QObject* watched, QEvent* event)

@@ -58,6 +58,8 @@ protected:
 private:
     /** The grid's context menu: its keys' commands, 依訂貨量配送 (\a cmdAsOrdered) and 還原欄寬. */
     void addGridMenu(QPushButton* cmdAsOrdered);
+    /** "變更記錄" of the line behind the current cell, in a box. */
+    void showCellHistory();
     void fgList_AfterRowColChange();
     void showEditRefusal(const QString& message);
 

@@ -299,3 +299,35 @@ QString fmDPX0509_StockHint(const WorksheetModel& sheet, int row, int col, bool 
         return QString();
     }
 }
+
+QString fmDPX0509_CellHistory(const WorksheetModel& sheet, int row, int col)
+{
+    try {
+        int store = 0;
+        for (int k = 1; k <= sheet.storeCount() && store == 0; ++k)
+            if (col == WorksheetModel::qtyCol(k) || col == WorksheetModel::sendCol(k))
+                store = k;
+        if (store == 0 || row < 1 || row > sheet.lastRow() || sheet.builtDate().isEmpty())
+            return QStringLiteral("請選擇一家分店的配送格");
+        if (!deliveryhistory::kept(DBConn()))
+            return QStringLiteral("這個資料庫沒有變更記錄資料表 (MATORDERLOG)");
+        const QString storeId = sheet.storeId(store);
+        const QString matName = sheet.text(row, WorksheetModel::MatNameCol);
+        const QList<deliveryhistory::Entry> entries =
+            deliveryhistory::ofLine(DBConn(), storeId, sheet.builtDate(), sheet.builtOrderNo(), matName);
+        QString text = QStringLiteral("%1 %2 %3 %4 的變更記錄")
+                           .arg(storeId, matName, sheet.builtDate(), sheet.builtOrderNo());
+        if (entries.isEmpty())
+            return text + QStringLiteral(": 沒有");
+        const auto old = [](bool had, double value) { return had ? NumText(value) : QStringLiteral("新增"); };
+        for (const deliveryhistory::Entry& e : entries)
+            text += QStringLiteral("\r\n%1  %2  %3  數量 %4 → %5  單價 %6 → %7")
+                        .arg(e.when.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")), e.user,
+                             deliveryhistory::shown(e.how), old(e.hadLine, e.oldQty), NumText(e.newQty),
+                             old(e.hadLine, e.oldPrice), NumText(e.newPrice));
+        return text;
+    } catch (...) {
+        ErrLog(QStringLiteral("fmDPX0509_CellHistory"));
+        return QStringLiteral("無法讀取變更記錄");
+    }
+}

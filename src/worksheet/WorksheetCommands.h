@@ -69,3 +69,10 @@ QString ShortageText(const WorksheetModel& sheet);
 
 /** The stock hint for the cursor cell (\a row, \a col); "" where none is shown. */
 QString fmDPX0509_StockHint(const WorksheetModel& sheet, int row, int col, bool checkSCQty);
+
+/**
+ * "變更記錄" of the line behind worksheet cell \a row, \a col (a store's column): who changed it
+ * from what to what, newest first, as text for the clerk; a plain sentence where there is none or
+ * the installation keeps no history. Failures are logged and said.
+ */
+QString fmDPX0509_CellHistory(const WorksheetModel& sheet, int row, int col);

@@ -401,7 +401,7 @@ TEST_P(WorksheetTab, TheGridsMenuRunsTheTabsCommands)
     for (const QAction* action : view()->actions())
         if (!action->isSeparator())
             texts << action->text().section(QLatin1Char('\t'), 0, 0);
-    EXPECT_EQ(texts, (QStringList{"複製", "貼上", "復原", "重做", "依訂貨量配送", "還原欄寬"}));
+    EXPECT_EQ(texts, (QStringList{"複製", "貼上", "復原", "重做", "依訂貨量配送", "還原欄寬", "變更記錄"}));
     EXPECT_EQ(view()->frozenView()->actions(), view()->actions()) << "the same menu over the frozen columns";
     const auto run = [this](const QString& text) {
         for (QAction* action : view()->actions())
@@ -419,6 +419,12 @@ TEST_P(WorksheetTab, TheGridsMenuRunsTheTabsCommands)
     goTo(kMilk, kS02);
     run(QStringLiteral("貼上"));
     EXPECT_EQ(sheet().text(kMilk, kS02), QStringLiteral("12"));
+    recorded().boxes.clear();
+    run(QStringLiteral("變更記錄"));
+    ASSERT_EQ(recorded().boxes.size(), 1);
+    EXPECT_EQ(recorded().boxes[0].title, QStringLiteral("變更記錄"));
+    EXPECT_TRUE(recorded().boxes[0].text.startsWith(QStringLiteral("S02 ")))
+        << recorded().boxes[0].text.toStdString();
 }
 
 TEST_P(WorksheetTab, TheLastCommandsResultStaysUntilTheNextOneHintsComeAndGoBesideIt)

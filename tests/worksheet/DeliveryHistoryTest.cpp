@@ -116,6 +116,16 @@ TEST_P(WorksheetTest, EverySaveWritesTheLinesItChanged)
         DBConn(), QStringLiteral("S01"), Date, QStringLiteral("DPX"), QStringLiteral("鮮奶"));
     ASSERT_EQ(cell.size(), 2);
     EXPECT_EQ(cell[0].newQty, 12) << "newest first";
+
+    // The grid's 變更記錄 for that cell, and for a cell that is no store's.
+    const QStringList shown =
+        fmDPX0509_CellHistory(sheet, 1, WorksheetModel::sendCol(1)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("S01 鮮奶 2026/12/01 DPX"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("批次存檔  數量 10 → 12"))) << shown[1].toStdString();
+    EXPECT_TRUE(shown[2].contains(QStringLiteral("視窗存檔  數量 新增 → 10"))) << shown[2].toStdString();
+    EXPECT_EQ(fmDPX0509_CellHistory(sheet, 1, WorksheetModel::MatNameCol),
+              QStringLiteral("請選擇一家分店的配送格"));
 }
 
 } // namespace
