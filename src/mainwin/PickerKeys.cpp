@@ -1,5 +1,6 @@
 #include "mainwin/PickerKeys.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 
 namespace
@@ -25,4 +26,9 @@ bool opensPicker(const QKeyEvent& event)
     if (event.key() == Qt::Key_Down)
         return modifiers == Qt::AltModifier;
     return isEnterKey(event);
+}
+
+bool leftForGood(const QFocusEvent& event)
+{
+    return event.reason() != Qt::ActiveWindowFocusReason && event.reason() != Qt::PopupFocusReason;
 }

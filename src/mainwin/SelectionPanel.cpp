@@ -349,9 +349,8 @@ bool SelectionPanel::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::FocusOut: {
         // Leaving the date takes its text, unless a window of ours only came up over it.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-            watched == m_txtOrderDate && m_txtOrderDate->isModified())
+        if (leftForGood(*static_cast<QFocusEvent*>(event)) && watched == m_txtOrderDate &&
+            m_txtOrderDate->isModified())
             txtOrderDate_Validate(false);
         break;
     }

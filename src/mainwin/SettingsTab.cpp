@@ -169,9 +169,8 @@ bool SettingsTab::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::FocusOut: {
         // Leaving the heading takes its text, unless a window of ours only came up over it.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-            watched == m_txtListHeadM1 && m_txtListHeadM1->isModified())
+        if (leftForGood(*static_cast<QFocusEvent*>(event)) && watched == m_txtListHeadM1 &&
+            m_txtListHeadM1->isModified())
             txtListHeadM1_Validate();
         break;
     }

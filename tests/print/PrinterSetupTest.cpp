@@ -1,4 +1,5 @@
 #include "print/PrintCanvas.h"
+#include "support/NumberedPages.h"
 #include "support/RecordingUi.h"
 #include "ui/CanvasPrinter.h"
 
@@ -29,13 +30,7 @@ TEST(PrinterSetup, TheDialogsChoicesAreKeptForTheLaterPrints)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("printed.pdf"));
     PrintCanvas canvas;
-    canvas.StartDocument();
-    for (int p = 1; p <= 3; ++p) {
-        if (p > 1)
-            canvas.BreakPage();
-        canvas.AddParagraph(QStringLiteral("第%1頁").arg(p));
-    }
-    canvas.EndDocument();
+    drawNumberedPages(canvas, 3);
 
     ScopedRecordingUi ui;
     CanvasPrinter printer(canvas);

@@ -1,6 +1,7 @@
 #include "reports/ReportPreview.h"
 #include "app/globals.h"
 #include "print/TableFormat.h"
+#include "support/NumberedPages.h"
 #include "support/RecordingUi.h"
 
 #include <QProcess>
@@ -22,17 +23,7 @@ protected:
     }
     void TearDown() override { app::resetGlobals(); }
 
-    void buildPages(int pages)
-    {
-        PrintCanvas& vsp = preview.vsp();
-        vsp.StartDocument();
-        for (int p = 0; p < pages; ++p) {
-            if (p > 0)
-                vsp.BreakPage();
-            vsp.AddParagraph(QStringLiteral("第%1頁").arg(p + 1));
-        }
-        vsp.EndDocument();
-    }
+    void buildPages(int pages) { drawNumberedPages(preview.vsp(), pages); }
     static const PrintText* find(const PrintPage& page, const QString& prefix)
     {
         for (const PrintText& t : page.texts)

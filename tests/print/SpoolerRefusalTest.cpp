@@ -1,4 +1,5 @@
 #include "print/PrintCanvas.h"
+#include "support/NumberedPages.h"
 #include "ui/CanvasPrinter.h"
 
 #include <QCoreApplication>
@@ -54,9 +55,7 @@ TEST(SpoolerRefusal, APrinterThatCannotTakeTheJobIsNamedAndNothingPrints)
         {"gone", "lpadmin", "-x", CanvasPrinter::PrintResult::PrinterGone, "請按「指定印表機」重新選擇"},
     };
     PrintCanvas canvas;
-    canvas.StartDocument();
-    canvas.AddParagraph(QStringLiteral("第1頁"));
-    canvas.EndDocument();
+    drawNumberedPages(canvas, 1);
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.what);
         TestQueue queue(QString::fromLatin1(c.what));

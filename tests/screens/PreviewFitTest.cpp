@@ -4,6 +4,7 @@
 #include "dialogs/frmVSPBlank.h"
 #include "mainwin/SettingsFixture.h"
 #include "platform/SettingsStore.h"
+#include "support/NumberedPages.h"
 #include "support/RecordingUi.h"
 #include "ui/MainForm.h"
 
@@ -64,17 +65,6 @@ void PrintTo(const FitCase& c, std::ostream* os)
         << c.screen.height();
 }
 
-void drawPages(PrintCanvas& vsp, int pages)
-{
-    vsp.StartDocument();
-    for (int p = 0; p < pages; ++p) {
-        if (p > 0)
-            vsp.BreakPage();
-        vsp.AddParagraph(QStringLiteral("第%1頁").arg(p + 1));
-    }
-    vsp.EndDocument();
-}
-
 class PreviewScreens : public ::testing::Test
 {
 protected:
@@ -89,7 +79,7 @@ protected:
         if (kind == Kind::Summary) {
             frmPrint& window = frmPrint::instance();
             window.report().ResetPage(5);
-            drawPages(window.vsp(), 3);
+            drawNumberedPages(window.vsp(), 3);
             window.showPreview();
             check(window, window.frame());
             window.frame().findChild<QPushButton*>(QStringLiteral("cmdExit"))->click();
@@ -103,7 +93,7 @@ protected:
             return 0;
         };
         frmVSPBlank window;
-        drawPages(window.vsp(), 3);
+        drawNumberedPages(window.vsp(), 3);
         window.showPreview();
     }
 
