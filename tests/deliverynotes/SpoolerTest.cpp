@@ -2,98 +2,32 @@
 
 #include "deliverynotes/DeliveryNotes.h"
 #include "print/PrintCanvas.h"
+#include "support/SpooledPrint.h"
 #include "ui/CanvasPrinter.h"
 
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFileInfo>
-#include <QImage>
 #include <QPrinter>
-#include <QProcess>
-#include <QSet>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
-
-#include <cmath>
 
 namespace
 {
 
-// The pages of \a pdf rendered in grey at 40 dpi. cups-pdf distils the job again through
-// PostScript, which keeps the drawing but not the text mapping of embedded CJK fonts, so the spooled
-// file is compared page by page as it looks rather than by its extracted text.
-QList<QImage> pageImages(const QString& pdf, const QString& prefix)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-gray"), pdf, prefix});
-    p.waitForFinished(60000);
-    QList<QImage> pages;
-    const QFileInfo base(prefix);
-    QStringList files =
-        QDir(base.absolutePath()).entryList({base.fileName() + QStringLiteral("-*.pgm")}, QDir::Files);
-    files.sort();
-    for (const QString& file : files)
-        pages << QImage(base.absolutePath() + QLatin1Char('/') + file)
-                     .convertToFormat(QImage::Format_Grayscale8);
-    return pages;
-}
+using namespace spooledprint;
 
-// Mean difference of the grey levels (0..255) of two pages of the same size; 255 when the sizes differ.
-double difference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return 255;
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const uchar* ra = a.constScanLine(y);
-        const uchar* rb = b.constScanLine(y);
-        for (int x = 0; x < a.width(); ++x)
-            sum += std::abs(int(ra[x]) - int(rb[x]));
-    }
-    return sum / (double(a.width()) * a.height());
-}
-
-QSet<QString> pdfFiles(const QString& folder)
-{
-    QSet<QString> files;
-    for (const QFileInfo& info : QDir(folder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
-        files.insert(info.absoluteFilePath());
-    return files;
-}
-
-// The file the queue wrote after \a before was taken, once it has stopped growing; "" on time-out.
-QString spooledFile(const QString& folder, const QSet<QString>& before)
-{
-    QDeadlineTimer deadline(60000);
-    qint64 lastSize = -1;
-    while (!deadline.hasExpired()) {
-        const QSet<QString> added = pdfFiles(folder) - before;
-        if (!added.isEmpty()) {
-            const QString file = *added.begin();
-            const qint64 size = QFileInfo(file).size();
-            if (size > 0 && size == lastSize)
-                return file;
-            lastSize = size;
-        }
-        QThread::msleep(250);
-    }
-    return QString();
-}
+struct SpoolCase {
+    const char* name;
+    int copies;
+    int firstPage;       // 0: from the first
+    int lastPage;        // 0: to the last
+    QList<int> expected; // the preview's pages (1-based) in the order the queue must give them
+};
 
 // 列印 goes through a real spooler: a two-store M1 note printed to the CUPS PDF queue comes back
-// with the preview's pages.
+// with the preview's pages, in the copies and the page range the clerk chose.
 TEST(Spooler, AnM1NotePrintedThroughCupsMatchesThePreview)
 {
-    const QString queue = qEnvironmentVariable("DPX_PDF_QUEUE");
-    const QString folder = qEnvironmentVariable("DPX_PDF_QUEUE_DIR");
-    if (queue.isEmpty() || folder.isEmpty())
-        GTEST_SKIP() << "no CUPS PDF queue (scripts/pdf-print-queue.sh names one)";
-    if (!CanvasPrinter::installedPrinters().contains(queue))
-        GTEST_SKIP() << "the queue " << queue.toStdString() << " is not installed";
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
-        GTEST_SKIP() << "poppler-utils is not installed";
+    const QString why = missing();
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
 
     NotesFixture f{Backend::SQLite};
     for (int i = 1; i <= 12; ++i) {
@@ -109,22 +43,33 @@ TEST(Spooler, AnM1NotePrintedThroughCupsMatchesThePreview)
     QTemporaryDir dir;
     const QString preview = dir.filePath(QStringLiteral("preview.pdf"));
     canvas.SavePdf(preview);
-
-    canvas.setPrinterName(queue);
-    CanvasPrinter printer(canvas);
-    const QSet<QString> before = pdfFiles(folder);
-    ASSERT_EQ(printer.PrintDocument(), CanvasPrinter::PrintResult::Printed);
-    const QString spooled = spooledFile(folder, before);
-    ASSERT_FALSE(spooled.isEmpty()) << "nothing came out of " << queue.toStdString() << " into "
-                                    << folder.toStdString();
-
-    const QList<QImage> printed = pageImages(spooled, dir.filePath(QStringLiteral("spooled")));
     const QList<QImage> shown = pageImages(preview, dir.filePath(QStringLiteral("preview")));
     ASSERT_EQ(shown.size(), 4);
-    ASSERT_EQ(printed.size(), shown.size()) << "the spooler printed another number of pages";
-    for (qsizetype i = 0; i < shown.size(); ++i)
-        EXPECT_LT(difference(printed[i], shown[i]), 3.0) << "page " << i + 1 << " differs from the preview";
-    QFile::remove(spooled);
+
+    const SpoolCase cases[] = {
+        {"every page once", 1, 0, 0, {1, 2, 3, 4}},
+        {"pages 2 to 3, two collated copies", 2, 2, 3, {2, 3, 2, 3}},
+        {"the last page alone", 1, 4, 4, {4}},
+    };
+    canvas.setPrinterName(queue());
+    for (const SpoolCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CanvasPrinter printer(canvas);
+        printer.printerSetup().setCopyCount(c.copies);
+        printer.printerSetup().setCollateCopies(true);
+        const QSet<QString> before = pdfFiles();
+        ASSERT_EQ(printer.PrintDocument(false, c.firstPage, c.lastPage), CanvasPrinter::PrintResult::Printed);
+        const QString spooled = spooledFile(before);
+        ASSERT_FALSE(spooled.isEmpty())
+            << "nothing came out of " << queue().toStdString() << " into " << folder().toStdString();
+        const QList<QImage> printed =
+            pageImages(spooled, dir.filePath(QStringLiteral("spooled-%1").arg(c.copies * 10 + c.firstPage)));
+        QFile::remove(spooled);
+        ASSERT_EQ(printed.size(), c.expected.size()) << "the spooler printed another number of pages";
+        for (qsizetype i = 0; i < printed.size(); ++i)
+            EXPECT_EQ(unlike(printed[i], shown[c.expected[i] - 1]).toStdString(), "")
+                << "spooled page " << i + 1 << " against the preview's page " << c.expected[i];
+    }
 }
 
 } // namespace
