@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -46,6 +47,21 @@ DeliveryWorkTab::DeliveryWorkTab(WorksheetModel& sheet, QWidget* parent) : QWidg
     cmdAsOrdered->setToolTip(QStringLiteral("選取的分店欄: 配送量設為訂貨量"));
     tools->addWidget(cmdAsOrdered);
     column->addLayout(tools);
+
+    // Another clerk's save, told over the grid it concerns until the clerk takes it in.
+    m_fraStale = new QFrame(this);
+    m_fraStale->setObjectName(QStringLiteral("fraStale"));
+    m_fraStale->setStyleSheet(QStringLiteral("#fraStale { background: #fff4cc; border: 1px solid #c8a000; }"));
+    auto* stale = new QHBoxLayout(m_fraStale);
+    stale->setContentsMargins(6, 2, 6, 2);
+    m_lblStale = label(m_fraStale, QStringLiteral("lblStale"), QString());
+    m_lblStale->setWordWrap(true);
+    m_cmdMerge = button(m_fraStale, QStringLiteral("cmdMerge"), QStringLiteral("重新整理 (保留我的修改)"));
+    m_cmdMerge->setToolTip(QStringLiteral("未修改的格採用對方的數量; 您修改過的格保留, 兩人都改的格標示為衝突"));
+    stale->addWidget(m_lblStale, 1);
+    stale->addWidget(m_cmdMerge);
+    m_fraStale->hide();
+    column->addWidget(m_fraStale);
 
     m_fgList = new WorksheetView(this);
     m_fgList->setObjectName(QStringLiteral("fgList"));
@@ -190,6 +206,9 @@ void DeliveryWorkTab::addGridMenu(QPushButton* cmdAsOrdered)
         {QStringLiteral("還原欄寬"), [this] { m_fgList->restoreColumnWidths(); }},
         {QString(), {}},
         {QStringLiteral("變更記錄"), [this] { showCellHistory(); }},
+        {QString(), {}},
+        {QStringLiteral("衝突: 以我的數量覆蓋"), [this] { resolveCurrentConflict(true); }},
+        {QStringLiteral("衝突: 保留他人的數量"), [this] { resolveCurrentConflict(false); }},
     };
     QList<QAction*> actions;
     for (const auto& [text, command] : commands) {
@@ -240,4 +259,37 @@ void DeliveryWorkTab::showEditRefusal(const QString& message)
 {
     emit dispElaMsg(message);
     m_lblEditMsg->setText(message);
+}
+
+void DeliveryWorkTab::showStale(const QString& text)
+{
+    m_lblStale->setText(text);
+    m_fraStale->show();
+}
+
+void DeliveryWorkTab::hideStale()
+{
+    m_fraStale->hide();
+    m_lblStale->clear();
+}
+
+bool DeliveryWorkTab::staleShown() const
+{
+    return !m_fraStale->isHidden();
+}
+
+void DeliveryWorkTab::resolveCurrentConflict(bool keepMine)
+{
+    const QModelIndex current = m_fgList->currentIndex();
+    const int row = current.isValid() ? current.row() + 1 : 0;
+    const int col = current.isValid() ? current.column() : -1;
+    if (!m_sheet.resolveConflict(row, col,
+                                 keepMine ? WorksheetModel::Resolution::KeepMine : WorksheetModel::Resolution::KeepTheirs)) {
+        emit dispElaMsg(QStringLiteral("這一格沒有與其他人的存檔衝突"));
+        return;
+    }
+    m_fgList->refilter();
+    const int left = m_sheet.conflictCount();
+    emit status(left > 0 ? QStringLiteral("尚有 %1 格與其他人的存檔衝突").arg(left)
+                         : QStringLiteral("衝突的格都已選定, 可以存檔"));
 }

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -29,6 +30,13 @@ public:
     QPushButton* cmdCheckSCQty() const { return m_cmdCheckSCQty; }
     QPushButton* cmdAllocate() const { return m_cmdAllocate; }
     QPushButton* cmdSave() const { return m_cmdSave; }
+    /** 重新整理 (保留我的修改): on the bar shown while another clerk's save is not merged. */
+    QPushButton* cmdMerge() const { return m_cmdMerge; }
+
+    /** The bar over the grid saying what another clerk saved, or none. */
+    void showStale(const QString& text);
+    void hideStale();
+    bool staleShown() const;
 
     /** 可動用安全庫存: the allocation may share the safety stock too. */
     bool allocateSafety() const;
@@ -62,6 +70,8 @@ private:
     void showCellHistory();
     void fgList_AfterRowColChange();
     void showEditRefusal(const QString& message);
+    /** Settles the current cell's conflict with another clerk's save as \a keepMine says. */
+    void resolveCurrentConflict(bool keepMine);
 
     WorksheetModel& m_sheet;
     QComboBox* m_cboRowFilter;
@@ -73,6 +83,9 @@ private:
     QCheckBox* m_chkAllocateSafety;
     QCheckBox* m_chkUpdatePrice;
     QPushButton* m_cmdSave;
+    QFrame* m_fraStale;
+    QLabel* m_lblStale;
+    QPushButton* m_cmdMerge;
     bool m_stockCheck = false;
     QList<QKeySequence> m_stepKeys; // undo and redo
     QHash<int, int> m_shownWidths;  // the column widths remembered when the window opened

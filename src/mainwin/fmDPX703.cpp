@@ -13,6 +13,7 @@
 #include "mainwin/RememberedOptions.h"
 #include "mainwin/SelectionPanel.h"
 #include "mainwin/SettingsTab.h"
+#include "mainwin/StaleWorksheet.h"
 #include "mainwin/StatusPanel.h"
 #include "mainwin/StoresTab.h"
 #include "mainwin/WindowHeader.h"
@@ -92,6 +93,8 @@ fmDPX703::fmDPX703(QWidget* parent)
     connect(m_deliveryTab, &DeliveryWorkTab::status, this,
             [this](const QString& text) { m_notifier->setStatus(text); });
     connect(m_deliveryTab, &DeliveryWorkTab::hint, m_elaMsg, &StatusPanel::setHint);
+    m_stale = new StaleWorksheet(*m_sheet, *m_deliveryTab, this);
+    connect(m_stale, &StaleWorksheet::status, this, [this](const QString& text) { m_notifier->setStatus(text); });
     connect(m_settingsTab, &SettingsTab::checkSCQtyChanged, m_deliveryTab, &DeliveryWorkTab::setStockCheck);
 
     // The summaries show on the report preview window, each note run on a new blank preview.
@@ -254,7 +257,9 @@ void fmDPX703::cmdCalc_Click()
 {
     if (!settleUnsavedEdits())
         return;
+    m_stale->stop();
     if (fmDPX0509_cmdCalc_Click(selection(), *m_sheet, *m_notifier)) {
+        m_stale->watchBuilt();
         m_sheet->setStoreNames(m_storesTab->storeNames());
         m_tabPage->setCurrentIndex(1);
         m_deliveryTab->view().fitColumns();
@@ -267,7 +272,10 @@ bool fmDPX703::saveWorksheet()
     const auto askClerk = [this](const QList<SaveConflict>& conflicts) {
         return dlgSaveConflicts::ask(this, conflicts);
     };
+    if (!m_stale->readyToSave(*m_notifier))
+        return false;
     const bool saved = fmDPX0509_cmdSave_Click(selection(), *m_sheet, *m_notifier, askClerk);
+    m_stale->saveEnded();
     m_deliveryTab->view().refilter();
     return saved;
 }

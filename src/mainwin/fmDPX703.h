@@ -13,6 +13,7 @@ class QPushButton;
 class QTabWidget;
 class SelectionPanel;
 class SettingsTab;
+class StaleWorksheet;
 class StatusPanel;
 class StoreList;
 class StoresTab;
@@ -50,6 +51,7 @@ public:
     SelectionPanel& selectionPanel() const;
     SettingsTab& settingsTab() const { return *m_settingsTab; }
     WorksheetModel& worksheet() const { return *m_sheet; }
+    StaleWorksheet& staleWorksheet() const { return *m_stale; }
     StatusPanel& elaMsg() const { return *m_elaMsg; }
     WindowNotifier& notifier() const { return *m_notifier; }
 
@@ -92,6 +94,7 @@ private:
     QTabWidget* m_tabPage = nullptr;
     StoresTab* m_storesTab = nullptr;
     DeliveryWorkTab* m_deliveryTab = nullptr;
+    StaleWorksheet* m_stale = nullptr;
     SettingsTab* m_settingsTab = nullptr;
     WindowStatusBar* m_statusBar = nullptr;
     StatusPanel* m_elaMsg = nullptr;

@@ -211,13 +211,14 @@ int DbConnection::BusyWait::onBusy(void* self, int count)
     auto* wait = static_cast<BusyWait*>(self);
     if (wait->m_timeoutMs == 0)
         return 0;
-    if (count == 0 || !wait->m_clock.isValid()) {
+    if (count == 0 || !wait->m_clock.isValid())
         wait->m_clock.start();
-        if (wait->m_waiting) {
-            // Told once per wait object: every further busy statement is the same wait to the clerk.
-            const std::function<void()> waiting = std::exchange(wait->m_waiting, {});
-            waiting();
-        }
+    // A reader's moment on the file (another window watching it) is no wait to speak of; told
+    // once per wait object: every further busy statement is the same wait to the clerk.
+    constexpr qint64 TellAfterMs = 150;
+    if (wait->m_waiting && wait->m_clock.elapsed() >= TellAfterMs) {
+        const std::function<void()> waiting = std::exchange(wait->m_waiting, {});
+        waiting();
     }
     const qint64 left = wait->m_timeoutMs - wait->m_clock.elapsed();
     if (left <= 0) {

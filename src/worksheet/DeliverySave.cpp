@@ -10,6 +10,7 @@
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
 #include "platform/RowStream.h"
+#include "worksheet/DeliveryWatch.h"
 #include "worksheet/MatOrderBulk.h"
 #include "worksheet/MatOrderWriter.h"
 #include "worksheet/QuantityLimits.h"
@@ -262,9 +263,11 @@ QList<deliveryhistory::Change> DeliverySave::changes() const
         c.hadLine = line.stored;
         c.oldQty = line.storedQty;
         c.oldPrice = line.storedPrice;
-        if (line.action == Action::KeepTheirs) {
+        const std::optional<WorksheetModel::Resolution> settled = m_sheet.resolution(line.row, line.col);
+        if (line.action == Action::KeepTheirs ||
+            (settled == WorksheetModel::Resolution::KeepTheirs && line.stored && line.qty == line.storedQty)) {
             // The clerk's answer to a conflict is part of the story, though the line stays.
-            if (!line.conflicted)
+            if (!line.conflicted && !settled)
                 continue;
             c.newQty = line.storedQty;
             c.newPrice = line.storedPrice;
@@ -278,7 +281,8 @@ QList<deliveryhistory::Change> DeliverySave::changes() const
             continue;
         c.newQty = line.qty;
         c.newPrice = line.price;
-        c.how = line.conflicted                           ? deliveryhistory::How::Overwrite
+        c.how = line.conflicted || settled == WorksheetModel::Resolution::KeepMine
+                    ? deliveryhistory::How::Overwrite
                 : m_sheet.isAllocated(line.row, line.col) ? deliveryhistory::How::Allocation
                                                           : m_options.savedBy;
         changes << c;
@@ -560,6 +564,12 @@ SaveResult DeliverySave::save()
                 }
                 m_procedure = WriterName;
                 m_silent = false;
+                if (m_db.driverName() == QLatin1String("QPSQL")) {
+                    // Heard by other clerks' windows when, and only if, the save commits.
+                    m_db.openRecordSet(QStringLiteral("select pg_notify(") + QuotStr(DeliveryWatch::channel()) +
+                                           QStringLiteral(" , ?)"),
+                                       DeliveryWatch::payload(m_date, m_orderNo, UserID));
+                }
                 committing = true;
                 transaction.commit();
             } catch (const Failure& lockFailure) {

@@ -119,6 +119,14 @@ void WorksheetBaseline::markSaved()
     m_unsaved = 0;
 }
 
+void WorksheetBaseline::markCellSaved(int row, int col)
+{
+    Entry& e = entry(row, col);
+    e.saved = Saved{m_cells.isEmpty(row, col), m_cells.number(row, col)};
+    m_unsaved -= int(e.unsaved);
+    e.unsaved = false;
+}
+
 std::optional<WorksheetBaseline::Saved> WorksheetBaseline::saved(int row, int col) const
 {
     const Entry* e = entryAt(row, col);

@@ -59,6 +59,8 @@ public:
     void noteWritten(int row, int col);
     /** A save wrote every cell as it stands: their values become the saved ones. */
     void markSaved();
+    /** The delivery cell holds a stored line as it stands now: its value becomes the saved one. */
+    void markCellSaved(int row, int col);
     /** What the delivery cell held when last saved; none for other cells. */
     std::optional<Saved> saved(int row, int col) const;
     /** True when the delivery cell's value differs from the one last saved (or built). */

@@ -95,6 +95,8 @@ void WorksheetModel::clear()
 void WorksheetModel::dropRows()
 {
     m_baseline.clear();
+    m_conflicts.clear();
+    m_resolutions.clear();
     settleClean();
 }
 
@@ -304,6 +306,8 @@ void WorksheetModel::setStored(int row, int col, double qty)
 void WorksheetModel::markBuilt(const QString& date, const QString& orderNo, bool baseKnown)
 {
     m_baseline.markBuilt(date, orderNo, baseKnown);
+    m_conflicts.clear();
+    m_resolutions.clear();
     settleClean();
 }
 
@@ -428,6 +432,9 @@ bool WorksheetModel::rowHasUnsavedEdits(int row) const
 void WorksheetModel::markSaved()
 {
     m_baseline.markSaved();
+    // What the clerk settled is in the saved lines and their history now.
+    m_conflicts.clear();
+    m_resolutions.clear();
     m_undo.setClean();
     emitDeliveryCellsChanged();
 }
@@ -462,6 +469,8 @@ QVariant WorksheetModel::data(const QModelIndex& index, int role) const
         return fore.isValid() ? QVariant(fore) : QVariant();
     }
     case Qt::BackgroundRole: {
+        if (!m_conflicts.isEmpty() && m_conflicts.contains(cellKey(row, col)))
+            return QVariant(WorksheetPalette::Conflict);
         const QColor back = m_cells.back(row, col);
         return back.isValid() ? QVariant(back) : QVariant();
     }
@@ -480,6 +489,10 @@ QVariant WorksheetModel::data(const QModelIndex& index, int role) const
         return bold;
     }
     case Qt::ToolTipRole: {
+        if (const std::optional<Theirs> theirs = conflict(row, col))
+            return QStringLiteral("與其他人的存檔衝突: 對方存為 %1, 這裡是 %2; 右鍵選擇保留哪一個")
+                .arg(theirs->stored ? NumText(theirs->qty) : QStringLiteral("空白"),
+                     isEmpty(row, col) ? QStringLiteral("空白") : NumText(number(row, col)));
         const std::optional<WorksheetBaseline::Saved> saved = m_baseline.saved(row, col);
         if (!saved || !isUnsaved(row, col))
             return QVariant();
@@ -542,4 +555,81 @@ QStringList WorksheetModel::storeIds() const
     for (int k = 1; k <= storeCount(); ++k)
         ids << storeId(k);
     return ids;
+}
+
+void WorksheetModel::markCellSaved(int row, int col)
+{
+    m_baseline.markCellSaved(row, col);
+    settleClean();
+    emitChanged(row, col);
+}
+
+void WorksheetModel::setConflict(int row, int col, const Theirs& theirs)
+{
+    if (!m_baseline.covers(row, col))
+        return;
+    m_conflicts.insert(cellKey(row, col), theirs);
+    m_resolutions.remove(cellKey(row, col));
+    emitChanged(row, col);
+}
+
+std::optional<WorksheetModel::Theirs> WorksheetModel::conflict(int row, int col) const
+{
+    const auto found = m_conflicts.constFind(cellKey(row, col));
+    return found == m_conflicts.constEnd() ? std::nullopt : std::optional<Theirs>(found.value());
+}
+
+QList<WorksheetModel::CellRef> WorksheetModel::conflictCells() const
+{
+    QList<CellRef> cells;
+    cells.reserve(m_conflicts.size());
+    for (auto it = m_conflicts.constBegin(); it != m_conflicts.constEnd(); ++it)
+        cells.append({int(it.key() >> 32), int(quint32(it.key()))});
+    std::sort(cells.begin(), cells.end(),
+              [](const CellRef& a, const CellRef& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
+    return cells;
+}
+
+void WorksheetModel::showStoredLine(int row, int col, bool stored, double qty)
+{
+    if (stored && qty != 0) {
+        setNumber(row, col, qty);
+        setCellFore(row, col, SavedFore);
+    } else {
+        setText(row, col, QString());
+        setCellFore(row, col, QColor());
+    }
+    calcTotalQty(row);
+}
+
+bool WorksheetModel::resolveConflict(int row, int col, Resolution resolution)
+{
+    const std::optional<Theirs> theirs = conflict(row, col);
+    if (!theirs)
+        return false;
+    const qint64 key = cellKey(row, col);
+    m_conflicts.remove(key);
+    Origin origin = m_baseline.origin(row, col);
+    origin.stored = theirs->stored;
+    origin.storedQty = theirs->qty;
+    if (resolution == Resolution::KeepTheirs) {
+        // As a save that kept their line leaves the cell: the line as it is, nothing to save.
+        showStoredLine(row, col, theirs->stored, theirs->qty);
+        origin.builtEmpty = isEmpty(row, col);
+        origin.built = number(row, col);
+        m_baseline.setOrigin(row, col, origin);
+        markCellSaved(row, col);
+    } else {
+        // Built from the line as it is now, so the save writes the clerk's value over it.
+        m_baseline.setOrigin(row, col, origin);
+        emitChanged(row, col);
+    }
+    m_resolutions.insert(key, resolution);
+    return true;
+}
+
+std::optional<WorksheetModel::Resolution> WorksheetModel::resolution(int row, int col) const
+{
+    const auto found = m_resolutions.constFind(cellKey(row, col));
+    return found == m_resolutions.constEnd() ? std::nullopt : std::optional<Resolution>(found.value());
 }

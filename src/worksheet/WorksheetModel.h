@@ -226,6 +226,35 @@ public:
     /** A save wrote every cell as it stands: the stack is clean, the marks go. */
     void markSaved();
 
+    // Another clerk's save, merged into the worksheet while it is shown (WorksheetMerge).
+
+    /** The stored line a cell both clerks changed now holds: the other clerk's side of it. */
+    struct Theirs {
+        bool stored = false;
+        double qty = 0;
+    };
+    /** How the clerk settled such a cell: their own value over the line, or the line as it is. */
+    enum class Resolution { KeepMine, KeepTheirs };
+
+    /** The delivery cell took a stored line as it stands: its value counts as saved. */
+    void markCellSaved(int row, int col);
+    /** Marks the delivery cell as changed by both clerks, to be settled before a save. */
+    void setConflict(int row, int col, const Theirs& theirs);
+    std::optional<Theirs> conflict(int row, int col) const;
+    int conflictCount() const { return int(m_conflicts.size()); }
+    /** The unsettled cells, row by row. */
+    QList<CellRef> conflictCells() const;
+    /**
+     * Settles a conflict: the clerk's value stays and will be written over the line (KeepMine),
+     * or the cell takes the line as the other clerk left it (KeepTheirs). False when the cell
+     * holds no conflict.
+     */
+    bool resolveConflict(int row, int col, Resolution resolution);
+    /** How the clerk settled a conflict in the cell since the last save or build; none otherwise. */
+    std::optional<Resolution> resolution(int row, int col) const;
+    /** The cell shows the stored line \a stored / \a qty as a build shows one (blue when not 0). */
+    void showStoredLine(int row, int col, bool stored, double qty);
+
     /** The clerk's steps back to the build; clean while nothing is unsaved. */
     const QUndoStack& undoStack() const { return m_undo; }
     /**
@@ -264,8 +293,12 @@ private:
     void emitChanged(int row, int col);
     void emitRowsChanged(int firstRow, int lastRow, int firstCol, int lastCol);
 
+    qint64 cellKey(int row, int col) const { return qint64(row) << 32 | quint32(col); }
+
     WorksheetCells m_cells;
     WorksheetBaseline m_baseline{m_cells};
+    QHash<qint64, Theirs> m_conflicts;
+    QHash<qint64, Resolution> m_resolutions;
     QUndoStack m_undo;
     QHash<QString, QString> m_storeNames;
     int m_building = 0;

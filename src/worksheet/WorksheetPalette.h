@@ -19,6 +19,7 @@ public:
     static constexpr QColor Price{255, 255, 0};           // the unit prices
     static constexpr QColor Short{255, 160, 160};         // a row below safety stock
     static constexpr QColor ShortAfter{255, 160, 255};    // a row below safety stock once delivered
+    static constexpr QColor Conflict{255, 200, 110};      // a cell another clerk's save changed too
     static constexpr QColor Selection{0, 84, 166};        // the selected cells
     static constexpr QColor SelectionText{255, 255, 255}; // their text, whatever its own colour
 

@@ -3,12 +3,15 @@
 #include "MainDbFixture.h"
 #include "db/Connection.h"
 #include "mainwin/RememberedOptions.h"
+#include "mainwin/StaleWorksheet.h"
 #include "mainwin/StatusPanel.h"
 #include "mainwin/StoreList.h"
 #include "mainwin/WorksheetView.h"
 #include "mainwin/fmDPX703.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
+#include "support/RecordingNotifier.h"
+#include "worksheet/WorksheetCommands.h"
 #include "worksheet/WorksheetModel.h"
 #include "worksheet/WorksheetPalette.h"
 
@@ -18,6 +21,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -401,7 +405,8 @@ TEST_P(WorksheetTab, TheGridsMenuRunsTheTabsCommands)
     for (const QAction* action : view()->actions())
         if (!action->isSeparator())
             texts << action->text().section(QLatin1Char('\t'), 0, 0);
-    EXPECT_EQ(texts, (QStringList{"複製", "貼上", "復原", "重做", "依訂貨量配送", "還原欄寬", "變更記錄"}));
+    EXPECT_EQ(texts, (QStringList{"複製", "貼上", "復原", "重做", "依訂貨量配送", "還原欄寬", "變更記錄",
+                                     "衝突: 以我的數量覆蓋", "衝突: 保留他人的數量"}));
     EXPECT_EQ(view()->frozenView()->actions(), view()->actions()) << "the same menu over the frozen columns";
     const auto run = [this](const QString& text) {
         for (QAction* action : view()->actions())
@@ -515,4 +520,81 @@ TEST_P(WorksheetTab, AllocationMarksItsCellsAndLeavesHandEditsAlone)
         EXPECT_TRUE(window->elaMsg().text().contains(QStringLiteral("已分配 1 項")))
             << window->elaMsg().text().toStdString();
     }
+}
+
+// Other clerks save while the worksheet is shown: one bar over the grid says so however many
+// saves come in, the clerk's own save says nothing, 重新整理 takes their quantities into the cells
+// the clerk left alone, and a cell both changed holds back 存檔 until the clerk settles it.
+TEST_P(WorksheetTab, OtherClerksSavesShowOneBarAndMergeOnTheClerksWord)
+{
+    DeliveryWatch::Timing quick;
+    quick.pollMs = 100;
+    quick.quietMs = 150;
+    quick.longestWaitMs = 600;
+    window->staleWorksheet().setTiming(quick);
+    const auto rowsOfMilk = [] {
+        auto rs = DBConn().openRecordSet(QStringLiteral(
+            "select StoreID, Qty from MATORDER where OrderNo = 'DPX' and MatName = '鮮奶' order by StoreID"));
+        QStringList rows;
+        for (; !rs->eof(); rs->moveNext())
+            rows << rs->text(0) + '=' + QString::number(rs->value(1).toDouble());
+        return rows;
+    };
+    build();
+    auto* bar = window->findChild<QFrame*>(QStringLiteral("fraStale"));
+    ASSERT_NE(bar, nullptr);
+
+    sheet().applyEdits({{kMilk, kS01, QStringLiteral("12")}});
+    window->findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+    ASSERT_EQ(savedMilk(), QStringLiteral("12"));
+    QTest::qWait(800);
+    EXPECT_TRUE(bar->isHidden()) << "the clerk's own save is no news";
+
+    window->findChild<QTabWidget*>()->setCurrentIndex(1);
+    sheet().applyEdits({{kMilk, kS02, QStringLiteral("9")}});
+    QSignalSpy said(&window->staleWorksheet(), &StaleWorksheet::status);
+    {
+        RecordingNotifier quiet;
+        WorksheetModel theirs;
+        const Selection chosen = window->selection();
+        ASSERT_TRUE(fmDPX0509_cmdCalc_Click(chosen, theirs, quiet));
+        auto other = db->connect();
+        for (int i = 1; i <= 100; ++i) {
+            theirs.applyEdits({{kMilk, kS01, QString::number(20 + i)}, {kMilk, kS02, QStringLiteral("15")}});
+            const SaveResult result =
+                fmDPX0509_WriteMATORDER(chosen, theirs, theirs.builtDate(), other.get(), nullptr, SaveOptions());
+            ASSERT_TRUE(result) << i;
+            TakeSaveResult(theirs, result);
+            theirs.markSaved();
+            QCoreApplication::processEvents();
+        }
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bar->isHidden() && said.size() > 0; }, 5000));
+    QTest::qWait(800);
+    EXPECT_LT(said.size(), 50) << "a hundred saves make a few notices, not one each";
+    const QString text = bar->findChild<QLabel*>(QStringLiteral("lblStale"))->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("S01")) && text.contains(QStringLiteral("S02"))) << text.toStdString();
+
+    window->findChild<QPushButton*>(QStringLiteral("cmdMerge"))->click();
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_EQ(sheet().text(kMilk, kS01), QStringLiteral("120"));
+    EXPECT_FALSE(sheet().isUnsaved(kMilk, kS01));
+    EXPECT_EQ(sheet().text(kMilk, kS02), QStringLiteral("9"));
+    ASSERT_TRUE(sheet().conflict(kMilk, kS02).has_value());
+
+    window->findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+    EXPECT_TRUE(window->elaMsg().text().contains(QStringLiteral("衝突"))) << window->elaMsg().text().toStdString();
+    EXPECT_EQ(rowsOfMilk(), (QStringList{"S01=120", "S02=15"})) << "nothing saved";
+    EXPECT_EQ(view()->currentIndex(), sheet().index(kMilk - 1, kS02)) << "the clerk is shown the cell";
+
+    QAction* keepMine = nullptr;
+    for (QAction* action : view()->actions())
+        if (action->text() == QStringLiteral("衝突: 以我的數量覆蓋"))
+            keepMine = action;
+    ASSERT_NE(keepMine, nullptr);
+    keepMine->trigger();
+    recorded().boxes.clear();
+    window->findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+    EXPECT_TRUE(recorded().boxes.isEmpty());
+    EXPECT_EQ(rowsOfMilk(), (QStringList{"S01=120", "S02=9"}));
 }
