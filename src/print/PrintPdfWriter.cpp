@@ -9,6 +9,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace
 {
 QPageLayout layoutOf(double width, double height)
@@ -19,6 +23,23 @@ QPageLayout layoutOf(double width, double height)
                        landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
 } // namespace
+
+void PrintPdfWriter::prepareHeap()
+{
+#if defined(__GLIBC__)
+    // For every page Qt's PDF engine takes and frees a few hundred kilobytes (the page's content
+    // stream, zlib's state to compress it). With glibc's defaults the freed top of the heap goes
+    // back to the system after each page and the next one faults it in afresh, which cost about
+    // a third of a note's writing time. Kept up to this much, the same memory serves every page.
+    static const bool once = [] {
+        constexpr int Keep = 64 * 1024 * 1024;
+        mallopt(M_TRIM_THRESHOLD, Keep);
+        mallopt(M_MMAP_THRESHOLD, Keep / 2);
+        return true;
+    }();
+    (void)once;
+#endif
+}
 
 struct PrintPdfStream::Open {
     explicit Open(const QString& path) : file(path), writer(&file) {}
@@ -42,6 +63,7 @@ PrintPdfStream::~PrintPdfStream()
 
 void PrintPdfStream::start(const PrintPage* first)
 {
+    PrintPdfWriter::prepareHeap();
     m_open = std::make_unique<Open>(m_path);
     QPdfWriter& writer = m_open->writer;
     // At 1440 dots per inch one device unit is one twip: the pages are painted unscaled.
