@@ -1,7 +1,8 @@
 // Store delivery notes (A4, Letter, M1, HQM) for every store of the bench size, each store
 // receiving every material on a day of the program's own, timed from the click to the laid-out
-// document, to the finished PDF (存檔PDF) and through the printer path (列印, on a printer that
-// writes a PDF file), each cold (a fresh process) and warm, with its pages and peak resident size.
+// document, to the finished PDF (存檔PDF), through the printer path (列印, on a printer that
+// writes a PDF file) and streamed to a PDF file as batch mode writes them (notes --pdf), each
+// cold (a fresh process) and warm, with its pages and peak resident size.
 // The layouts stand beside the raw SQL that reads the same rows set-based. The Letter note is also
 // built as the dialects other than SQLite and PostgreSQL build it, and its pages compared.
 // Run by hand: build/bench/bench_deliverynotes [--dense | --large | --huge] (PostgreSQL too when
@@ -180,6 +181,27 @@ int main(int argc, char** argv)
                                       (result == CanvasPrinter::PrintResult::Printed
                                            ? QString()
                                            : QStringLiteral(", NOT PRINTED (%1)").arg(int(result)));
+                           });
+            // Batch mode's notes --pdf: every page written as soon as it is laid out.
+            const QString streamed = bench::outputFile(key + QStringLiteral("-streamed.pdf"));
+            bool written = false;
+            bool empty = false;
+            bench::measure(target,
+                           {key + QStringLiteral(".stream"),
+                            what + QStringLiteral(", streamed to PDF (batch notes --pdf)"),
+                            [&] {
+                                const NotePreviewFactory kept = notePreviewFactory();
+                                notePreviewFactory() = [&] {
+                                    return std::unique_ptr<NotePreview>(
+                                        std::make_unique<PdfNotePreview>(streamed, written, empty));
+                                };
+                                click();
+                                notePreviewFactory() = kept;
+                            },
+                            [&] { return bench::pdfPages(streamed); }},
+                           [&](const bench::Figure&) {
+                               return bench::fileSize(streamed) +
+                                      (written ? QString() : QStringLiteral(", NOT WRITTEN"));
                            });
             return laid;
         };

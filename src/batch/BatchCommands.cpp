@@ -35,33 +35,6 @@
 namespace
 {
 
-/** The blank preview of a batch run: the finished notes go to a PDF file instead of a window. */
-class PdfNotePreview : public NotePreview
-{
-public:
-    PdfNotePreview(const QString& path, bool& written, bool& empty)
-        : m_path(path), m_written(written), m_empty(empty)
-    {
-    }
-    PrintCanvas& vsp() override { return m_vsp; }
-    void show() override
-    {
-        if (m_vsp.pageCount() == 0) {
-            m_empty = true;
-            return;
-        }
-        // A failure here belongs to the note command, which logs it under its own name.
-        m_vsp.SavePdf(m_path);
-        m_written = true;
-    }
-
-private:
-    PrintCanvas m_vsp;
-    QString m_path;
-    bool& m_written;
-    bool& m_empty;
-};
-
 /** Puts the previous note preview factory back on every way out. */
 class FactoryScope
 {
@@ -109,8 +82,9 @@ BatchExit batchcommands::summary(bool category, const BatchOptions& options, con
     // The window only tells of a copy it could not open; an unattended run's failures are all logged.
     const auto cannotOpen = [&notifier, &result](const QString& text) {
         notifier.sure(text);
-        errlog::appendCp950(ErrPath, errlog::record(QStringLiteral("DPX703_Batch_Export"), failure::PathFileAccess,
-                                                    text, QDateTime::currentDateTime()));
+        errlog::appendCp950(ErrPath,
+                            errlog::record(QStringLiteral("DPX703_Batch_Export"), failure::PathFileAccess,
+                                           text, QDateTime::currentDateTime()));
         result = BatchExit::Failed;
     };
     if (!options.pdf.isEmpty()) {

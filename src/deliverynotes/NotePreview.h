@@ -5,6 +5,7 @@
 #include <memory>
 
 class PrintCanvas;
+class PrintPdfStream;
 
 /**
  * The page host a delivery-note run draws on: a new one per run, its canvas filled by the
@@ -32,6 +33,27 @@ using NotePreviewFactory = std::function<std::unique_ptr<NotePreview>()>;
  * a canvas without a window whose show() does nothing (batch runs, headless tools).
  */
 NotePreviewFactory& notePreviewFactory();
+
+/**
+ * The page host of a run whose notes go to the PDF file \a path instead of a window: each page is
+ * written as soon as it is laid out and then let go, so a run of any number of stores holds one
+ * page. show() finishes the file and sets \a written; a run without pages writes nothing and sets
+ * \a empty. Failures of the file are thrown by show(), for the command to log under its name.
+ */
+class PdfNotePreview : public NotePreview
+{
+public:
+    PdfNotePreview(const QString& path, bool& written, bool& empty);
+    ~PdfNotePreview() override;
+    PrintCanvas& vsp() override;
+    void show() override;
+
+private:
+    std::unique_ptr<PrintCanvas> m_vsp;
+    std::unique_ptr<PrintPdfStream> m_stream;
+    bool& m_written;
+    bool& m_empty;
+};
 
 /** A NotePreview around a new \a Window that has vsp(), setEmptyText() and showPreview() (frmVSPBlank). */
 template <class Window> class WindowNotePreview : public NotePreview

@@ -150,6 +150,7 @@ void PrintCanvas::newPage()
     const bool landscape = m_orientation == Orientation::Landscape;
     m_doc.addPage(landscape ? p.height() : p.width(), landscape ? p.width() : p.height());
     m_page = m_doc.pageCount() - 1;
+    handOver(m_page);
     m_column = 0;
     m_columnTop = m_marginTop;
     m_y = m_marginTop;
@@ -201,10 +202,21 @@ void PrintCanvas::StartDocument()
     emit previewChanged();
 }
 
+void PrintCanvas::handOver(int upTo)
+{
+    if (!m_sink)
+        return;
+    while (m_doc.firstKept() < upTo) {
+        m_sink(m_doc.page(m_doc.firstKept()));
+        m_doc.dropFirst();
+    }
+}
+
 void PrintCanvas::EndDocument()
 {
     m_overlayPage = -1;
     emit EndDoc();
+    handOver(pageCount());
     m_previewPage = qBound(1, m_previewPage, qMax(1, pageCount()));
     emit previewChanged();
 }

@@ -11,6 +11,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 /**
@@ -68,6 +69,16 @@ public:
 
     /** Writes the whole document to a PDF file; throws Failure when it cannot be written. */
     void SavePdf(const QString& path) const;
+
+    /** Takes each finished page of a streamed document, in order. */
+    using PageSink = std::function<void(const PrintPage& page)>;
+    /**
+     * Streams the documents drawn from now on: each page goes to \a sink once the flow has left
+     * it (the last ones at EndDocument, after EndDoc) and is then let go, so that a document of
+     * any length holds one page. The pages still count; overlays can reach only pages kept. An
+     * empty sink keeps every page again.
+     */
+    void setPageSink(PageSink sink) { m_sink = std::move(sink); }
 
     // ---- Settings ---------------------------------------------------------------------------
     Orientation orientation() const { return m_orientation; }
@@ -166,6 +177,7 @@ private:
     const TableFormat& parsedFormat(const QString& format);
     void placeRow(PrintRow row);
     void printHeader(const TableState& table);
+    void handOver(int upTo);
 
     PrintDocumentModel m_doc;
     PrintFontMetrics m_metrics;
@@ -204,4 +216,5 @@ private:
 
     int m_previewPage = 1;
     int m_zoom = PageView;
+    PageSink m_sink;
 };

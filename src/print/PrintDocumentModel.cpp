@@ -4,10 +4,10 @@
 
 const PrintPage& PrintDocumentModel::page(int index) const
 {
-    if (index < 0 || index >= pageCount())
+    if (index < m_first || index >= pageCount())
         throw Failure(failure::SubscriptOutOfRange,
                       QStringLiteral("page %1 of %2").arg(index + 1).arg(pageCount()));
-    return m_pages[static_cast<size_t>(index)];
+    return m_pages[static_cast<size_t>(index - m_first)];
 }
 
 PrintPage& PrintDocumentModel::page(int index)
@@ -21,6 +21,20 @@ PrintPage& PrintDocumentModel::addPage(double width, double height)
     p.width = width;
     p.height = height;
     return p;
+}
+
+void PrintDocumentModel::dropFirst()
+{
+    if (m_pages.empty())
+        return;
+    m_pages.pop_front();
+    ++m_first;
+}
+
+void PrintDocumentModel::clear()
+{
+    m_pages.clear();
+    m_first = 0;
 }
 
 QStringList PrintDocumentModel::pageTexts(int index) const

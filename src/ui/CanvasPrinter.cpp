@@ -3,6 +3,7 @@
 #include "platform/Failure.h"
 #include "print/PaperSize.h"
 #include "print/PrintCanvas.h"
+#include "print/PrintPdfWriter.h"
 #include "print/PrintRenderer.h"
 #include "ui/ModalWindows.h"
 
@@ -160,6 +161,7 @@ CanvasPrinter::PrintResult CanvasPrinter::PrintDocument(bool showDialog, int fir
     if (ready != PrintResult::Printed)
         return ready;
     const PrintDocumentModel& doc = m_canvas.document();
+    PrintPdfWriter::prepareHeap();
     printer.setPageLayout(layoutOf(doc.page(first - 1)));
     QPainter painter;
     if (!painter.begin(&printer))

@@ -1,4 +1,5 @@
 #include "print/PrintCanvas.h"
+#include "print/PrintPdfWriter.h"
 #include "print/PrintRenderer.h"
 
 #include <QProcess>
@@ -64,6 +65,68 @@ TEST(PdfOutput, ChineseTextArrivesWithEmbeddedFonts)
         ASSERT_GE(cols.size(), 6);
         EXPECT_EQ(cols[cols.size() - 5], QStringLiteral("yes")) << line.toStdString();
     }
+}
+
+// A note of many pages, each row's text its own, so that a page out of place shows.
+void buildLongNote(PrintCanvas& canvas)
+{
+    canvas.setFontName(QStringLiteral("細明體"));
+    canvas.StartDocument();
+    QString body;
+    for (int i = 1; i <= 150; ++i)
+        body += QStringLiteral("%1|品名%1|顆|%2;").arg(i).arg(i * 3);
+    canvas.PrintTable(QStringLiteral("<800|<3000|<800|>900;"), QStringLiteral("項次|品名|單位|數量;"), body);
+    canvas.AddParagraph(QStringLiteral("收貨人簽名"));
+    canvas.EndDocument();
+}
+
+TEST(PdfOutput, AStreamedDocumentHandsOverTheSamePagesAndHoldsOne)
+{
+    PrintCanvas kept;
+    buildLongNote(kept);
+    ASSERT_GE(kept.pageCount(), 3);
+
+    QTemporaryDir dir;
+    const QString streamedPath = dir.filePath(QStringLiteral("streamed.pdf"));
+    PrintPdfStream stream(streamedPath);
+    PrintCanvas streamed;
+    std::vector<PrintPage> handed;
+    size_t mostKept = 0;
+    streamed.setPageSink([&](const PrintPage& page) {
+        mostKept = std::max(mostKept, streamed.document().pages().size());
+        handed.push_back(page);
+        stream.addPage(page);
+    });
+    buildLongNote(streamed);
+    stream.finish();
+
+    EXPECT_EQ(streamed.pageCount(), kept.pageCount());
+    EXPECT_TRUE(streamed.document().pages().empty());
+    EXPECT_LE(mostKept, 2u); // the page handed over and the one the flow went on to
+    ASSERT_EQ(static_cast<int>(handed.size()), kept.pageCount());
+    for (int p = 0; p < kept.pageCount(); ++p) {
+        const PrintPage& a = kept.document().page(p);
+        const PrintPage& b = handed[static_cast<size_t>(p)];
+        ASSERT_EQ(a.rows.size(), b.rows.size()) << "page " << p + 1;
+        for (size_t r = 0; r < a.rows.size(); ++r) {
+            EXPECT_EQ(a.rows[r].rect, b.rows[r].rect);
+            for (size_t c = 0; c < a.rows[r].cells.size(); ++c)
+                EXPECT_EQ(a.rows[r].cells[c].text, b.rows[r].cells[c].text);
+        }
+        ASSERT_EQ(a.texts.size(), b.texts.size());
+        for (size_t t = 0; t < a.texts.size(); ++t)
+            EXPECT_EQ(a.texts[t].text, b.texts[t].text);
+    }
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    const QString keptPath = dir.filePath(QStringLiteral("kept.pdf"));
+    kept.SavePdf(keptPath);
+    const auto text = [](const QString& path) {
+        return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    };
+    EXPECT_EQ(text(streamedPath), text(keptPath));
+    EXPECT_EQ(text(streamedPath).count(QLatin1Char('\f')), kept.pageCount());
 }
 
 TEST(PdfOutput, UnwritablePathIsAFailure)
