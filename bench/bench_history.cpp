@@ -5,9 +5,10 @@
 // folder; PostgreSQL: dpxbench_history_<size>), written day by day with the schema's index in
 // place, as the saves write it, and kept. Each figure cold (a fresh process) and warm.
 // Run by hand: build/bench/bench_history [--dense | --large | --huge] (PostgreSQL too when
-// DPX_PG_* are set); the size's stores and materials come from its bench data.
+// DPX_PG_* are set); the size's stores and materials are the bench data's own.
 #include "BenchData.h"
 #include "BenchFigures.h"
+#include "DemoChain.h"
 
 #include "app/NumberText.h"
 #include "app/globals.h"
@@ -21,13 +22,16 @@
 #include "worksheet/WorksheetCommands.h"
 #include "worksheet/WorksheetModel.h"
 
-#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -48,15 +52,33 @@ struct Lines {
     QStringList materials;
 };
 
-Lines linesOfSize(const bench::Target& target)
+// The names are the chain's own, made by the same generator as the size's data: one day of it
+// in a file of its own is enough, and the size's data need not be there.
+Lines linesOfSize()
 {
-    bench::open(target);
+    QTemporaryDir folder;
+    QFile empty(folder.filePath(QStringLiteral("chain.db"))); // SQLite takes it as an empty database
+    empty.open(QIODevice::WriteOnly);
+    empty.close();
+    DbConnection chain;
+    chain.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") +
+                              folder.filePath(QStringLiteral("chain.db")));
+    chain.open();
+    schema::apply(chain, QStringLiteral("main"));
+    DemoChain::Scale scale;
+    scale.stores = bench::size().stores;
+    scale.materials = bench::size().materials;
+    scale.days = 1;
+    scale.lastDay = bench::lastDay();
+    DemoChain(scale).fillMain(chain, [](const QString&) {});
     Lines lines;
-    lines.stores = bench::stores();
-    auto rs = DBConn().openRecordSet(QStringLiteral("select MatName from MatList order by MatType, MatNo"));
+    auto stores = chain.openRecordSet(
+        QStringLiteral("select StoreID from Store where ZoneNo <> 'XXX' order by ZoneNo, ListNo, StoreID"));
+    for (; !stores->eof() && lines.stores.size() < scale.stores; stores->moveNext())
+        lines.stores << stores->text(0);
+    auto rs = chain.openRecordSet(QStringLiteral("select MatName from MatList order by MatType, MatNo"));
     for (; !rs->eof(); rs->moveNext())
         lines.materials << rs->text(0);
-    DBConnHolder().reset();
     return lines;
 }
 
@@ -158,7 +180,11 @@ void makeYear(const bench::Target& target, const Lines& lines)
     DbConnection connection;
     if (pg) {
         DbConnection admin;
-        admin.setConnectionString(target.connectionString);
+        QString server = target.connectionString;
+        server.replace(QRegularExpression(QStringLiteral("Database=[^;]*")),
+                       QStringLiteral("Database=") +
+                           qEnvironmentVariable("DPX_PG_DATABASE", QStringLiteral("postgres")));
+        admin.setConnectionString(server);
         admin.open();
         auto rs = admin.openRecordSet(
             QStringLiteral("select count(*) from pg_database where datname = 'dpxbench_%1'")
@@ -166,14 +192,20 @@ void makeYear(const bench::Target& target, const Lines& lines)
         if (rs->value(0).toInt() == 0)
             admin.execute(QStringLiteral("CREATE DATABASE dpxbench_") + historyTag());
     }
+    if (!pg) {
+        const QString file = history.connectionString.section(QStringLiteral("Data Source="), 1);
+        QDir().mkpath(QFileInfo(file).path());
+        QFile empty(file);
+        if (!empty.exists())
+            empty.open(QIODevice::WriteOnly);
+    }
     connection.setConnectionString(history.connectionString);
     connection.setCommandTimeout(0);
     connection.open();
+    basADODB_SetDBType(&connection);
     int written = daysWritten(connection);
     if (written < 0) {
-        const QString script = schema::scriptFor(connection, QStringLiteral("history"));
-        for (const QString& statement : schema::statements(script))
-            connection.execute(statement);
+        schema::apply(connection, QStringLiteral("history"));
         written = 0;
     }
     if (written >= Days)
@@ -236,7 +268,8 @@ QString sizeOf(bool pg)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     if (const int done = bench::configure(argc, argv); done >= 0)
         return done;
     bench::initRun();
@@ -245,7 +278,7 @@ int main(int argc, char** argv)
     for (const bench::Target& target : bench::targets()) {
         const bool pg = target.name == QLatin1String("PostgreSQL");
         // A cell in the middle of the chain, the materials and the year, as the window asks for it.
-        const Lines lines = linesOfSize(target);
+        const Lines lines = linesOfSize();
         if (!cold)
             makeYear(target, lines);
         const QString store = lines.stores.value(lines.stores.size() / 2);
