@@ -277,13 +277,16 @@ int main(int argc, char** argv)
     bench::printHeads("bench_history");
     for (const bench::Target& target : bench::targets()) {
         const bool pg = target.name == QLatin1String("PostgreSQL");
-        // A cell in the middle of the chain, the materials and the year, as the window asks for it.
+        // A cell in the middle of the chain and of the materials, as the window asks for it.
         const Lines lines = linesOfSize();
-        if (!cold)
+        // DPX_HISTORY_AS_IS=1 times the days written so far instead of finishing the year first.
+        if (!cold && !qEnvironmentVariableIsSet("DPX_HISTORY_AS_IS"))
             makeYear(target, lines);
         const QString store = lines.stores.value(lines.stores.size() / 2);
         const QString material = lines.materials.value(lines.materials.size() / 2);
-        const QString day = bench::lastDay().addDays(-Days / 2).toString(QStringLiteral("yyyy/MM/dd"));
+        // A day of the year's first month: the lookup's cost does not depend on the day, and a
+        // year not yet finished has it.
+        const QString day = firstDay().addDays(30).toString(QStringLiteral("yyyy/MM/dd"));
         auto connection = std::make_unique<DbConnection>();
         connection->setConnectionString(historyTarget(target).connectionString);
         connection->setCommandTimeout(0);
