@@ -121,6 +121,34 @@ void measureDeliveryFile(const bench::Target& target, Selection selection, const
                    });
 }
 
+// The first 設定配送量 after the window opened: the window has painted its empty worksheet and
+// prepared the build (PrepareWorksheetBuild) before the clerk could click. Cold, it is the first
+// build of the process; warm, any later one.
+void measureFirstBuild(const bench::Target& target, const Selection& selection)
+{
+    bench::QuietNotifier notifier;
+    WorksheetModel sheet;
+    WorksheetView view;
+    view.setModel(&sheet);
+    view.resize(1280, 800);
+    bool opened = false;
+    bench::measure(target, {QStringLiteral("build.first"),
+                            QStringLiteral("build to a painted grid, the window open and the build prepared"),
+                            [&] {
+                                fmDPX0509_cmdCalc_Click(selection, sheet, notifier);
+                                view.fitColumns();
+                                view.grab();
+                            },
+                            {},
+                            [&] {
+                                if (opened)
+                                    return;
+                                opened = true;
+                                view.grab();
+                                PrepareWorksheetBuild(selection);
+                            }});
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -181,6 +209,7 @@ int main(int argc, char** argv)
                 beside);
         };
         buildFigures(QStringLiteral("build"), QStringLiteral("build"));
+        measureFirstBuild(target, selection);
         if (!cold)
             bench::say(
                 target.name,
