@@ -10,11 +10,12 @@
 #include "BenchFigures.h"
 #include "BenchReference.h"
 
-#include "app/NumberText.h"
 #include "app/Notifier.h"
+#include "app/NumberText.h"
 #include "app/globals.h"
 #include "db/Connection.h"
 #include "db/Literals.h"
+#include "export/DeliveryFile.h"
 #include "mainwin/WorksheetView.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
@@ -23,6 +24,9 @@
 #include "worksheet/WorksheetModel.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QScrollBar>
 #include <algorithm>
@@ -89,6 +93,62 @@ void typeQuantities(WorksheetModel& sheet)
             sheet.setText(r, WorksheetModel::sendCol(k), QString::number((r + k) % 40 + 1));
 }
 
+// 產生配送檔 on the saved day, beside the raw SQL that reads the same rows; the file's digest
+// tells whether two builds wrote the same bytes.
+void measureDeliveryFile(const bench::Target& target, Selection selection, const QString& date)
+{
+    bench::QuietNotifier notifier;
+    selection.sendFileDir = QFileInfo(bench::outputFile(QStringLiteral("MATORDER.txt"))).path();
+    const QString file = selection.sendFileDir + QStringLiteral("/MATORDER.txt");
+    bool written = true;
+    bench::measure(target,
+                   {QStringLiteral("sendfile"), QStringLiteral("delivery file (產生配送檔)"),
+                    [&] { written = fmDPX0509_cmdGenSendFile_Click(selection, notifier) && written; }},
+                   [&](const bench::Figure& warm) {
+                       long rows = 0;
+                       const double reference =
+                           bench::median([&] { bench::readAll(DBConn(), DeliveryFileSql(date), &rows); });
+                       QFile bytes(file);
+                       QByteArray digest;
+                       if (bytes.open(QIODevice::ReadOnly))
+                           digest =
+                               QCryptographicHash::hash(bytes.readAll(), QCryptographicHash::Sha1).toHex();
+                       return bench::against(warm.ms, reference) +
+                              QStringLiteral(", %1 lines, %2, sha1 %3")
+                                  .arg(rows)
+                                  .arg(bench::fileSize(file), QString::fromLatin1(digest)) +
+                              (written ? QString() : QStringLiteral(", NOT WRITTEN"));
+                   });
+}
+
+// The first 設定配送量 after the window opened: the window has painted its empty worksheet and
+// prepared the build (PrepareWorksheetBuild) before the clerk could click. Cold, it is the first
+// build of the process; warm, any later one.
+void measureFirstBuild(const bench::Target& target, const Selection& selection)
+{
+    bench::QuietNotifier notifier;
+    WorksheetModel sheet;
+    WorksheetView view;
+    view.setModel(&sheet);
+    view.resize(1280, 800);
+    bool opened = false;
+    bench::measure(target, {QStringLiteral("build.first"),
+                            QStringLiteral("build to a painted grid, the window open and the build prepared"),
+                            [&] {
+                                fmDPX0509_cmdCalc_Click(selection, sheet, notifier);
+                                view.fitColumns();
+                                view.grab();
+                            },
+                            {},
+                            [&] {
+                                if (opened)
+                                    return;
+                                opened = true;
+                                view.grab();
+                                PrepareWorksheetBuild(selection);
+                            }});
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -149,6 +209,7 @@ int main(int argc, char** argv)
                 beside);
         };
         buildFigures(QStringLiteral("build"), QStringLiteral("build"));
+        measureFirstBuild(target, selection);
         if (!cold)
             bench::say(
                 target.name,
@@ -231,6 +292,7 @@ int main(int argc, char** argv)
             fmDPX0509_WriteMATORDER(selection, typed, date);
         }
         buildFigures(QStringLiteral("build.saved"), QStringLiteral("build with saved deliveries"));
+        measureDeliveryFile(target, selection, date);
 
         // Scrolling to the middle repaints only what shows.
         bench::measure(target,

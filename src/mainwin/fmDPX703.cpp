@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace
@@ -161,6 +162,8 @@ void fmDPX703::Form_Load()
         // The window is drawn before the database is read; what the clerk does meanwhile waits.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         InitForm();
+        // The clerk chooses before the first build: what it would learn first is learned now.
+        QTimer::singleShot(0, this, [this] { PrepareWorksheetBuild(selection()); });
     } catch (...) {
         ErrLog(QStringLiteral("Form_Load"));
     }

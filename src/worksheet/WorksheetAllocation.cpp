@@ -11,6 +11,8 @@
 #include "worksheet/WorksheetModel.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 WorksheetAllocation::Stock WorksheetAllocation::readStock(DbConnection& connection)
 {
@@ -44,57 +46,55 @@ WorksheetAllocation::Report WorksheetAllocation::allocate(WorksheetModel& sheet,
                                                           const QDate& orderDate, bool allowDipping)
 {
     const int stores = sheet.storeCount();
-    QVector<StockAllocation::Material> materials;
-    materials.reserve(sheet.lastRow());
-    // A run starts again from the build: what an earlier run left in its cells is its own figure
-    // for other stock or another box, never a hand edit to keep.
-    QList<WorksheetModel::CellText> restored;
+    StockAllocation::Options options;
+    options.allowDipping = allowDipping;
+    Report report;
+    // One material at a time, into buffers used again: a worksheet of a large chain has hundreds
+    // of thousands of cells, and only the cells that change need to be kept.
+    StockAllocation::Material material;
+    material.cells.reserve(stores);
+    std::vector<bool> sharedBefore(size_t(stores), false);
+    // Reserved, not touched: only the cells that change take memory.
+    QList<WorksheetModel::CellText> edits;
+    edits.reserve(qsizetype(sheet.lastRow()) * stores);
     for (int r = 1; r <= sheet.lastRow(); ++r) {
         const QString name = sheet.text(r, WorksheetModel::MatNameCol);
-        StockAllocation::Material material;
         material.lastCount =
             StockAllocation::countOn(stock.counts.value(stock.stockNames.literalKey(name)), orderDate);
         material.safetyStock = stock.safetyStock.value(stock.listNames.literalKey(name));
-        material.cells.reserve(stores);
+        material.cells.clear();
         for (int k = 1; k <= stores; ++k) {
             const int send = WorksheetModel::sendCol(k);
             const WorksheetModel::Origin origin = sheet.origin(r, send);
             const double built = origin.builtEmpty ? 0 : origin.built;
+            // A run starts again from the build: what an earlier run left in its cells is its own
+            // figure for other stock or another box, never a hand edit to keep.
             const bool allocated = sheet.isAllocated(r, send);
-            const bool byHand = sheet.isEdited(r, send) && !allocated;
-            if (allocated)
-                restored.append(
-                    {r, send, QString(), origin.builtEmpty ? std::nullopt : std::optional(built)});
+            const bool byHand = !allocated && sheet.isEdited(r, send);
+            sharedBefore[size_t(k - 1)] = allocated;
             material.cells.append({sheet.number(r, WorksheetModel::qtyCol(k)),
                                    allocated ? built : sheet.number(r, send), built, byHand});
         }
-        materials.append(std::move(material));
-    }
-    StockAllocation::Options options;
-    options.allowDipping = allowDipping;
-    const StockAllocation::Outcome outcome = StockAllocation::allocate(materials, options);
-
-    // The cells this run shares, and those an earlier run shared that it leaves as built.
-    QHash<qint64, WorksheetModel::CellText> edits;
-    const auto at = [](int row, int col) { return qint64(row) << 32 | quint32(col); };
-    for (const WorksheetModel::CellText& cell : restored)
-        edits.insert(at(cell.row, cell.col), cell);
-    for (qsizetype m = 0; m < outcome.deliveries.size(); ++m)
-        for (qsizetype k = 0; k < outcome.deliveries.at(m).size(); ++k)
-            if (const std::optional<double>& qty = outcome.deliveries.at(m).at(k)) {
-                const int row = int(m) + 1;
-                const int col = WorksheetModel::sendCol(int(k) + 1);
-                edits.insert(at(row, col), {row, col, QString(), *qty});
+        bool isShort = false;
+        const QVector<std::optional<double>> shared =
+            StockAllocation::allocateMaterial(material, options, &isShort);
+        bool changed = false;
+        for (int k = 1; k <= stores; ++k) {
+            const int send = WorksheetModel::sendCol(k);
+            if (const std::optional<double> qty = shared.value(k - 1)) {
+                edits.append({r, send, QString(), *qty});
+                changed = true;
+            } else if (sharedBefore[size_t(k - 1)]) {
+                // Shared by an earlier run and not by this one: back to what the build put there.
+                const WorksheetModel::Origin origin = sheet.origin(r, send);
+                edits.append(
+                    {r, send, QString(), origin.builtEmpty ? std::nullopt : std::optional(origin.built)});
             }
-    QList<WorksheetModel::CellText> ordered = edits.values();
-    std::sort(ordered.begin(), ordered.end(),
-              [](const auto& a, const auto& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
-    const QList<WorksheetModel::Change> changes =
-        sheet.applyEdits(ordered, WorksheetModel::EditSource::Allocation);
-    Report report;
-    report.cells = static_cast<int>(changes.size());
-    report.allocated = outcome.allocated;
-    report.shortOfStock = outcome.shortOfStock;
+        }
+        report.shortOfStock += isShort ? 1 : 0;
+        report.allocated += changed ? 1 : 0;
+    }
+    report.cells = static_cast<int>(sheet.applyEdits(edits, WorksheetModel::EditSource::Allocation).size());
     return report;
 }
 

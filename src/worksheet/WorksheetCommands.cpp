@@ -50,7 +50,28 @@ void reportProgress(Notifier* notifier, int done, int total)
 // connection found.
 const QString LostCommitText = QStringLiteral("存檔時與資料庫的連線中斷, 重新連線查核: ");
 
+QString materialsSql(const QString& matTypes)
+{
+    QString sql = QStringLiteral("Select MatNo , MatName , MatUnit, matprice From MatList");
+    if (!matTypes.isEmpty())
+        sql += QStringLiteral("  Where MatType in ( ") + matTypes + QStringLiteral(" )");
+    return sql + QStringLiteral(" Order by MatType, MatNo ");
+}
+
 } // namespace
+
+void PrepareWorksheetBuild(const Selection& selection)
+{
+    try {
+        DatabaseBehaviour::of(DBConn()).texts();
+        MatTypeLiterals::codes(selection.matTypes);
+        auto rs = DBConn().openRecordSet(materialsSql(selection.matTypes));
+        for (; !rs->eof(); rs->moveNext())
+            rs->value(1);
+    } catch (...) {
+        // The build itself will meet whatever failed here, and tell the clerk then.
+    }
+}
 
 bool fmDPX0509_SetFGLIST(const Selection& selection, WorksheetModel& sheet, Notifier& notifier,
                          const TextComparison* texts)
@@ -64,11 +85,7 @@ bool fmDPX0509_SetFGLIST(const Selection& selection, WorksheetModel& sheet, Noti
         MatTypeLiterals::codes(selection.matTypes);
         WorksheetModel::Build build(sheet);
         sheet.setHeader(selection.stores);
-        QString sql = QStringLiteral("Select MatNo , MatName , MatUnit, matprice From MatList");
-        if (!selection.matTypes.isEmpty())
-            sql += QStringLiteral("  Where MatType in ( ") + selection.matTypes + QStringLiteral(" )");
-        sql += QStringLiteral(" Order by MatType, MatNo ");
-        auto rs = DBConn().openRecordSet(sql);
+        auto rs = DBConn().openRecordSet(materialsSql(selection.matTypes));
         if (rs->eof()) {
             QString message = QStringLiteral("找不到資料..");
             if (!selection.matTypes.isEmpty())

@@ -21,6 +21,14 @@ class WorksheetModel;
     columns and switches to the worksheet tab). */
 bool fmDPX0509_cmdCalc_Click(const Selection& selection, WorksheetModel& sheet, Notifier& notifier);
 
+/**
+ * What the first "設定配送量" would otherwise learn on the clerk's time, learned beforehand: the
+ * database's text rules and the materials of \a selection's types, read once so the server and
+ * the database's own cache have them. Says nothing and never fails; the window runs it once it
+ * is open, before the clerk can click.
+ */
+void PrepareWorksheetBuild(const Selection& selection);
+
 /** Lays the worksheet out for the chosen stores and material types; false after its message.
     \a texts: the database's text rules when the caller has them (else they are asked). */
 bool fmDPX0509_SetFGLIST(const Selection& selection, WorksheetModel& sheet, Notifier& notifier,

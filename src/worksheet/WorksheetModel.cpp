@@ -341,6 +341,7 @@ QList<WorksheetModel::Change> WorksheetModel::applyEdits(const QList<CellText>& 
 {
     const bool allocated = source == EditSource::Allocation;
     QList<Change> changes;
+    changes.reserve(edits.size());
     for (const CellText& edit : edits) {
         if (!m_baseline.covers(edit.row, edit.col))
             throw std::out_of_range("worksheet delivery cell");
@@ -365,15 +366,22 @@ void WorksheetModel::replay(const QList<Change>& changes, bool forward)
 {
     int first = lastRow() + 1;
     int last = 0;
+    // Each row is totalled once, after all of its cells: a step may hold every cell of a row.
+    QList<int> rows;
     for (const Change& change : changes) {
         m_cells.setContent(change.row, change.col, forward ? change.after : change.before);
         m_baseline.setAllocated(change.row, change.col,
                                 forward ? change.allocatedAfter : change.allocatedBefore);
         m_baseline.noteWritten(change.row, change.col);
-        m_cells.totalRow(change.row);
+        if (rows.isEmpty() || rows.constLast() != change.row)
+            rows.append(change.row);
         first = std::min(first, change.row);
         last = std::max(last, change.row);
     }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (int row : rows)
+        m_cells.totalRow(row);
     emitRowsChanged(first, last, TotalCol, cols() - 1);
 }
 
