@@ -130,6 +130,48 @@ void deliveryhistory::record(DbConnection& connection, const QString& date, cons
             throw DbConnection::failureOf(arrays.lastError());
         return;
     }
+    if (MatOrderBulk::feedOf(connection) == MatOrderBulk::Feed::Json) {
+        // The same rows as one JSON text through json_each, in order: LogNo follows the lines.
+        QString json;
+        json.reserve(changes.size() * 64);
+        json += QLatin1Char('[');
+        const auto add = [&json](const QVariant& value) {
+            if (value.isNull())
+                json += QStringLiteral("null,");
+            else {
+                MatOrderBulk::appendJsonString(json, value.toString());
+                json += QLatin1Char(',');
+            }
+        };
+        for (const Change& c : changes) {
+            json += QLatin1Char('[');
+            add(c.storeId.trimmed());
+            add(c.matName.trimmed());
+            add(number(c.hadLine, c.oldQty));
+            add(number(true, c.newQty));
+            add(number(c.hadLine, c.oldPrice));
+            add(number(true, c.newPrice));
+            add(code(c.how));
+            json[json.size() - 1] = QLatin1Char(']');
+            json += QLatin1Char(',');
+        }
+        json[json.size() - 1] = QLatin1Char(']');
+        const auto item = [](int index) {
+            return QStringLiteral("json_extract(v.value, '$[%1]')").arg(index);
+        };
+        QSqlQuery rows = connection.preparedQuery(
+            QStringLiteral("INSERT INTO MATORDERLOG ( ") + Columns + QStringLiteral(" ) SELECT ") + item(0) +
+            QStringLiteral(", ") + QuotDate(date) + QStringLiteral(", ?, ") + item(1) + QStringLiteral(", ") +
+            item(2) + QStringLiteral(", ") + item(3) + QStringLiteral(", ") + item(4) + QStringLiteral(", ") +
+            item(5) + QStringLiteral(", ?, ") + item(6) + QStringLiteral(", ") +
+            DatabaseBehaviour::of(connection).nowFunc() + QStringLiteral(" FROM json_each(?) AS v"));
+        rows.addBindValue(orderNo);
+        rows.addBindValue(user);
+        rows.addBindValue(json);
+        if (!rows.exec())
+            throw DbConnection::failureOf(rows.lastError());
+        return;
+    }
     QSqlQuery query = connection.preparedQuery(
         QStringLiteral("INSERT INTO MATORDERLOG ( ") + Columns + QStringLiteral(" ) VALUES ( ?, ") +
         QuotDate(date) + QStringLiteral(", ?, ?, ?, ?, ?, ?, ?, ?, ") +
