@@ -175,10 +175,13 @@ int main(int argc, char** argv)
             if (cold)
                 throw std::runtime_error("the save failed");
         };
-        bench::SaveLines lines;
+        // The reference's lines are made when it runs, after the timed saves: the saves' peaks
+        // are the program's own, not the bench's copy of the day.
         if (!cold) {
             typedSheet();
-            lines = linesOf(typed);
+            // As the program, the process holds one worksheet while it saves.
+            sheet.clear();
+            painted = false;
         }
         bench::measure(
             target,
@@ -191,6 +194,7 @@ int main(int argc, char** argv)
                  emptyDay();
              }},
             [&](const bench::Figure& warm) {
+                const bench::SaveLines lines = linesOf(typed);
                 return ratio(warm.ms,
                              medianAfter(emptyDay,
                                          [&] { bench::referenceInsert(selection.stores, date, lines); })) +
@@ -207,6 +211,7 @@ int main(int argc, char** argv)
                             save();
                         }},
                        [&](const bench::Figure& warm) {
+                           const bench::SaveLines lines = linesOf(typed);
                            const auto stored = [&] {
                                emptyDay();
                                bench::referenceInsert(selection.stores, date, lines);
@@ -229,6 +234,7 @@ int main(int argc, char** argv)
         if (!cold) {
             emptyDay();
             fmDPX0509_WriteMATORDER(selection, typed, date);
+            typed.clear();
         }
         buildFigures(QStringLiteral("build.saved"), QStringLiteral("build with saved deliveries"));
 
