@@ -10,10 +10,11 @@
 #include "BenchFigures.h"
 #include "BenchReference.h"
 
-#include "app/NumberText.h"
 #include "app/Notifier.h"
+#include "app/NumberText.h"
 #include "app/globals.h"
 #include "db/Connection.h"
+#include "db/DatabaseBehaviour.h"
 #include "db/Literals.h"
 #include "mainwin/WorksheetView.h"
 #include "platform/DbConnection.h"
@@ -32,7 +33,8 @@
 #include <stdexcept>
 #include <vector>
 
-namespace {
+namespace
+{
 
 QString ratio(double ms, double reference)
 {
@@ -107,10 +109,20 @@ int main(int argc, char** argv)
         const QString date = DBDateSave(selection.orderDate);
         const QString cleanup =
             QStringLiteral("delete from MATORDER where OrderNo = 'DPX' and OrderDate = ") + QuotDate(date);
+        // The day as no save has touched it: its delivery lines gone, and their history too, so
+        // that every first save meets the same history table, not one grown by the runs before.
+        const bool history = DatabaseBehaviour::of(DBConn()).keepsDeliveryHistory();
+        const auto emptyDay = [&] {
+            DBConn().execute(cleanup);
+            if (history)
+                DBConn().execute(
+                    QStringLiteral("delete from MATORDERLOG where OrderNo = 'DPX' and OrderDate = ") +
+                    QuotDate(date));
+        };
         if (!cold) {
             // The order table's indexes as the project's schema has them, whatever a run left.
             bench::useOrderIndexes(DBConn(), bench::orderIndexVariants(DBConn()).front());
-            DBConn().execute(cleanup);
+            emptyDay();
         }
 
         bench::QuietNotifier notifier;
@@ -157,7 +169,6 @@ int main(int argc, char** argv)
         // The saves write a worksheet of its own, built once on the day without saved lines (a
         // build that saw them would take their removal for another clerk's) with quantities typed
         // in every cell.
-        const auto emptyDay = [&] { DBConn().execute(cleanup); };
         WorksheetModel typed;
         const auto typedSheet = [&] {
             if (typed.lastRow() == 0) {

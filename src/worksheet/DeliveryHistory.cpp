@@ -9,6 +9,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -90,7 +92,15 @@ bool deliveryhistory::kept(DbConnection& connection)
 void deliveryhistory::record(DbConnection& connection, const QString& date, const QString& orderNo,
                              const QList<Change>& changes, const QString& user)
 {
-    if (changes.isEmpty())
+    record(
+        connection, date, orderNo, changes.size(), [&changes](qsizetype i) { return changes.at(i); }, user);
+}
+
+void deliveryhistory::record(DbConnection& connection, const QString& date, const QString& orderNo,
+                             qsizetype count, const std::function<Change(qsizetype)>& change,
+                             const QString& user)
+{
+    if (count == 0)
         return;
     // A day's first save changes every line: one statement over arrays (PostgreSQL) or one JSON
     // text (SQLite) per chunk of lines, not a round trip per row; the chunks keep the text small.
@@ -107,7 +117,7 @@ void deliveryhistory::record(DbConnection& connection, const QString& date, cons
                            "ORDER BY v.i"));
         arrays.bindValue(0, orderNo);
         arrays.bindValue(1, user);
-        for (qsizetype first = 0; first < changes.size(); first += chunk) {
+        for (qsizetype first = 0; first < count; first += chunk) {
             QString columns[7];
             const auto add = [&columns](int column, const QVariant& value) {
                 if (value.isNull())
@@ -115,7 +125,8 @@ void deliveryhistory::record(DbConnection& connection, const QString& date, cons
                 else
                     MatOrderBulk::appendArrayItem(columns[column], value.toString());
             };
-            for (const Change& c : changes.mid(first, chunk)) {
+            for (qsizetype i = first; i < std::min(count, first + chunk); ++i) {
+                const Change c = change(i);
                 add(0, c.storeId.trimmed());
                 add(1, c.matName.trimmed());
                 add(2, number(c.hadLine, c.oldQty));
@@ -156,10 +167,11 @@ void deliveryhistory::record(DbConnection& connection, const QString& date, cons
                 json += QLatin1Char(',');
             }
         };
-        for (qsizetype first = 0; first < changes.size(); first += chunk) {
+        for (qsizetype first = 0; first < count; first += chunk) {
             json.clear();
             json += QLatin1Char('[');
-            for (const Change& c : changes.mid(first, chunk)) {
+            for (qsizetype i = first; i < std::min(count, first + chunk); ++i) {
+                const Change c = change(i);
                 json += QLatin1Char('[');
                 add(c.storeId.trimmed());
                 add(c.matName.trimmed());
@@ -182,7 +194,8 @@ void deliveryhistory::record(DbConnection& connection, const QString& date, cons
         QStringLiteral("INSERT INTO MATORDERLOG ( ") + Columns + QStringLiteral(" ) VALUES ( ?, ") +
         QuotDate(date) + QStringLiteral(", ?, ?, ?, ?, ?, ?, ?, ?, ") +
         DatabaseBehaviour::of(connection).nowFunc() + QStringLiteral(" )"));
-    for (const Change& c : changes) {
+    for (qsizetype i = 0; i < count; ++i) {
+        const Change c = change(i);
         query.bindValue(0, c.storeId.trimmed());
         query.bindValue(1, orderNo);
         query.bindValue(2, c.matName.trimmed());

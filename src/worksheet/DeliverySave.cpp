@@ -266,38 +266,46 @@ bool DeliverySave::decide(SaveResult& result)
     return true;
 }
 
-QList<deliveryhistory::Change> DeliverySave::changes() const
+QVector<int> DeliverySave::changedLines() const
 {
-    QList<deliveryhistory::Change> changes;
-    for (const Line& line : m_lines) {
-        deliveryhistory::Change c;
-        c.storeId = m_sheet.storeId(line.store);
-        c.matName = m_sheet.text(line.row, WorksheetModel::MatNameCol);
-        c.hadLine = line.stored;
-        c.oldQty = line.storedQty;
-        c.oldPrice = line.storedPrice;
+    QVector<int> changed;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const Line& line = m_lines[i];
         if (line.action == Action::KeepTheirs) {
             // The clerk's answer to a conflict is part of the story, though the line stays.
-            if (!line.conflicted)
-                continue;
-            c.newQty = line.storedQty;
-            c.newPrice = line.storedPrice;
-            c.how = deliveryhistory::How::KeepTheirs;
-            changes << c;
+            if (line.conflicted)
+                changed.append(i);
             continue;
         }
         if (line.action != Action::Insert && line.action != Action::Update)
             continue;
         if (line.stored && line.qty == line.storedQty && line.price == line.storedPrice)
             continue;
-        c.newQty = line.qty;
-        c.newPrice = line.price;
-        c.how = line.conflicted                           ? deliveryhistory::How::Overwrite
-                : m_sheet.isAllocated(line.row, line.col) ? deliveryhistory::How::Allocation
-                                                          : m_options.savedBy;
-        changes << c;
+        changed.append(i);
     }
-    return changes;
+    return changed;
+}
+
+deliveryhistory::Change DeliverySave::changeOf(const Line& line) const
+{
+    deliveryhistory::Change c;
+    c.storeId = m_sheet.storeId(line.store);
+    c.matName = m_sheet.text(line.row, WorksheetModel::MatNameCol);
+    c.hadLine = line.stored;
+    c.oldQty = line.storedQty;
+    c.oldPrice = line.storedPrice;
+    if (line.action == Action::KeepTheirs) {
+        c.newQty = line.storedQty;
+        c.newPrice = line.storedPrice;
+        c.how = deliveryhistory::How::KeepTheirs;
+        return c;
+    }
+    c.newQty = line.qty;
+    c.newPrice = line.price;
+    c.how = line.conflicted                           ? deliveryhistory::How::Overwrite
+            : m_sheet.isAllocated(line.row, line.col) ? deliveryhistory::How::Allocation
+                                                      : m_options.savedBy;
+    return c;
 }
 
 void DeliverySave::writeSetBased()
@@ -574,7 +582,10 @@ SaveResult DeliverySave::save()
                 if (history) {
                     m_procedure = HistoryName;
                     m_silent = false;
-                    deliveryhistory::record(m_db, m_date, m_orderNo, changes(), UserID);
+                    const QVector<int> changed = changedLines();
+                    deliveryhistory::record(
+                        m_db, m_date, m_orderNo, changed.size(),
+                        [&](qsizetype i) { return changeOf(m_lines[changed[i]]); }, UserID);
                 }
                 m_procedure = WriterName;
                 m_silent = false;

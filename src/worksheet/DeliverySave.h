@@ -99,7 +99,8 @@ private:
     void writeEachLine();
     void describe(SaveResult& result) const;
     /** The lines this save changes or, on a conflict, leaves to the other clerk: the history's rows. */
-    QList<deliveryhistory::Change> changes() const;
+    QVector<int> changedLines() const;
+    deliveryhistory::Change changeOf(const Line& line) const;
     void nameStores(QList<SaveConflict>& conflicts);
     void progress(int percent) const;
     QString keyOfRow(int row) const;
