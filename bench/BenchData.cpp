@@ -240,6 +240,8 @@ int bench::configure(int argc, char** argv, bool database)
         }
         chosen.passOn << QString::fromLocal8Bit(arg);
     }
+    if (const QStringList scale = qEnvironmentVariable("DPX_BENCH_SCALE").split(QLatin1Char('x')); scale.size() == 3)
+        size = Size{scale[0].toInt(), scale[1].toInt(), scale[2].toInt(), true};
     if (chosen.target.isEmpty())
         chosen.target = qEnvironmentVariable("DPX_BENCH_ONLY");
     if (plan) {
@@ -340,7 +342,9 @@ void bench::open(const Target& target)
     }
     durableTargets()[target.name] = durable;
     DBConnHolder() = std::move(connection);
+    // As the program's start-up leaves it (basADODB_InitGCNT).
     basADODB_SetDBType();
+    learnBehaviour(DBConn());
 }
 
 double bench::millis(const std::function<void()>& work)

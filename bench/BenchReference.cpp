@@ -5,6 +5,7 @@
 #include "app/NumberText.h"
 #include "app/globals.h"
 #include "db/Connection.h"
+#include "db/DatabaseBehaviour.h"
 #include "db/Literals.h"
 #include "db/SchemaFiles.h"
 #include "platform/DbConnection.h"
@@ -266,6 +267,40 @@ void commitReference()
         DBConn().execute(QStringLiteral("PRAGMA cache_size = -2000"));
 }
 
+// The history rows a first save writes where the installation keeps them (MATORDERLOG): one per
+// line, new, in the same statement form as the lines themselves.
+void referenceHistory(const QString& date, const bench::SaveLines& lines)
+{
+    if (!DatabaseBehaviour::of(DBConn()).keepsDeliveryHistory())
+        return;
+    const QString head =
+        QStringLiteral("INSERT INTO MATORDERLOG (StoreID, OrderDate, OrderNo, MatName, OldQty, "
+                       "NewQty, OldPrice, NewPrice, UserID, SavedBy, UpdDate) ");
+    if (isPg()) {
+        QSqlQuery q =
+            prepared(DBConn(), head + QStringLiteral("SELECT v.s, ") + QuotDate(date) +
+                                   QStringLiteral(", 'DPX', v.m, NULL, v.q, NULL, v.p, ?, 'WINDOW', "
+                                                  "now() FROM unnest(?::text[], ?::text[], "
+                                                  "?::numeric[], ?::numeric[]) AS v(s, m, q, p)"));
+        q.addBindValue(UserID);
+        q.addBindValue(pgArray(lines.store));
+        q.addBindValue(pgArray(lines.name));
+        q.addBindValue(pgArray(lines.qty));
+        q.addBindValue(pgArray(lines.price));
+        run(q);
+    } else {
+        QSqlQuery q =
+            prepared(DBConn(),
+                     head + QStringLiteral("SELECT json_extract(v.value, '$[0]'), ") + QuotDate(date) +
+                         QStringLiteral(", 'DPX', json_extract(v.value, '$[1]'), NULL, json_extract(v.value, "
+                                        "'$[2]'), NULL, json_extract(v.value, '$[3]'), ?, 'WINDOW', ") +
+                         NowFunc + QStringLiteral(" FROM json_each(?) AS v"));
+        q.addBindValue(UserID);
+        q.addBindValue(jsonRows({&lines.store, &lines.name, &lines.qty, &lines.price}));
+        run(q);
+    }
+}
+
 } // namespace
 
 void bench::referenceInsert(const QStringList& stores, const QString& date, const SaveLines& lines)
@@ -298,6 +333,7 @@ void bench::referenceInsert(const QStringList& stores, const QString& date, cons
         q.addBindValue(jsonRows({&lines.store, &lines.name, &lines.qty, &lines.price}));
         run(q);
     }
+    referenceHistory(date, lines);
     commitReference();
 }
 

@@ -14,6 +14,7 @@
 #include "app/NumberText.h"
 #include "app/globals.h"
 #include "db/Connection.h"
+#include "db/DatabaseBehaviour.h"
 #include "db/Literals.h"
 #include "export/DeliveryFile.h"
 #include "mainwin/WorksheetView.h"
@@ -36,7 +37,8 @@
 #include <stdexcept>
 #include <vector>
 
-namespace {
+namespace
+{
 
 QString ratio(double ms, double reference)
 {
@@ -167,10 +169,20 @@ int main(int argc, char** argv)
         const QString date = DBDateSave(selection.orderDate);
         const QString cleanup =
             QStringLiteral("delete from MATORDER where OrderNo = 'DPX' and OrderDate = ") + QuotDate(date);
+        // The day as no save has touched it: its delivery lines gone, and their history too, so
+        // that every first save meets the same history table, not one grown by the runs before.
+        const bool history = DatabaseBehaviour::of(DBConn()).keepsDeliveryHistory();
+        const auto emptyDay = [&] {
+            DBConn().execute(cleanup);
+            if (history)
+                DBConn().execute(
+                    QStringLiteral("delete from MATORDERLOG where OrderNo = 'DPX' and OrderDate = ") +
+                    QuotDate(date));
+        };
         if (!cold) {
             // The order table's indexes as the project's schema has them, whatever a run left.
             bench::useOrderIndexes(DBConn(), bench::orderIndexVariants(DBConn()).front());
-            DBConn().execute(cleanup);
+            emptyDay();
         }
 
         bench::QuietNotifier notifier;
@@ -218,7 +230,6 @@ int main(int argc, char** argv)
         // The saves write a worksheet of its own, built once on the day without saved lines (a
         // build that saw them would take their removal for another clerk's) with quantities typed
         // in every cell.
-        const auto emptyDay = [&] { DBConn().execute(cleanup); };
         WorksheetModel typed;
         const auto typedSheet = [&] {
             if (typed.lastRow() == 0) {
@@ -236,10 +247,13 @@ int main(int argc, char** argv)
             if (cold)
                 throw std::runtime_error("the save failed");
         };
-        bench::SaveLines lines;
+        // The reference's lines are made when it runs, after the timed saves: the saves' peaks
+        // are the program's own, not the bench's copy of the day.
         if (!cold) {
             typedSheet();
-            lines = linesOf(typed);
+            // As the program, the process holds one worksheet while it saves.
+            sheet.clear();
+            painted = false;
         }
         bench::measure(
             target,
@@ -252,6 +266,7 @@ int main(int argc, char** argv)
                  emptyDay();
              }},
             [&](const bench::Figure& warm) {
+                const bench::SaveLines lines = linesOf(typed);
                 return ratio(warm.ms,
                              medianAfter(emptyDay,
                                          [&] { bench::referenceInsert(selection.stores, date, lines); })) +
@@ -268,6 +283,7 @@ int main(int argc, char** argv)
                             save();
                         }},
                        [&](const bench::Figure& warm) {
+                           const bench::SaveLines lines = linesOf(typed);
                            const auto stored = [&] {
                                emptyDay();
                                bench::referenceInsert(selection.stores, date, lines);
@@ -290,6 +306,7 @@ int main(int argc, char** argv)
         if (!cold) {
             emptyDay();
             fmDPX0509_WriteMATORDER(selection, typed, date);
+            typed.clear();
         }
         buildFigures(QStringLiteral("build.saved"), QStringLiteral("build with saved deliveries"));
         measureDeliveryFile(target, selection, date);

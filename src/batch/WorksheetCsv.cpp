@@ -243,16 +243,19 @@ bool WorksheetCsv::apply(WorksheetModel& sheet, const QList<QStringList>& rows, 
     }
     if (!found.isEmpty())
         return report();
-    // Through the grid's own edit path, which checks the cell again and totals its row; a cell
-    // left empty in the file is emptied as the build would have left it.
+    // Through the grid's own edit path, which totals the rows it touches: the file's edits are
+    // one step, as a paste is, not one per cell (a chain's file holds hundreds of thousands). A
+    // cell left empty in the file is emptied as the build would have left it.
+    QList<WorksheetModel::CellText> typed;
     for (const Edit& e : edits) {
         if (e.text.isEmpty()) {
             sheet.setText(e.row, e.col, QString());
             sheet.calcTotalQty(e.row);
         } else {
-            sheet.setData(sheet.index(e.row - 1, e.col), e.text, Qt::EditRole);
+            typed.append({e.row, e.col, e.text, std::nullopt});
         }
     }
+    sheet.applyEdits(typed);
     // Saved against what the file was built from, not against what the database holds now.
     if (base.present) {
         QVector<bool> hadLines(sheet.storeCount() + 1, false);

@@ -3,6 +3,7 @@
 #include "app/ErrorLog.h"
 #include "app/Utilities.h"
 #include "app/globals.h"
+#include "db/DatabaseBehaviour.h"
 #include "db/Dialect.h"
 #include "db/Encrypt.h"
 #include "db/HandOver.h"
@@ -80,6 +81,16 @@ bool ConnectADO(const QString& connStr, std::unique_ptr<DbConnection>& connectio
     }
 }
 
+void learnBehaviour(DbConnection& connection)
+{
+    // Asked here, while the program starts, rather than by the clerk's first command: the probes
+    // also warm the server's catalogue for this session. A probe that fails is asked again later.
+    try {
+        DatabaseBehaviour::of(connection).texts();
+    } catch (...) {
+    }
+}
+
 bool basADODB_InitGCNT(bool* programEnds)
 {
     if (programEnds)
@@ -114,6 +125,7 @@ bool basADODB_InitGCNT(bool* programEnds)
         }
         if (ConnectADO(ConnStr, DBConnHolder(), 0)) {
             basADODB_SetDBType();
+            learnBehaviour(DBConn());
             return true;
         }
         const auto& hooks = connectionHooks();

@@ -40,3 +40,5 @@ bool ConnectADO(const QString& connStr, std::unique_ptr<DbConnection>& connectio
  * be made it tells the user and sets \a programEnds; other failures are logged, result false.
  */
 bool basADODB_InitGCNT(bool* programEnds = nullptr);
+/** Learns how \a connection's database behaves (DatabaseBehaviour) before any command asks. */
+void learnBehaviour(DbConnection& connection);

@@ -18,6 +18,17 @@ DayOrders::DayOrders(DbConnection& connection, const Selection& selection, const
         m_rowsByName[m_orderNames.key(name)].append(r);
         m_rowsByLiteral[m_orderNames.literalKey(name)].append(r);
     }
+    // Each name's key once, not once per store that ordered it.
+    const QStringList& names = m_snapshot.names();
+    m_orderRows.reserve(names.size());
+    m_deliveryRows.reserve(names.size());
+    for (const QString& name : names) {
+        const QString key = m_orderNames.key(name);
+        const auto byName = m_rowsByName.constFind(key);
+        const auto byLiteral = m_rowsByLiteral.constFind(key);
+        m_orderRows.append(byName == m_rowsByName.constEnd() ? nullptr : &byName.value());
+        m_deliveryRows.append(byLiteral == m_rowsByLiteral.constEnd() ? nullptr : &byLiteral.value());
+    }
 }
 
 // A line fills the first row of its material; every row of the material learns the stored
@@ -29,12 +40,12 @@ void DayOrders::fill(WorksheetModel& sheet, int qtyCol) const
     sheet.setColumnBack(qtyCol, WorksheetModel::OrderedBack);
     const bool oneStore = sheet.storeCount() == 1;
     for (const OrderSnapshot::Line& line : lines.orders) {
-        const auto rows = m_rowsByName.constFind(m_orderNames.key(line.matName));
-        if (rows == m_rowsByName.constEnd())
+        const QVector<int>* rows = m_orderRows[line.name];
+        if (!rows)
             continue;
         const int row = rows->first();
         if (oneStore && sheet.remarkCol() >= 0)
-            sheet.setText(row, sheet.remarkCol(), line.remark);
+            sheet.setText(row, sheet.remarkCol(), m_snapshot.remarks().value(line.remark));
         sheet.setNumber(row, qtyCol, line.qty);
         sheet.setNumber(row, sendCol, line.qty);
     }
@@ -43,10 +54,10 @@ void DayOrders::fill(WorksheetModel& sheet, int qtyCol) const
     for (int r = 1; r <= sheet.lastRow(); ++r)
         sheet.setText(r, sendCol, QString());
     for (const OrderSnapshot::Line& line : lines.deliveries) {
-        const auto rows = m_rowsByLiteral.constFind(m_orderNames.key(line.matName));
-        if (rows == m_rowsByLiteral.constEnd())
+        const QVector<int>* rows = m_deliveryRows[line.name];
+        if (!rows)
             continue;
-        for (int row : rows.value())
+        for (int row : *rows)
             if (!sheet.origin(row, sendCol).stored)
                 sheet.setStored(row, sendCol, line.qty);
         const int row = rows->first();

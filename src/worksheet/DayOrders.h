@@ -22,6 +22,8 @@ public:
     /** Reads the day \a date (stored form) for the worksheet's stores; throws on failure. */
     DayOrders(DbConnection& connection, const Selection& selection, const WorksheetModel& sheet,
               const QString& date, const TextComparison& texts);
+    DayOrders(const DayOrders&) = delete;
+    DayOrders& operator=(const DayOrders&) = delete;
 
     /**
      * Fills the column pair of the store whose ID heads \a qtyCol: the orders, then the saved
@@ -37,4 +39,7 @@ private:
     // both ends dropped), so the build shows exactly the line the save will update.
     QHash<QString, QVector<int>> m_rowsByName;
     QHash<QString, QVector<int>> m_rowsByLiteral;
+    // Per name of the snapshot: the rows it meets as an order and as a delivery line, or none.
+    QVector<const QVector<int>*> m_orderRows;
+    QVector<const QVector<int>*> m_deliveryRows;
 };

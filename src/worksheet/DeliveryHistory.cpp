@@ -9,6 +9,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -90,26 +92,20 @@ bool deliveryhistory::kept(DbConnection& connection)
 void deliveryhistory::record(DbConnection& connection, const QString& date, const QString& orderNo,
                              const QList<Change>& changes, const QString& user)
 {
-    if (changes.isEmpty())
+    record(
+        connection, date, orderNo, changes.size(), [&changes](qsizetype i) { return changes.at(i); }, user);
+}
+
+void deliveryhistory::record(DbConnection& connection, const QString& date, const QString& orderNo,
+                             qsizetype count, const std::function<Change(qsizetype)>& change,
+                             const QString& user)
+{
+    if (count == 0)
         return;
+    // A day's first save changes every line: one statement over arrays (PostgreSQL) or one JSON
+    // text (SQLite) per chunk of lines, not a round trip per row; the chunks keep the text small.
+    const qsizetype chunk = MatOrderBulk::ChunkRows;
     if (DatabaseBehaviour::of(connection).saveLock() == DatabaseBehaviour::SaveLock::PgAdvisory) {
-        // A day's first save changes every line: one statement over arrays, not a round trip per row.
-        QString columns[7];
-        const auto add = [&columns](int column, const QVariant& value) {
-            if (value.isNull())
-                columns[column] += QStringLiteral(",NULL");
-            else
-                MatOrderBulk::appendArrayItem(columns[column], value.toString());
-        };
-        for (const Change& c : changes) {
-            add(0, c.storeId.trimmed());
-            add(1, c.matName.trimmed());
-            add(2, number(c.hadLine, c.oldQty));
-            add(3, number(true, c.newQty));
-            add(4, number(c.hadLine, c.oldPrice));
-            add(5, number(true, c.newPrice));
-            add(6, code(c.how));
-        }
         QSqlQuery arrays = connection.preparedQuery(
             QStringLiteral("INSERT INTO MATORDERLOG ( ") + Columns + QStringLiteral(" ) SELECT v.s, ") +
             QuotDate(date) +
@@ -119,22 +115,87 @@ void deliveryhistory::record(DbConnection& connection, const QString& date, cons
             QStringLiteral(" FROM unnest(?::text[], ?::text[], ?::text[], ?::text[], ?::text[], "
                            "?::text[], ?::text[]) WITH ORDINALITY AS v(s, m, oq, nq, op, np, h, i) "
                            "ORDER BY v.i"));
-        arrays.addBindValue(orderNo);
-        arrays.addBindValue(user);
-        for (QString& column : columns) {
-            column.replace(0, 1, QLatin1Char('{'));
-            column += QLatin1Char('}');
-            arrays.addBindValue(column);
+        arrays.bindValue(0, orderNo);
+        arrays.bindValue(1, user);
+        for (qsizetype first = 0; first < count; first += chunk) {
+            QString columns[7];
+            const auto add = [&columns](int column, const QVariant& value) {
+                if (value.isNull())
+                    columns[column] += QStringLiteral(",NULL");
+                else
+                    MatOrderBulk::appendArrayItem(columns[column], value.toString());
+            };
+            for (qsizetype i = first; i < std::min(count, first + chunk); ++i) {
+                const Change c = change(i);
+                add(0, c.storeId.trimmed());
+                add(1, c.matName.trimmed());
+                add(2, number(c.hadLine, c.oldQty));
+                add(3, number(true, c.newQty));
+                add(4, number(c.hadLine, c.oldPrice));
+                add(5, number(true, c.newPrice));
+                add(6, code(c.how));
+            }
+            for (int i = 0; i < 7; ++i) {
+                columns[i].replace(0, 1, QLatin1Char('{'));
+                columns[i] += QLatin1Char('}');
+                arrays.bindValue(2 + i, columns[i]);
+            }
+            if (!arrays.exec())
+                throw DbConnection::failureOf(arrays.lastError());
         }
-        if (!arrays.exec())
-            throw DbConnection::failureOf(arrays.lastError());
+        return;
+    }
+    if (MatOrderBulk::feedOf(connection) == MatOrderBulk::Feed::Json) {
+        // In order through json_each: LogNo follows the lines.
+        const auto item = [](int index) {
+            return QStringLiteral("json_extract(v.value, '$[%1]')").arg(index);
+        };
+        QSqlQuery rows = connection.preparedQuery(
+            QStringLiteral("INSERT INTO MATORDERLOG ( ") + Columns + QStringLiteral(" ) SELECT ") + item(0) +
+            QStringLiteral(", ") + QuotDate(date) + QStringLiteral(", ?, ") + item(1) + QStringLiteral(", ") +
+            item(2) + QStringLiteral(", ") + item(3) + QStringLiteral(", ") + item(4) + QStringLiteral(", ") +
+            item(5) + QStringLiteral(", ?, ") + item(6) + QStringLiteral(", ") +
+            DatabaseBehaviour::of(connection).nowFunc() + QStringLiteral(" FROM json_each(?) AS v"));
+        rows.bindValue(0, orderNo);
+        rows.bindValue(1, user);
+        QString json;
+        const auto add = [&json](const QVariant& value) {
+            if (value.isNull()) {
+                json += QStringLiteral("null,");
+            } else {
+                MatOrderBulk::appendJsonString(json, value.toString());
+                json += QLatin1Char(',');
+            }
+        };
+        for (qsizetype first = 0; first < count; first += chunk) {
+            json.clear();
+            json += QLatin1Char('[');
+            for (qsizetype i = first; i < std::min(count, first + chunk); ++i) {
+                const Change c = change(i);
+                json += QLatin1Char('[');
+                add(c.storeId.trimmed());
+                add(c.matName.trimmed());
+                add(number(c.hadLine, c.oldQty));
+                add(number(true, c.newQty));
+                add(number(c.hadLine, c.oldPrice));
+                add(number(true, c.newPrice));
+                add(code(c.how));
+                json[json.size() - 1] = QLatin1Char(']');
+                json += QLatin1Char(',');
+            }
+            json[json.size() - 1] = QLatin1Char(']');
+            rows.bindValue(2, json);
+            if (!rows.exec())
+                throw DbConnection::failureOf(rows.lastError());
+        }
         return;
     }
     QSqlQuery query = connection.preparedQuery(
         QStringLiteral("INSERT INTO MATORDERLOG ( ") + Columns + QStringLiteral(" ) VALUES ( ?, ") +
         QuotDate(date) + QStringLiteral(", ?, ?, ?, ?, ?, ?, ?, ?, ") +
         DatabaseBehaviour::of(connection).nowFunc() + QStringLiteral(" )"));
-    for (const Change& c : changes) {
+    for (qsizetype i = 0; i < count; ++i) {
+        const Change c = change(i);
         query.bindValue(0, c.storeId.trimmed());
         query.bindValue(1, orderNo);
         query.bindValue(2, c.matName.trimmed());

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class DbConnection;
 
 /**
@@ -58,6 +60,10 @@ bool kept(DbConnection& connection);
  */
 void record(DbConnection& connection, const QString& date, const QString& orderNo,
             const QList<Change>& changes, const QString& user);
+/** The same for \a count changes, each made by \a change(i) when it is written: a chain's first
+    save of a day need not hold them all at once. */
+void record(DbConnection& connection, const QString& date, const QString& orderNo, qsizetype count,
+            const std::function<Change(qsizetype)>& change, const QString& user);
 
 /** The history of one line (store, day, order number, material), newest first. */
 QList<Entry> ofLine(DbConnection& connection, const QString& storeId, const QString& date,

@@ -58,7 +58,8 @@ bool DeliverySave::collect(SaveResult& result)
         for (int k = 1; k <= stores; ++k) {
             const QString problem = QuantityLimits::qtyProblem(m_sheet.number(r, WorksheetModel::sendCol(k)));
             if (!problem.isEmpty()) {
-                result.problem = m_sheet.cellName(r, WorksheetModel::sendCol(k)) + QStringLiteral(": ") + problem;
+                result.problem =
+                    m_sheet.cellName(r, WorksheetModel::sendCol(k)) + QStringLiteral(": ") + problem;
                 return false;
             }
         }
@@ -132,9 +133,22 @@ void DeliverySave::readStored()
         QStringLiteral("select RNo , StoreID , MatName , Qty , MatPrice from MATORDER Where OrderDate = ") +
             QuotDate(m_date) + QStringLiteral("   And OrderNo = ") + QuotStr(m_orderNo) +
             QStringLiteral("   And StoreID in ( ") + columns.inList() + QStringLiteral(" )"));
+    // A day's lines name the same stores and materials over and over: each text is matched once.
+    QString lastId;
+    int store = 0;
+    QHash<QString, int> keyOfName;
+    keyOfName.reserve(m_keyIndex.size());
     while (rs.next()) {
-        const int store = columns.first(rs.text(1));
-        const int key = m_keyIndex.value(names.key(rs.text(2)), -1);
+        const QString id = rs.text(1);
+        if (id != lastId || lastId.isNull()) {
+            store = columns.first(id);
+            lastId = id;
+        }
+        const QString name = rs.text(2);
+        auto known = keyOfName.constFind(name);
+        if (known == keyOfName.constEnd())
+            known = keyOfName.insert(name, m_keyIndex.value(names.key(name), -1));
+        const int key = known.value();
         if (store == 0 || key < 0)
             continue;
         Line& line = m_lines[m_firstLineOfStore[m_canonical[store]] + key];
@@ -221,7 +235,8 @@ bool DeliverySave::decide(SaveResult& result)
         m_lines[i].conflicted = true;
     }
     if (!conflicts.isEmpty()) {
-        bool settled = m_options.choice == ConflictChoice::Overwrite || m_options.choice == ConflictChoice::KeepTheirs;
+        bool settled =
+            m_options.choice == ConflictChoice::Overwrite || m_options.choice == ConflictChoice::KeepTheirs;
         if (settled && m_options.settled) {
             for (SaveConflict& c : conflicts) {
                 const QList<SaveConflict>& seen = *m_options.settled;
@@ -243,7 +258,6 @@ bool DeliverySave::decide(SaveResult& result)
     }
     for (Line& line : m_lines) {
         const Material& material = m_materials[line.key];
-        line.matNo = material.listed ? material.matNo : QString();
         if (material.listed && m_selection.updatePrice)
             line.price = material.price;
         if (line.action == Action::KeepTheirs)
@@ -253,72 +267,89 @@ bool DeliverySave::decide(SaveResult& result)
     return true;
 }
 
-QList<deliveryhistory::Change> DeliverySave::changes() const
+bool DeliverySave::keptTheirs(const Line& line) const
 {
-    QList<deliveryhistory::Change> changes;
-    for (const Line& line : m_lines) {
-        deliveryhistory::Change c;
-        c.storeId = m_sheet.storeId(line.store);
-        c.matName = m_sheet.text(line.row, WorksheetModel::MatNameCol);
-        c.hadLine = line.stored;
-        c.oldQty = line.storedQty;
-        c.oldPrice = line.storedPrice;
-        const std::optional<WorksheetModel::Resolution> settled = m_sheet.resolution(line.row, line.col);
-        if (line.action == Action::KeepTheirs ||
-            (settled == WorksheetModel::Resolution::KeepTheirs && line.stored && line.qty == line.storedQty)) {
+    // Left to the other clerk by this save, or settled so in the worksheet before it.
+    return line.action == Action::KeepTheirs ||
+           (m_sheet.resolution(line.row, line.col) == WorksheetModel::Resolution::KeepTheirs && line.stored &&
+            line.qty == line.storedQty);
+}
+
+QVector<int> DeliverySave::changedLines() const
+{
+    QVector<int> changed;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const Line& line = m_lines[i];
+        if (keptTheirs(line)) {
             // The clerk's answer to a conflict is part of the story, though the line stays.
-            if (!line.conflicted && !settled)
-                continue;
-            c.newQty = line.storedQty;
-            c.newPrice = line.storedPrice;
-            c.how = deliveryhistory::How::KeepTheirs;
-            changes << c;
+            if (line.conflicted || m_sheet.resolution(line.row, line.col))
+                changed.append(i);
             continue;
         }
         if (line.action != Action::Insert && line.action != Action::Update)
             continue;
         if (line.stored && line.qty == line.storedQty && line.price == line.storedPrice)
             continue;
-        c.newQty = line.qty;
-        c.newPrice = line.price;
-        c.how = line.conflicted || settled == WorksheetModel::Resolution::KeepMine
-                    ? deliveryhistory::How::Overwrite
-                : m_sheet.isAllocated(line.row, line.col) ? deliveryhistory::How::Allocation
-                                                          : m_options.savedBy;
-        changes << c;
+        changed.append(i);
     }
-    return changes;
+    return changed;
+}
+
+deliveryhistory::Change DeliverySave::changeOf(const Line& line) const
+{
+    deliveryhistory::Change c;
+    c.storeId = m_sheet.storeId(line.store);
+    c.matName = m_sheet.text(line.row, WorksheetModel::MatNameCol);
+    c.hadLine = line.stored;
+    c.oldQty = line.storedQty;
+    c.oldPrice = line.storedPrice;
+    if (keptTheirs(line)) {
+        c.newQty = line.storedQty;
+        c.newPrice = line.storedPrice;
+        c.how = deliveryhistory::How::KeepTheirs;
+        return c;
+    }
+    c.newQty = line.qty;
+    c.newPrice = line.price;
+    c.how = line.conflicted || m_sheet.resolution(line.row, line.col) == WorksheetModel::Resolution::KeepMine
+                ? deliveryhistory::How::Overwrite
+            : m_sheet.isAllocated(line.row, line.col) ? deliveryhistory::How::Allocation
+            : m_sheet.isAllocated(line.row, line.col) ? deliveryhistory::How::Allocation
+                                                      : m_options.savedBy;
+    return c;
 }
 
 void DeliverySave::writeSetBased()
 {
-    QList<MatOrderBulk::Row> inserts;
-    QList<MatOrderBulk::Row> updates;
-    const auto count = [this](Action action) {
-        return std::count_if(m_lines.cbegin(), m_lines.cend(), [action](const Line& l) { return l.action == action; });
-    };
-    inserts.reserve(count(Action::Insert));
-    updates.reserve(count(Action::Update));
-    for (const Line& line : m_lines) {
-        if (line.action != Action::Insert && line.action != Action::Update)
-            continue;
-        MatOrderBulk::Row row;
-        row.rno = line.rno;
-        row.storeId = m_sheet.storeId(line.store);
-        row.matName = m_sheet.text(line.row, WorksheetModel::MatNameCol);
-        row.matNo = line.matNo;
-        row.qty = line.qty;
-        row.price = line.price;
-        (line.action == Action::Insert ? inserts : updates).append(row);
+    QVector<int> inserts;
+    QVector<int> updates;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].action == Action::Insert)
+            inserts.append(i);
+        else if (m_lines[i].action == Action::Update)
+            updates.append(i);
     }
+    // The rows are made from the lines as they are written: no second copy of the day.
+    const auto rowsOf = [this](const QVector<int>& lines) {
+        return [this, &lines](qsizetype index, MatOrderBulk::Row& row) {
+            const Line& line = m_lines[lines[index]];
+            const Material& material = m_materials[line.key];
+            row.rno = line.rno;
+            row.storeId = m_sheet.storeId(line.store);
+            row.matName = m_sheet.text(line.row, WorksheetModel::MatNameCol);
+            row.matNo = material.listed ? material.matNo : QString();
+            row.qty = line.qty;
+            row.price = line.price;
+        };
+    };
     MatOrderBulk bulk(m_db, m_date, m_orderNo);
     m_procedure = AddName;
     m_silent = true;
-    bulk.insert(inserts);
+    bulk.insert(inserts.size(), rowsOf(inserts));
     progress(60);
     m_procedure = UpdateName;
     m_silent = false;
-    bulk.update(updates);
+    bulk.update(updates.size(), rowsOf(updates));
     progress(90);
 }
 
@@ -542,7 +573,9 @@ SaveResult DeliverySave::save()
             try {
                 m_procedure = WriterName;
                 m_silent = false;
-                transaction.claim(linesSql(QStringLiteral("RNo")) + QStringLiteral(" FOR UPDATE"));
+                // Counted on the server: the lines' locks are wanted, not their rows.
+                transaction.claim(QStringLiteral("select count(*) from ( ") +
+                                  linesSql(QStringLiteral("RNo")) + QStringLiteral(" FOR UPDATE ) claimed"));
                 progress(10);
                 if (setBased) {
                     readStored();
@@ -560,7 +593,10 @@ SaveResult DeliverySave::save()
                 if (history) {
                     m_procedure = HistoryName;
                     m_silent = false;
-                    deliveryhistory::record(m_db, m_date, m_orderNo, changes(), UserID);
+                    const QVector<int> changed = changedLines();
+                    deliveryhistory::record(
+                        m_db, m_date, m_orderNo, changed.size(),
+                        [&](qsizetype i) { return changeOf(m_lines[changed[i]]); }, UserID);
                 }
                 m_procedure = WriterName;
                 m_silent = false;

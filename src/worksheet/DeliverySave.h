@@ -27,8 +27,8 @@ struct SaveResult {
     struct Cell {
         int row = 0;
         int col = 0;
-        bool stored = false;
         double qty = 0;
+        bool stored = false;
         bool theirs = false; // kept as another clerk left it: the cell takes that value
     };
 
@@ -66,21 +66,21 @@ public:
     static QString waitingText() { return QStringLiteral("等待其他存檔完成…"); }
 
 private:
-    enum class Action { None, Insert, Update, KeepTheirs };
+    enum class Action : quint8 { None, Insert, Update, KeepTheirs };
+    // One per store and material of the day: kept small, a chain's day has hundreds of thousands.
     struct Line {
         int store = 0; // the first column pair of its store
-        int key = 0;   // index of its name's key
+        int key = 0;   // index of its name's key; its material number is m_materials[key]'s
         int row = 0;   // the worksheet row whose values it takes (see collect())
         int col = 0;   // and its delivery column
         double qty = 0;
         double price = 0;
-        bool stored = false;
         double rno = 0;
         double storedQty = 0;
         double storedPrice = 0;
+        bool stored = false;
         bool conflicted = false; // another clerk changed it since the build
-        bool edited = false; // the clerk changed one of its cells since the build
-        QString matNo;
+        bool edited = false;     // the clerk changed one of its cells since the build
         Action action = Action::None;
     };
     struct Material {
@@ -99,7 +99,10 @@ private:
     void writeEachLine();
     void describe(SaveResult& result) const;
     /** The lines this save changes or, on a conflict, leaves to the other clerk: the history's rows. */
-    QList<deliveryhistory::Change> changes() const;
+    QVector<int> changedLines() const;
+    /** The line stays as another clerk left it: by this save's choice or the worksheet's. */
+    bool keptTheirs(const Line& line) const;
+    deliveryhistory::Change changeOf(const Line& line) const;
     void nameStores(QList<SaveConflict>& conflicts);
     void progress(int percent) const;
     QString keyOfRow(int row) const;
@@ -119,10 +122,10 @@ private:
     QString m_procedure;
     bool m_silent = false;
 
-    QVector<int> m_canonical;            // per store column pair: the first pair of the same store
-    QVector<QVector<int>> m_rowsOfKey;   // per name key: its worksheet rows, top to bottom
+    QVector<int> m_canonical;          // per store column pair: the first pair of the same store
+    QVector<QVector<int>> m_rowsOfKey; // per name key: its worksheet rows, top to bottom
     QHash<QString, int> m_keyIndex;
-    QVector<Material> m_materials;       // per name key
-    QVector<Line> m_lines;               // stores left to right, names in worksheet order
-    QVector<int> m_firstLineOfStore;     // per store: index of its first line, -1 for a repeated store
+    QVector<Material> m_materials;   // per name key
+    QVector<Line> m_lines;           // stores left to right, names in worksheet order
+    QVector<int> m_firstLineOfStore; // per store: index of its first line, -1 for a repeated store
 };

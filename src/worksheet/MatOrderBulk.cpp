@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -52,12 +53,15 @@ MatOrderBulk::MatOrderBulk(DbConnection& connection, const QString& date, const 
     : m_db(connection), m_feed(feed), m_dateLiteral(QuotDate(date)), m_orderNoLiteral(QuotStr(orderNo)),
       m_now(DatabaseBehaviour::of(connection).nowFunc())
 {
-    if (m_feed == Feed::Chosen) {
-        if (connection.driverName() != QLatin1String("QSQLITE"))
-            m_feed = Feed::Arrays;
-        else
-            m_feed = sqliteHasJson(connection) ? Feed::Json : Feed::EachRow;
-    }
+    if (m_feed == Feed::Chosen)
+        m_feed = feedOf(connection);
+}
+
+MatOrderBulk::Feed MatOrderBulk::feedOf(DbConnection& connection)
+{
+    if (connection.driverName() != QLatin1String("QSQLITE"))
+        return Feed::Arrays;
+    return sqliteHasJson(connection) ? Feed::Json : Feed::EachRow;
 }
 
 void MatOrderBulk::appendArrayItem(QString& array, const QString& item)
@@ -116,69 +120,102 @@ QString MatOrderBulk::jsonValue(int index)
     return QStringLiteral("json_extract(v.value, '$[%1]')").arg(index);
 }
 
-void MatOrderBulk::write(const QString& sql, const QList<Row>& rows,
-                         const std::function<QStringList(const Row&)>& values)
+MatOrderBulk::RowSource MatOrderBulk::listed(const QList<Row>& rows)
 {
-    if (rows.isEmpty())
-        return;
-    QSqlQuery query = m_db.preparedQuery(sql);
-    if (m_feed == Feed::Json) {
-        // Every value a JSON string: the column then takes the text as the bound text, and
-        // the literal before it, would have given it.
-        QString json;
-        json.reserve(rows.size() * 40);
-        json += QLatin1Char('[');
-        for (const Row& row : rows) {
-            if (json.size() > 1)
-                json += QLatin1Char(',');
-            json += QLatin1Char('[');
-            const QStringList cells = values(row);
-            for (qsizetype i = 0; i < cells.size(); ++i) {
-                if (i)
-                    json += QLatin1Char(',');
-                appendJsonString(json, cells[i]);
-            }
-            json += QLatin1Char(']');
-        }
-        json += QLatin1Char(']');
-        query.addBindValue(json);
-        run(query);
-        return;
-    }
-    if (m_feed == Feed::Arrays) {
-        // Each value column becomes one array literal, written as the rows go by.
-        QList<QString> arrays;
-        for (const Row& row : rows) {
-            const QStringList cells = values(row);
-            if (arrays.isEmpty())
-                arrays.resize(cells.size());
-            for (qsizetype i = 0; i < cells.size(); ++i)
-                appendArrayItem(arrays[i], cells[i]);
-        }
-        for (QString& array : arrays) {
-            array.replace(0, 1, QLatin1Char('{'));
-            array += QLatin1Char('}');
-            query.addBindValue(array);
-        }
-        run(query);
-        return;
-    }
-    for (const Row& row : rows) {
-        const QStringList cells = values(row);
-        // A null text would be bound as NULL; the literal of an empty text is ''.
-        for (qsizetype i = 0; i < cells.size(); ++i)
-            query.bindValue(int(i), cells[i].isNull() ? QStringLiteral("") : cells[i]);
-        run(query);
-    }
+    return [&rows](qsizetype index, Row& row) { row = rows.at(index); };
 }
 
 void MatOrderBulk::insert(const QList<Row>& rows)
 {
+    insert(rows.size(), listed(rows));
+}
+
+void MatOrderBulk::update(const QList<Row>& rows)
+{
+    update(rows.size(), listed(rows));
+}
+
+void MatOrderBulk::write(const QString& sql, qsizetype count, const RowSource& rows, int columns,
+                         const std::function<void(const Row&, QString*)>& values)
+{
+    if (count == 0)
+        return;
+    Row row;
+    QSqlQuery query = m_db.preparedQuery(sql);
+    // One row's values at a time, in texts reused from row to row: no list per row.
+    std::vector<QString> cells(columns);
+    // Fed a chunk at a time: a chain's day as one text would take a hundred megabytes, while a
+    // statement more per chunk costs the database next to nothing. The rows keep their order.
+    if (m_feed == Feed::Json) {
+        // Every value a JSON string: the column then takes the text as the bound text, and
+        // the literal before it, would have given it.
+        QString json;
+        for (qsizetype first = 0; first < count; first += ChunkRows) {
+            const qsizetype end = std::min(count, first + ChunkRows);
+            json.clear();
+            json.reserve((end - first) * (8 + 12 * columns));
+            json += QLatin1Char('[');
+            for (qsizetype r = first; r < end; ++r) {
+                rows(r, row);
+                values(row, cells.data());
+                json += QLatin1Char('[');
+                for (int i = 0; i < columns; ++i) {
+                    if (i)
+                        json += QLatin1Char(',');
+                    appendJsonString(json, cells[i]);
+                }
+                json += QStringLiteral("],");
+            }
+            json[json.size() - 1] = QLatin1Char(']');
+            query.bindValue(0, json);
+            run(query);
+        }
+        return;
+    }
+    if (m_feed == Feed::Arrays) {
+        // Each value column becomes one array literal, written as the rows go by.
+        std::vector<QString> arrays(columns);
+        for (qsizetype first = 0; first < count; first += ChunkRows) {
+            const qsizetype end = std::min(count, first + ChunkRows);
+            for (QString& array : arrays) {
+                array.clear();
+                array.reserve((end - first) * 12);
+            }
+            for (qsizetype r = first; r < end; ++r) {
+                rows(r, row);
+                values(row, cells.data());
+                for (int i = 0; i < columns; ++i)
+                    appendArrayItem(arrays[i], cells[i]);
+            }
+            for (int i = 0; i < columns; ++i) {
+                arrays[i][0] = QLatin1Char('{');
+                arrays[i] += QLatin1Char('}');
+                query.bindValue(i, arrays[i]);
+            }
+            run(query);
+        }
+        return;
+    }
+    for (qsizetype r = 0; r < count; ++r) {
+        rows(r, row);
+        values(row, cells.data());
+        // A null text would be bound as NULL; the literal of an empty text is ''.
+        for (int i = 0; i < columns; ++i)
+            query.bindValue(i, cells[i].isNull() ? QStringLiteral("") : cells[i]);
+        run(query);
+    }
+}
+
+void MatOrderBulk::insert(qsizetype count, const RowSource& rows)
+{
     // In the order given, so new row numbers follow the worksheet as the per-line inserts did.
     const QString head = QStringLiteral("INSERT INTO MATORDER ( ") + Columns;
-    const auto cells = [this](const Row& row) {
-        return QStringList{sqlValue(row.storeId), sqlValue(row.matNo), sqlValue(row.matName), number(row.qty),
-                           number(row.price)};
+    const auto cells = [this](const Row& row, QString* cell) {
+        cell[0] = sqlValue(row.storeId);
+        cell[1] = sqlValue(row.matNo);
+        cell[2] = sqlValue(row.matName);
+        cell[3] = number(row.qty);
+        cell[4] = number(row.price);
     };
     if (m_feed == Feed::Json) {
         // json_each walks the array in order; an ORDER BY on its key would only sort the whole
@@ -188,7 +225,7 @@ void MatOrderBulk::insert(const QList<Row>& rows)
                   QStringLiteral(", ") + jsonValue(2) + QStringLiteral(", ") + jsonValue(3) +
                   QStringLiteral(", ") + jsonValue(4) + QStringLiteral(", '', ") + m_now +
                   QStringLiteral(", ") + m_now + QStringLiteral(" FROM json_each(?) AS v"),
-              rows, cells);
+              count, rows, 5, cells);
         return;
     }
     const bool arrays = m_feed == Feed::Arrays;
@@ -200,10 +237,10 @@ void MatOrderBulk::insert(const QList<Row>& rows)
                : QStringLiteral(" ) VALUES ( ?, ") + m_dateLiteral + QStringLiteral(", ") + m_orderNoLiteral +
                      QStringLiteral(", ?, ?, ?, ?, '', ") + m_now + QStringLiteral(", ") + m_now +
                      QStringLiteral(" )");
-    write(head + values, rows, cells);
+    write(head + values, count, rows, 5, cells);
 }
 
-void MatOrderBulk::update(const QList<Row>& rows)
+void MatOrderBulk::update(qsizetype count, const RowSource& rows)
 {
     const bool arrays = m_feed == Feed::Arrays;
     const bool json = m_feed == Feed::Json;
@@ -223,8 +260,10 @@ void MatOrderBulk::update(const QList<Row>& rows)
                      m_dateLiteral + QStringLiteral(" AND MATORDER.OrderNo = ") + m_orderNoLiteral
         : json ? QStringLiteral(" FROM json_each(?) AS v WHERE MATORDER.RNo = ") + jsonValue(3)
                : QStringLiteral(" WHERE RNo = ?");
-    write(set + where, rows, [this](const Row& row) {
-        return QStringList{number(row.qty), number(row.price), sqlValue(row.matNo),
-                           QString::number(qint64(row.rno))};
+    write(set + where, count, rows, 4, [this](const Row& row, QString* cell) {
+        cell[0] = number(row.qty);
+        cell[1] = number(row.price);
+        cell[2] = sqlValue(row.matNo);
+        cell[3] = QString::number(qint64(row.rno));
     });
 }

@@ -40,11 +40,23 @@ public:
     MatOrderBulk(DbConnection& connection, const QString& date, const QString& orderNo,
                  Feed feed = Feed::Chosen);
 
+    /** The fastest feed \a connection takes (never Chosen). */
+    static Feed feedOf(DbConnection& connection);
+
     /** How the values go in: the feed asked for, or the one chosen for the connection. */
     Feed feed() const { return m_feed; }
 
+    /** Fills \a row with the row \a index as it is written: many rows need no list of their own. */
+    using RowSource = std::function<void(qsizetype index, Row& row)>;
+
     void insert(const QList<Row>& rows);
     void update(const QList<Row>& rows);
+    /** The same for \a count rows given one at a time by \a rows, in that order. */
+    void insert(qsizetype count, const RowSource& rows);
+    void update(qsizetype count, const RowSource& rows);
+
+    /** The most rows one statement is fed with. */
+    static constexpr qsizetype ChunkRows = 20000;
 
     /** Appends \a item to a PostgreSQL array literal being written: ",\"item\"" (see write()). */
     static void appendArrayItem(QString& array, const QString& item);
@@ -57,8 +69,9 @@ private:
     /** The value \a index of the JSON row the statement is at, for the SELECT over json_each. */
     static QString jsonValue(int index);
     /** Runs \a sql once (arrays, JSON) or once per row, the values of each row bound in order. */
-    void write(const QString& sql, const QList<Row>& rows,
-               const std::function<QStringList(const Row&)>& values);
+    void write(const QString& sql, qsizetype count, const RowSource& rows, int columns,
+               const std::function<void(const Row&, QString*)>& values);
+    static RowSource listed(const QList<Row>& rows);
 
     DbConnection& m_db;
     Feed m_feed;

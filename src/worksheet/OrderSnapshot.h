@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class DbConnection;
@@ -10,16 +11,18 @@ class StoreColumns;
  * What a build reads of MATORDER, in one statement and so in one snapshot: for every chosen store
  * the store orders of the day (in shift mode those of the shift) and its headquarters delivery
  * lines of the day's order number. A save that commits meanwhile is seen whole or not at all.
+ * A chain's day is hundreds of thousands of lines naming a few thousand materials: each name is
+ * kept once, and a line refers to it by number.
  */
 class OrderSnapshot
 {
 public:
     struct Line {
         double rno = 0;
-        QString matName;
         double qty = 0;
-        QString remark; // store orders, read when one store is chosen (the only use)
         double price = 0; // delivery lines
+        int name = 0;     // index into names()
+        int remark = -1;  // store orders, read when one store is chosen (the only use): index into remarks()
     };
     struct Store {
         QVector<Line> orders;     // store orders, in the order they were stored
@@ -36,7 +39,12 @@ public:
 
     /** Store \a store's lines (1..n). */
     const Store& store(int store) const { return m_stores[store - 1]; }
+    /** The material names as the lines hold them, each once. */
+    const QStringList& names() const { return m_names; }
+    const QStringList& remarks() const { return m_remarks; }
 
 private:
     QVector<Store> m_stores;
+    QStringList m_names;
+    QStringList m_remarks;
 };

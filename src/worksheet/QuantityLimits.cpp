@@ -73,16 +73,16 @@ std::optional<Decimal> decimalOf(const QString& typed)
 
 QString QuantityLimits::problem(double value, int integerDigits, int decimals)
 {
-    const QString reason = reasonFor(integerDigits, decimals);
+    // Asked of every cell a save writes: the reason's text is made only for a value refused.
     if (!std::isfinite(value) || std::fabs(value) >= std::pow(10.0, integerDigits))
-        return reason;
+        return reasonFor(integerDigits, decimals);
     if (std::nearbyint(value) == value)
         return QString();
     // The decimals the value is written with: its number text form, as SQL and files get it.
     const QString text = NumText(value);
     const qsizetype point = text.indexOf(QLatin1Char('.'));
     if (point >= 0 && text.size() - point - 1 > decimals)
-        return reason;
+        return reasonFor(integerDigits, decimals);
     return QString();
 }
 

@@ -6,7 +6,8 @@ WorksheetBaseline::WorksheetBaseline(const WorksheetCells& cells) : m_cells(cell
 
 void WorksheetBaseline::clear()
 {
-    m_entries.clear();
+    // Given back, not kept for the next worksheet: it may be far smaller.
+    m_entries = QVector<Entry>();
     m_unsaved = 0;
     m_builtDate.clear();
     m_builtOrderNo.clear();
@@ -48,9 +49,9 @@ bool WorksheetBaseline::differs(int row, int col, bool empty, double value) cons
 
 void WorksheetBaseline::setStored(int row, int col, double qty)
 {
-    Origin& o = entry(row, col).origin;
-    o.stored = true;
-    o.storedQty = qty;
+    Entry& e = entry(row, col);
+    e.set(Stored, true);
+    e.storedQty = qty;
 }
 
 void WorksheetBaseline::markBuilt(const QString& date, const QString& orderNo, bool baseKnown)
@@ -62,9 +63,9 @@ void WorksheetBaseline::markBuilt(const QString& date, const QString& orderNo, b
         for (int k = 1; k <= m_cells.storeCount(); ++k) {
             const int col = WorksheetCells::sendCol(k);
             Entry& e = entry(r, col);
-            e.origin.builtEmpty = m_cells.isEmpty(r, col);
-            e.origin.built = m_cells.number(r, col);
-            e.allocated = false;
+            e.set(BuiltEmpty, m_cells.isEmpty(r, col));
+            e.built = m_cells.number(r, col);
+            e.set(Allocated, false);
         }
     markSaved();
 }
@@ -72,18 +73,22 @@ void WorksheetBaseline::markBuilt(const QString& date, const QString& orderNo, b
 WorksheetBaseline::Origin WorksheetBaseline::origin(int row, int col) const
 {
     const Entry* e = entryAt(row, col);
-    return e ? e->origin : Origin();
+    return e ? e->origin() : Origin();
 }
 
 void WorksheetBaseline::setOrigin(int row, int col, const Origin& origin)
 {
-    entry(row, col).origin = origin;
+    Entry& e = entry(row, col);
+    e.set(BuiltEmpty, origin.builtEmpty);
+    e.built = origin.built;
+    e.set(Stored, origin.stored);
+    e.storedQty = origin.storedQty;
 }
 
 bool WorksheetBaseline::isEdited(int row, int col) const
 {
     const Entry* e = entryAt(row, col);
-    return e && differs(row, col, e->origin.builtEmpty, e->origin.built);
+    return e && differs(row, col, e->has(BuiltEmpty), e->built);
 }
 
 QList<WorksheetCells::CellRef> WorksheetBaseline::editedCells() const
@@ -102,9 +107,9 @@ void WorksheetBaseline::noteWritten(int row, int col)
     if (i < 0)
         return;
     Entry& e = m_entries[i];
-    const bool unsaved = differs(row, col, e.saved.empty, e.saved.value);
-    m_unsaved += int(unsaved) - int(e.unsaved);
-    e.unsaved = unsaved;
+    const bool unsaved = differs(row, col, e.has(SavedEmpty), e.saved);
+    m_unsaved += int(unsaved) - int(e.has(Unsaved));
+    e.set(Unsaved, unsaved);
 }
 
 void WorksheetBaseline::markSaved()
@@ -113,8 +118,9 @@ void WorksheetBaseline::markSaved()
         for (int k = 1; k <= m_cells.storeCount(); ++k) {
             const int col = WorksheetCells::sendCol(k);
             Entry& e = entry(r, col);
-            e.saved = Saved{m_cells.isEmpty(r, col), m_cells.number(r, col)};
-            e.unsaved = false;
+            e.set(SavedEmpty, m_cells.isEmpty(r, col));
+            e.saved = m_cells.number(r, col);
+            e.set(Unsaved, false);
         }
     m_unsaved = 0;
 }
@@ -130,22 +136,22 @@ void WorksheetBaseline::markCellSaved(int row, int col)
 std::optional<WorksheetBaseline::Saved> WorksheetBaseline::saved(int row, int col) const
 {
     const Entry* e = entryAt(row, col);
-    return e ? std::optional<Saved>(e->saved) : std::nullopt;
+    return e ? std::optional<Saved>(Saved{e->has(SavedEmpty), e->saved}) : std::nullopt;
 }
 
 bool WorksheetBaseline::isUnsaved(int row, int col) const
 {
     const Entry* e = entryAt(row, col);
-    return e && e->unsaved;
+    return e && e->has(Unsaved);
 }
 
 bool WorksheetBaseline::isAllocated(int row, int col) const
 {
     const Entry* e = entryAt(row, col);
-    return e && e->allocated;
+    return e && e->has(Allocated);
 }
 
 void WorksheetBaseline::setAllocated(int row, int col, bool allocated)
 {
-    entry(row, col).allocated = allocated;
+    entry(row, col).set(Allocated, allocated);
 }

@@ -73,11 +73,23 @@ public:
     void setAllocated(int row, int col, bool allocated);
 
 private:
+    // One per delivery cell, a chain's worksheet has a million: the flags share one byte.
+    enum Flag : quint8 {
+        BuiltEmpty = 1,
+        Stored = 2,
+        SavedEmpty = 4,
+        Allocated = 8,
+        Unsaved = 16, // the value differs from saved, kept as the cells change
+    };
     struct Entry {
-        Origin origin;
-        Saved saved;
-        bool allocated = false;
-        bool unsaved = false; // the value differs from saved, kept as the cells change
+        double built = 0;
+        double storedQty = 0;
+        double saved = 0;
+        quint8 flags = BuiltEmpty | SavedEmpty;
+
+        bool has(Flag flag) const { return flags & flag; }
+        void set(Flag flag, bool on) { flags = on ? quint8(flags | flag) : quint8(flags & ~flag); }
+        Origin origin() const { return Origin{has(BuiltEmpty), built, has(Stored), storedQty}; }
     };
 
     qsizetype indexOf(int row, int col) const;

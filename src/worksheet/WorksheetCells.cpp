@@ -54,10 +54,11 @@ void WorksheetCells::clear()
 
 void WorksheetCells::dropRows()
 {
-    m_texts.clear();
-    m_cells.clear();
+    // Given back, not kept for the next worksheet: it may be far smaller.
+    m_texts = QVector<Texts>();
+    m_cells = QVector<Cell>();
     m_typed.clear();
-    m_shortage.clear();
+    m_shortage = QVector<Shortage>();
     m_firstRowOfName.clear();
 }
 
@@ -206,11 +207,12 @@ WorksheetCells::Content WorksheetCells::content(int row, int col) const
 void WorksheetCells::setContent(int row, int col, const Content& content)
 {
     Cell& c = cell(row, col);
+    const bool hadText = c.kind == Typed || c.kind == Text;
     c.kind = content.kind;
     c.value = content.value;
     if (c.kind == Typed || c.kind == Text)
         m_typed.insert(key(row, col), content.typed);
-    else
+    else if (hadText)
         m_typed.remove(key(row, col));
 }
 
