@@ -53,15 +53,19 @@ std::unique_ptr<DeliveryWatch> watching(const WorksheetModel& sheet)
     return watch;
 }
 
-/** Lets the watch hear of the last save and read, untimed, so that runs do not overlap. */
+/**
+ * Lets the watch hear of the last save and read, untimed, so that runs do not overlap; unwatched
+ * runs get the same pause, so that both start from a machine as idle.
+ */
 void settle(DeliveryWatch* watch, int readsBefore)
 {
-    if (!watch)
-        return;
     QElapsedTimer clock;
     clock.start();
-    while (reads == readsBefore && clock.elapsed() < 5000)
+    while (watch && reads == readsBefore && clock.elapsed() < 5000)
         nextRead(watch, 100);
+    QEventLoop pause;
+    QTimer::singleShot(int(qMax<qint64>(0, 2000 - clock.elapsed())), &pause, &QEventLoop::quit);
+    pause.exec();
 }
 
 } // namespace

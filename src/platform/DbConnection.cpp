@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
+#include <iterator>
 #include <utility>
 #include <sql.h>
 #include <sqlext.h>
@@ -225,7 +226,10 @@ int DbConnection::BusyWait::onBusy(void* self, int count)
         wait->m_clock.invalidate();
         return 0;
     }
-    sqlite3_sleep(int(qMin<qint64>(left, 20)));
+    // Short first: most holders are readers done within a millisecond or two.
+    static constexpr int Delays[] = {1, 2, 5, 10, 15};
+    const int delay = count >= 0 && count < int(std::size(Delays)) ? Delays[count] : 20;
+    sqlite3_sleep(int(qMin<qint64>(left, delay)));
     return 1;
 }
 

@@ -31,16 +31,7 @@ QFont PrintFontMetrics::qfont(const PrintFont& font)
 
 PrintFontMetrics::Face& PrintFontMetrics::face(const PrintFont& font)
 {
-    if (m_last && font == m_lastFont)
-        return *m_last;
-    const QString key =
-        font.name + QLatin1Char('\x1f') + QString::number(font.size) + (font.bold ? u'B' : u'R');
-    auto it = m_faces.find(key);
-    if (it == m_faces.end())
-        it = m_faces.insert(key, std::make_shared<Face>(font));
-    m_lastFont = font;
-    m_last = it.value().get();
-    return *m_last;
+    return m_faces.face(font);
 }
 
 double PrintFontMetrics::advance(const PrintFont& font, const QString& text)
@@ -58,8 +49,7 @@ double PrintFontMetrics::advance(const PrintFont& font, const QString& text)
 
 void PrintFontMetrics::clearWidths()
 {
-    for (auto& f : m_faces)
-        f->widths.clear();
+    m_faces.forEach([](Face& f) { f.widths.clear(); });
 }
 
 QStringList PrintFontMetrics::splitLines(const QString& text)

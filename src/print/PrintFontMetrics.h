@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/FontFaces.h"
 #include "print/PrintPage.h"
 
 #include <QFont>
@@ -43,7 +44,5 @@ private:
     };
     Face& face(const PrintFont& font);
 
-    QHash<QString, std::shared_ptr<Face>> m_faces;
-    PrintFont m_lastFont;
-    Face* m_last = nullptr;
+    FontFaces<Face> m_faces;
 };

@@ -1,5 +1,7 @@
 #include "print/PrintRenderer.h"
 
+#include "print/FontFaces.h"
+
 #include "print/PrintFontMetrics.h"
 
 #include <QFontMetricsF>
@@ -39,19 +41,7 @@ struct FontFace {
 class ShapeCache
 {
 public:
-    FontFace& face(const PrintFont& font)
-    {
-        if (m_last && font == m_lastFont)
-            return *m_last;
-        const QString key =
-            font.name + QLatin1Char('\x1f') + QString::number(font.size) + (font.bold ? u'B' : u'R');
-        auto it = m_faces.find(key);
-        if (it == m_faces.end())
-            it = m_faces.insert(key, std::make_shared<FontFace>(font));
-        m_lastFont = font;
-        m_last = it.value().get();
-        return *m_last;
-    }
+    FontFace& face(const PrintFont& font) { return m_faces.face(font); }
 
     const ShapedText& shaped(FontFace& face, const QString& text)
     {
@@ -59,8 +49,7 @@ public:
         if (it != face.texts.cend())
             return it.value();
         if (++m_count > MostShapedTexts) {
-            for (auto& f : m_faces)
-                f->texts.clear();
+            m_faces.forEach([](FontFace& f) { f.texts.clear(); });
             m_count = 1;
         }
         ShapedText shaped;
@@ -89,9 +78,7 @@ public:
     }
 
 private:
-    QHash<QString, std::shared_ptr<FontFace>> m_faces;
-    PrintFont m_lastFont;
-    FontFace* m_last = nullptr;
+    FontFaces<FontFace> m_faces;
     qsizetype m_count = 0;
 };
 

@@ -128,9 +128,10 @@ void WorksheetBaseline::markSaved()
 void WorksheetBaseline::markCellSaved(int row, int col)
 {
     Entry& e = entry(row, col);
-    e.saved = Saved{m_cells.isEmpty(row, col), m_cells.number(row, col)};
-    m_unsaved -= int(e.unsaved);
-    e.unsaved = false;
+    e.set(SavedEmpty, m_cells.isEmpty(row, col));
+    e.saved = m_cells.number(row, col);
+    m_unsaved -= int(e.has(Unsaved));
+    e.set(Unsaved, false);
 }
 
 std::optional<WorksheetBaseline::Saved> WorksheetBaseline::saved(int row, int col) const
