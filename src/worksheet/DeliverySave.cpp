@@ -272,7 +272,7 @@ bool DeliverySave::keptTheirs(const Line& line) const
     // Left to the other clerk by this save, or settled so in the worksheet before it.
     return line.action == Action::KeepTheirs ||
            (m_sheet.resolution(line.row, line.col) == WorksheetModel::Resolution::KeepTheirs && line.stored &&
-            line.qty == line.storedQty);
+            line.qty == line.storedQty && line.price == line.storedPrice);
 }
 
 QVector<int> DeliverySave::changedLines() const
