@@ -191,3 +191,43 @@ TEST_P(WorksheetTest, AWatchThatLosesItsSessionStillHearsTheNextSave)
     EXPECT_EQ(stale.cells[0].qty, 7);
     EXPECT_EQ(trouble.size(), 1) << "said once, not once a poll";
 }
+
+// An old installation's blank-padded names and codes: the watch's lines meet their cells as the
+// server compares them, so an unchanged worksheet is not stale and another clerk's line lands in
+// its own cell.
+TEST_P(WorksheetTest, PaddedNamesAndCodesMeetTheirCellsInTheWatch)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "CHAR columns are a PostgreSQL installation's";
+    db->exec(QStringLiteral("ALTER TABLE MATORDER ALTER COLUMN MatName TYPE CHAR(60)"));
+    db->exec(QStringLiteral("ALTER TABLE MATORDER ALTER COLUMN StoreID TYPE CHAR(8)"));
+    DBConn().open(); // a connection learns how the tables compare names once
+    order(QStringLiteral("S01"), QStringLiteral("DPX"), QStringLiteral("鮮奶"), 5,
+          QStringLiteral("2026/12/01"), {}, 45.5);
+    order(QStringLiteral("S02"), QStringLiteral("DPX"), QStringLiteral("吐司"), 2,
+          QStringLiteral("2026/12/01"), {}, 30);
+    ASSERT_TRUE(fmDPX0509_cmdCalc_Click(sel, sheet, notifier));
+    DeliveryWatch watch;
+    QSignalSpy heard(&watch, &DeliveryWatch::linesNow);
+    watch.watch(
+        DeliveryWatch::targetFor(sheet, db->connectionString(), DatabaseBehaviour::of(DBConn()).texts()),
+        quick());
+    ASSERT_TRUE(heard.wait(5000));
+    const auto first = qvariant_cast<QVector<StoredDelivery>>(heard.takeFirst().at(0));
+    ASSERT_EQ(first.size(), 2);
+    EXPECT_TRUE(first[0].matName.endsWith(QLatin1Char(' '))) << "the names come padded";
+    EXPECT_TRUE(worksheetmerge::find(sheet, first, DatabaseBehaviour::of(DBConn()).texts()).isEmpty());
+
+    WorksheetModel theirs;
+    ASSERT_TRUE(fmDPX0509_cmdCalc_Click(sel, theirs, notifier));
+    ASSERT_TRUE(theirs.setData(theirs.index(Toast - 1, S02), QStringLiteral("6"), Qt::EditRole));
+    auto other = db->connect();
+    ASSERT_TRUE(
+        fmDPX0509_WriteMATORDER(sel, theirs, theirs.builtDate(), other.get(), nullptr, SaveOptions()));
+    const StaleCells stale = waitForStale(heard, sheet);
+    ASSERT_EQ(stale.cells.size(), 1);
+    EXPECT_EQ(stale.cells[0].row, Toast);
+    EXPECT_EQ(stale.cells[0].col, S02);
+    EXPECT_EQ(stale.cells[0].qty, 6);
+    EXPECT_EQ(stale.stores, QStringList{"S02"});
+}
