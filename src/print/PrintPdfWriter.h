@@ -46,7 +46,7 @@ public:
 
 private:
     struct Open;
-    void start(const PrintPage* first);
+    void start();
 
     QString m_path;
     QString m_title;

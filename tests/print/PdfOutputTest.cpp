@@ -1,7 +1,9 @@
 #include "print/PrintCanvas.h"
 #include "print/PrintPdfWriter.h"
 #include "print/PrintRenderer.h"
+#include "support/SpooledPrint.h"
 
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -127,6 +129,109 @@ TEST(PdfOutput, AStreamedDocumentHandsOverTheSamePagesAndHoldsOne)
     };
     EXPECT_EQ(text(streamedPath), text(keptPath));
     EXPECT_EQ(text(streamedPath).count(QLatin1Char('\f')), kept.pageCount());
+}
+
+/**
+ * The share of pixels of \a written that no pixel of \a painted within one pixel matches to a
+ * third of the grey scale: two rasterisers' anti-aliasing of the same drawing stays near none,
+ * where a glyph, rule or fill out of place by a point or more (at 150 dpi) does not.
+ */
+double misplacedInk(const QImage& written, const QImage& painted)
+{
+    qint64 misplaced = 0;
+    for (int y = 0; y < written.height(); ++y) {
+        for (int x = 0; x < written.width(); ++x) {
+            const int grey = written.constScanLine(y)[x];
+            bool matched = false;
+            for (int dy = -1; dy <= 1 && !matched; ++dy)
+                for (int dx = -1; dx <= 1 && !matched; ++dx) {
+                    const int py = y + dy;
+                    const int px = x + dx;
+                    matched = py >= 0 && px >= 0 && py < painted.height() && px < painted.width() &&
+                              std::abs(painted.constScanLine(py)[px] - grey) <= 85;
+                }
+            misplaced += matched ? 0 : 1;
+        }
+    }
+    return double(misplaced) / (double(written.width()) * written.height());
+}
+
+// Everything a page can hold: a shaded header, text cut at a column narrower than one character,
+// other fonts, a picture; on a second page, in landscape, bold (made bold by drawing twice: UKai
+// has no bold face).
+void buildEveryKindOfDrawing(PrintCanvas& canvas)
+{
+    canvas.setFontName(QStringLiteral("細明體"));
+    canvas.StartDocument();
+    canvas.setFontSize(11);
+    QImage logo(120, 40, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    QPainter(&logo).fillRect(10, 5, 100, 30, QColor(0, 0, 160));
+    canvas.DrawPicture(logo, 8000, 300, 10400, 1100);
+    canvas.PrintTable(QStringLiteral("<800|<100|<3000|>900;"), QStringLiteral("項次|窄|品名|數量;"),
+                      QStringLiteral("1|高麗菜|高麗菜 (有機) 一顆約 1.2 公斤|12;2|雞蛋|雞蛋 10 入|1,250;"),
+                      QColor(200, 230, 255));
+    canvas.setFontName(QStringLiteral("Arial"));
+    canvas.AddParagraph(QStringLiteral("Delivered by / received by: ____________"));
+    // A Type 1 face cannot be embedded as it is: its glyphs are drawn as shapes.
+    canvas.setFontName(QStringLiteral("Nimbus Sans"));
+    canvas.AddParagraph(QStringLiteral("Type 1"));
+    canvas.setOrientation(PrintCanvas::Orientation::Landscape);
+    canvas.BreakPage();
+    canvas.setFontName(QStringLiteral("標楷體"));
+    canvas.setTextAlign(PrintAlign::Center);
+    canvas.setFontSize(16);
+    canvas.setFontBold(true);
+    canvas.PlaceText(QStringLiteral("配  送  單 \n"));
+    canvas.setFontBold(false);
+    canvas.setTextAlign(PrintAlign::Left);
+    canvas.AddParagraph(QStringLiteral("收貨人簽名: _______________"));
+    canvas.EndDocument();
+}
+
+TEST(PdfOutput, PagesLookAsThePainterDrawsThemWithTheirTextOnce)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    QTemporaryDir dir;
+    PrintCanvas canvas;
+    buildEveryKindOfDrawing(canvas);
+    ASSERT_EQ(canvas.pageCount(), 2);
+    const QString path = dir.filePath(QStringLiteral("drawn.pdf"));
+    canvas.SavePdf(path);
+
+    runTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-gray"), path, dir.filePath(QStringLiteral("page"))});
+    for (int p = 0; p < 2; ++p) {
+        const QImage written =
+            QImage(dir.filePath(QStringLiteral("page-%1.pgm").arg(p + 1))).convertToFormat(QImage::Format_Grayscale8);
+        const QImage painted =
+            PrintRenderer::renderImage(canvas.document().page(p), 150).convertToFormat(QImage::Format_Grayscale8);
+        // The file's page is in whole points, the painted one in twips: a pixel more or less.
+        ASSERT_LE((written.size() - painted.size()).width(), 1) << "page " << p + 1;
+        const QRect common(QPoint(0, 0), written.size().boundedTo(painted.size()));
+        // A rule of 12 twips drawn by poppler at its minimum width of a pixel accounts for the
+        // little that the first page keeps: a text a point out of place triples it.
+        EXPECT_LT(misplacedInk(written.copy(common), painted.copy(common)), p == 0 ? 0.00025 : 0.0001)
+            << "page " << p + 1;
+    }
+
+    const QString text =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    EXPECT_EQ(text.count(QStringLiteral("配")), 1) << text.toStdString(); // bold, drawn twice
+    for (const char* expected : {"高麗菜 (有機)", "1,250", "Delivered by / received by", "收貨人簽名"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+
+    const QString fonts = runTool(QStringLiteral("pdffonts"), {path});
+    const QStringList lines = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    EXPECT_EQ(lines.size(), 3) << fonts.toStdString(); // UMing, Liberation Sans, UKai
+    for (const QString& line : lines) {
+        // Columns: name type encoding emb sub uni object ID.
+        const QStringList cols = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        ASSERT_GE(cols.size(), 7);
+        EXPECT_EQ(cols[cols.size() - 5], QStringLiteral("yes")) << line.toStdString(); // embedded
+        EXPECT_EQ(cols[cols.size() - 3], QStringLiteral("yes")) << line.toStdString(); // mapped to Unicode
+    }
 }
 
 TEST(PdfOutput, UnwritablePathIsAFailure)

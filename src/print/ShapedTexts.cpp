@@ -1,0 +1,63 @@
+#include "print/ShapedTexts.h"
+
+#include "print/PrintFontMetrics.h"
+
+#include <QTextLayout>
+#include <QTextOption>
+
+namespace
+{
+// Past this many shaped texts the cache starts again, so that a long-lived preview does not grow
+// without end.
+constexpr qsizetype MostShapedTexts = 100000;
+} // namespace
+
+ShapedFace::ShapedFace(const PrintFont& font)
+    : font(font), qfont(PrintFontMetrics::qfont(font)), metrics(qfont)
+{
+}
+
+double ShapedFace::baseline(double top, double lineHeight) const
+{
+    return top + (lineHeight - metrics.height()) / 2 + metrics.ascent();
+}
+
+const ShapedText& ShapedTexts::shaped(ShapedFace& face, const QString& text)
+{
+    auto it = face.texts.constFind(text);
+    if (it != face.texts.cend())
+        return it.value();
+    if (++m_count > MostShapedTexts) {
+        m_faces.forEach([](ShapedFace& f) { f.texts.clear(); });
+        m_count = 1;
+    }
+    ShapedText shaped;
+    // The advance as the layout measured it, so that a text placed by it lands where it did.
+    shaped.advance = face.metrics.horizontalAdvance(text);
+    QTextLayout layout(text, face.qfont);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (line.isValid()) {
+        shaped.runs = line.glyphRuns();
+        // The runs are placed from the line's top; drawing places them from the baseline.
+        const QPointF up(0, -line.ascent());
+        for (QGlyphRun& run : shaped.runs) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& p : positions)
+                p += up;
+            run.setPositions(positions);
+        }
+    }
+    return face.texts.insert(text, std::move(shaped)).value();
+}
+
+ShapedTexts& ShapedTexts::ofThisThread()
+{
+    thread_local ShapedTexts texts;
+    return texts;
+}
