@@ -130,6 +130,13 @@ bench::Figure bench::measure(const Target& target, const Step& step,
             runColdAndEnd(step);
         return Figure();
     }
+    // DPX_BENCH_STEPS: the steps to time, by keys or their starts ("a4.,hqm.stream"); a chain-sized
+    // run of every step takes an hour.
+    if (const QString wanted = qEnvironmentVariable("DPX_BENCH_STEPS"); !wanted.isEmpty()) {
+        const QStringList starts = wanted.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (std::none_of(starts.begin(), starts.end(), [&](const QString& s) { return step.key.startsWith(s); }))
+            return Figure();
+    }
     const Figure cold = coldFigure(target, step);
 
     const auto once = [&](Figure* figure, std::vector<double>* times) {

@@ -16,7 +16,9 @@ class FontFaces
 public:
     Face& face(const PrintFont& font)
     {
-        if (m_last && font == m_lastFont)
+        // Mostly the very same font as the last time: its name shares the last one's text.
+        if (m_last && font.size == m_lastFont.size && font.bold == m_lastFont.bold &&
+            (font.name.constData() == m_lastFont.name.constData() || font.name == m_lastFont.name))
             return *m_last;
         const QString key =
             font.name + QLatin1Char('\x1f') + QString::number(font.size) + (font.bold ? u'B' : u'R');

@@ -1,6 +1,7 @@
 #include "print/PdfDocument.h"
 
 #include "print/PdfFont.h"
+#include "print/PdfOutput.h"
 #include "print/ShapedTexts.h"
 
 #include <QDateTime>
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <zlib.h>
 
 namespace
 {
@@ -104,79 +104,26 @@ QByteArray subsetTag(int index)
 }
 } // namespace
 
-/** One deflate state for every stream of the file: set up once, reset per stream. */
-struct PdfDocument::Deflater {
-    // The fastest level: a page's drawing is repetitive enough that it still shrinks to a sixth,
-    // and the default level took as long as drawing the pages.
-    Deflater() { deflateInit(&z, Z_BEST_SPEED); }
-    ~Deflater() { deflateEnd(&z); }
-
-    const QByteArray& compress(const char* data, qsizetype size)
-    {
-        deflateReset(&z);
-        out.resize(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(size))));
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-        z.avail_in = static_cast<uInt>(size);
-        z.next_out = reinterpret_cast<Bytef*>(out.data());
-        z.avail_out = static_cast<uInt>(out.size());
-        deflate(&z, Z_FINISH);
-        out.resize(out.size() - z.avail_out);
-        return out;
-    }
-
-    z_stream z{};
-    QByteArray out;
-};
-
-PdfDocument::PdfDocument(QIODevice& out) : m_out(out), m_deflater(std::make_unique<Deflater>())
+PdfDocument::PdfDocument(QIODevice& out) : m_output(std::make_unique<PdfOutput>(out))
 {
-    m_offsets.assign(4, 0); // 1 catalogue, 2 page tree, 3 resources
-    m_resources = 3;
-    write(QByteArray("%PDF-1.6\n%\xE2\xE3\xCF\xD3\n"));
-    m_content.reserve(256 * 1024);
+    m_output->raw(QByteArray("%PDF-1.6\n%\xE2\xE3\xCF\xD3\n"));
 }
 
 PdfDocument::~PdfDocument() = default;
 
+bool PdfDocument::ok() const
+{
+    return m_output->ok();
+}
+
 int PdfDocument::reserve()
 {
-    m_offsets.push_back(0);
-    return static_cast<int>(m_offsets.size() - 1);
-}
-
-void PdfDocument::write(const char* data, qsizetype size)
-{
-    if (size <= 0)
-        return;
-    if (m_out.write(data, size) != size)
-        m_ok = false;
-    m_at += size;
-}
-
-void PdfDocument::write(const QByteArray& bytes)
-{
-    write(bytes.constData(), bytes.size());
-}
-
-void PdfDocument::beginObject(int number)
-{
-    m_offsets[static_cast<size_t>(number)] = m_at;
-    write(QByteArray::number(number) + " 0 obj\n");
-}
-
-void PdfDocument::writeStream(int number, const QByteArray& dictionary, const char* data, qsizetype size)
-{
-    const QByteArray& packed = m_deflater->compress(data, size);
-    beginObject(number);
-    write("<< " + dictionary + " /Filter /FlateDecode /Length " + QByteArray::number(packed.size()) +
-          " >>\nstream\n");
-    write(packed);
-    write(QByteArrayLiteral("\nendstream\nendobj\n"));
+    return ++m_lastObject;
 }
 
 void PdfDocument::writeStream(int number, const QByteArray& dictionary, const QByteArray& data)
 {
-    writeStream(number, dictionary, data.constData(), data.size());
+    m_output->stream(number, dictionary, std::string(data.constData(), size_t(data.size())));
 }
 
 PdfDocument::FontUse& PdfDocument::fontOf(const QRawFont& raw)
@@ -201,12 +148,12 @@ PdfDocument::FontUse& PdfDocument::fontOf(const QRawFont& raw)
 
 void PdfDocument::drawText(const PlacedText& placed, double shift)
 {
-    for (const QGlyphRun& run : placed.shaped->runs) {
-        const QList<quint32> glyphs = run.glyphIndexes();
-        const QList<QPointF> positions = run.positions();
+    for (const ShapedRun& run : placed.shaped->runs) {
+        const QList<quint32>& glyphs = run.glyphs;
+        const QList<QPointF>& positions = run.positions;
         if (glyphs.isEmpty())
             continue;
-        const QRawFont raw = run.rawFont();
+        const QRawFont& raw = run.font;
         FontUse& use = fontOf(raw);
         PdfFont& font = *use.font;
         if (!font.embeddable()) {
@@ -262,13 +209,13 @@ void PdfDocument::drawText(const PlacedText& placed, double shift)
     }
 }
 
-void PdfDocument::drawOutlines(const QGlyphRun& run, const QPointF& baseline)
+void PdfDocument::drawOutlines(const ShapedRun& run, const QPointF& baseline)
 {
     // Shapes cannot be drawn inside a text object.
     m_content += "ET\n";
-    const QRawFont raw = run.rawFont();
-    const QList<quint32> glyphs = run.glyphIndexes();
-    const QList<QPointF> positions = run.positions();
+    const QRawFont& raw = run.font;
+    const QList<quint32>& glyphs = run.glyphs;
+    const QList<QPointF>& positions = run.positions;
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
         const QPainterPath path = raw.pathForGlyph(glyphs[i]).translated(positions[i] + baseline);
         for (int e = 0; e < path.elementCount(); ++e) {
@@ -418,8 +365,8 @@ void PdfDocument::drawLayer(const PrintPage& page, bool overlay)
         }
         beginText();
         drawText(placed, 0);
-        if (placed.face->font.bold && !placed.shaped->runs.isEmpty()) {
-            FontUse& use = fontOf(placed.shaped->runs.first().rawFont());
+        if (placed.face->font.bold && !placed.shaped->runs.empty()) {
+            FontUse& use = fontOf(placed.shaped->runs.front().font);
             if (use.font->needsSyntheticBold()) {
                 // The second drawing that makes the text bold is no text of its own.
                 m_content += "/Span << /ActualText <> >> BDC\n";
@@ -446,12 +393,13 @@ void PdfDocument::addPage(const PrintPage& page)
     drawLayer(page, true);
 
     const int contents = reserve();
-    writeStream(contents, QByteArray(), m_content.data(), static_cast<qsizetype>(m_content.size()));
+    m_output->stream(contents, QByteArray(), std::move(m_content));
+    m_content = std::string();
+    m_content.reserve(256 * 1024);
     const int object = reserve();
-    beginObject(object);
-    write("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(width) + ' ' +
-          QByteArray::number(height) + "] /Resources 3 0 R /Contents " + QByteArray::number(contents) +
-          " 0 R >>\nendobj\n");
+    m_output->object(object, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(width) +
+                                 ' ' + QByteArray::number(height) + "] /Resources 3 0 R /Contents " +
+                                 QByteArray::number(contents) + " 0 R >>");
     m_pages.push_back(object);
 }
 
@@ -475,56 +423,59 @@ void PdfDocument::finish(const QString& title)
                                       : QByteArray("/Subtype /OpenType"),
                     program);
         const int descriptor = reserve();
-        beginObject(descriptor);
-        write("<< /Type /FontDescriptor /FontName /" + font.baseName() + ' ' + font.descriptorEntries() +
-              (font.isTrueType() ? " /FontFile2 " : " /FontFile3 ") + QByteArray::number(file) +
-              " 0 R >>\nendobj\n");
+        m_output->object(descriptor, "<< /Type /FontDescriptor /FontName /" + font.baseName() + ' ' +
+                                         font.descriptorEntries() +
+                                         (font.isTrueType() ? " /FontFile2 " : " /FontFile3 ") +
+                                         QByteArray::number(file) + " 0 R >>");
         const int cidFont = reserve();
-        beginObject(cidFont);
-        write("<< /Type /Font /Subtype " + QByteArray(font.isTrueType() ? "/CIDFontType2" : "/CIDFontType0") +
-              " /BaseFont /" + font.baseName() +
-              " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " +
-              QByteArray::number(descriptor) + " 0 R" +
-              (font.isTrueType() ? QByteArray(" /CIDToGIDMap /Identity") : QByteArray()) + " /W " +
-              font.widths() + " >>\nendobj\n");
+        m_output->object(cidFont,
+                         "<< /Type /Font /Subtype " +
+                             QByteArray(font.isTrueType() ? "/CIDFontType2" : "/CIDFontType0") +
+                             " /BaseFont /" + font.baseName() +
+                             " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> "
+                             "/FontDescriptor " +
+                             QByteArray::number(descriptor) + " 0 R" +
+                             (font.isTrueType() ? QByteArray(" /CIDToGIDMap /Identity") : QByteArray()) +
+                             " /W " + font.widths() + " >>");
         const int unicode = reserve();
         writeStream(unicode, QByteArray(), font.toUnicode());
         const int type0 = reserve();
-        beginObject(type0);
-        write("<< /Type /Font /Subtype /Type0 /BaseFont /" + font.baseName() +
-              " /Encoding /Identity-H /DescendantFonts [" + QByteArray::number(cidFont) +
-              " 0 R] /ToUnicode " + QByteArray::number(unicode) + " 0 R >>\nendobj\n");
+        m_output->object(type0, "<< /Type /Font /Subtype /Type0 /BaseFont /" + font.baseName() +
+                                    " /Encoding /Identity-H /DescendantFonts [" +
+                                    QByteArray::number(cidFont) + " 0 R] /ToUnicode " +
+                                    QByteArray::number(unicode) + " 0 R >>");
         fonts += "/F" + QByteArray::number(qulonglong(i + 1)) + ' ' + QByteArray::number(type0) + " 0 R ";
     }
     QByteArray images;
     for (auto it = m_images.cbegin(); it != m_images.cend(); ++it)
         images += "/Im" + QByteArray::number(it.value().second) + ' ' + QByteArray::number(it.value().first) +
                   " 0 R ";
-    beginObject(m_resources);
-    write("<< /ProcSet [/PDF /Text /ImageC] /Font << " + fonts + ">> /XObject << " + images +
-          ">> >>\nendobj\n");
+    m_output->object(m_resources, "<< /ProcSet [/PDF /Text /ImageC] /Font << " + fonts + ">> /XObject << " +
+                                      images + ">> >>");
 
     QByteArray kids;
     for (int page : m_pages)
         kids += QByteArray::number(page) + " 0 R ";
-    beginObject(2);
-    write("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(qulonglong(m_pages.size())) +
-          " >>\nendobj\n");
-    beginObject(1);
-    write(QByteArrayLiteral("<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"));
+    m_output->object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " +
+                            QByteArray::number(qulonglong(m_pages.size())) + " >>");
+    m_output->object(1, QByteArrayLiteral("<< /Type /Catalog /Pages 2 0 R >>"));
     const int info = reserve();
-    beginObject(info);
-    write("<< /Title " + textString(title) + " /Creator " + textString(title) + " /Producer " +
-          textString(QStringLiteral("DPX703")) + " /CreationDate (D:" +
-          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
-          "Z) >>\nendobj\n");
+    m_output->object(
+        info, "<< /Title " + textString(title) + " /Creator " + textString(title) + " /Producer " +
+                  textString(QStringLiteral("DPX703")) + " /CreationDate (D:" +
+                  QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
+                  "Z) >>");
 
-    const qint64 xref = m_at;
-    QByteArray table =
-        "xref\n0 " + QByteArray::number(qulonglong(m_offsets.size())) + "\n0000000000 65535 f \n";
-    for (size_t n = 1; n < m_offsets.size(); ++n)
-        table += QByteArray::number(m_offsets[n]).rightJustified(10, '0') + " 00000 n \n";
-    write(table);
-    write("trailer\n<< /Size " + QByteArray::number(qulonglong(m_offsets.size())) + " /Root 1 0 R /Info " +
-          QByteArray::number(info) + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
+    m_output->drain();
+    const std::vector<qint64>& offsets = m_output->offsets();
+    const qint64 xref = m_output->size();
+    const size_t count = size_t(m_lastObject) + 1;
+    QByteArray table = "xref\n0 " + QByteArray::number(qulonglong(count)) + "\n0000000000 65535 f \n";
+    for (size_t n = 1; n < count; ++n)
+        table +=
+            QByteArray::number(n < offsets.size() ? offsets[n] : 0).rightJustified(10, '0') + " 00000 n \n";
+    table += "trailer\n<< /Size " + QByteArray::number(qulonglong(count)) + " /Root 1 0 R /Info " +
+             QByteArray::number(info) + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    m_output->raw(table);
+    m_output->end();
 }

@@ -11,7 +11,8 @@
 #include <vector>
 
 class PdfFont;
-class QGlyphRun;
+class PdfOutput;
+struct ShapedRun;
 class QIODevice;
 struct PlacedText;
 
@@ -35,7 +36,7 @@ public:
     /** Ends the file: fonts, page tree, \a title in its information. One blank page when none came. */
     void finish(const QString& title);
     /** Whether every byte so far reached the device. */
-    bool ok() const { return m_ok; }
+    bool ok() const;
 
 private:
     struct FontUse {
@@ -45,23 +46,17 @@ private:
     };
     FontUse& fontOf(const QRawFont& raw);
     void drawText(const PlacedText& placed, double shift);
-    void drawOutlines(const QGlyphRun& run, const QPointF& baseline);
+    void drawOutlines(const ShapedRun& run, const QPointF& baseline);
     void drawLayer(const PrintPage& page, bool overlay);
     int imageObject(const QImage& image);
 
     int reserve();
-    void beginObject(int number);
-    void write(const QByteArray& bytes);
-    void write(const char* data, qsizetype size);
     void writeStream(int number, const QByteArray& dictionary, const QByteArray& data);
-    void writeStream(int number, const QByteArray& dictionary, const char* data, qsizetype size);
 
-    QIODevice& m_out;
-    bool m_ok = true;
-    qint64 m_at = 0;
-    std::vector<qint64> m_offsets; // by object number; 0 (and -1) unused
+    std::unique_ptr<PdfOutput> m_output;
+    int m_lastObject = 3; // 1 catalogue, 2 page tree, 3 resources
     std::vector<int> m_pages;
-    int m_resources = 0;
+    int m_resources = 3;
 
     std::vector<std::unique_ptr<PdfFont>> m_fonts;
     QHash<QString, int> m_fontByFace;
@@ -71,7 +66,4 @@ private:
     std::string m_content; // the page in hand
     int m_currentFont = -1;
     double m_currentSize = 0;
-
-    struct Deflater;
-    std::unique_ptr<Deflater> m_deflater;
 };

@@ -22,10 +22,10 @@ class GlyphBatch
 public:
     void add(const ShapedText& text, const QPointF& baseline)
     {
-        for (const QGlyphRun& run : text.runs) {
-            Batch& b = batchOf(run.rawFont());
-            b.glyphs += run.glyphIndexes();
-            for (const QPointF& p : run.positions())
+        for (const ShapedRun& run : text.runs) {
+            Batch& b = batchOf(run.font);
+            b.glyphs += run.glyphs;
+            for (const QPointF& p : run.positions)
                 b.positions.push_back(p + baseline);
         }
     }

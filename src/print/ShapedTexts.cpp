@@ -2,6 +2,7 @@
 
 #include "print/PrintFontMetrics.h"
 
+#include <QGlyphRun>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -43,14 +44,13 @@ const ShapedText& ShapedTexts::shaped(ShapedFace& face, const QString& text)
     QTextLine line = layout.createLine();
     layout.endLayout();
     if (line.isValid()) {
-        shaped.runs = line.glyphRuns();
         // The runs are placed from the line's top; drawing places them from the baseline.
         const QPointF up(0, -line.ascent());
-        for (QGlyphRun& run : shaped.runs) {
-            QList<QPointF> positions = run.positions();
-            for (QPointF& p : positions)
+        for (const QGlyphRun& run : line.glyphRuns()) {
+            ShapedRun shapedRun{run.rawFont(), run.glyphIndexes(), run.positions()};
+            for (QPointF& p : shapedRun.positions)
                 p += up;
-            run.setPositions(positions);
+            shaped.runs.push_back(std::move(shapedRun));
         }
     }
     return face.texts.insert(text, std::move(shaped)).value();

@@ -5,16 +5,24 @@
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QHash>
 #include <QList>
 #include <QPointF>
+#include <QRawFont>
 #include <QRectF>
 #include <QString>
+#include <vector>
 
-/** A text shaped once in one font: its glyphs relative to its left end and baseline, its advance. */
+/** Glyphs of one font, placed relative to the text's left end and baseline. */
+struct ShapedRun {
+    QRawFont font;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+};
+
+/** A text shaped once in one font: its runs of glyphs, its advance. */
 struct ShapedText {
-    QList<QGlyphRun> runs;
+    std::vector<ShapedRun> runs;
     double advance = 0;
 };
 
