@@ -126,6 +126,19 @@ void PdfDocument::writeStream(int number, const QByteArray& dictionary, const QB
     m_output->stream(number, dictionary, std::string(data.constData(), size_t(data.size())));
 }
 
+PdfDocument::FontUse& PdfDocument::fontOf(const ShapedRun& run)
+{
+    // Runs name their font by a number: most are answered without comparing fonts.
+    const size_t id = size_t(run.fontId);
+    if (id < m_useOfFontId.size() && m_useOfFontId[id] >= 0)
+        return m_fontUses[size_t(m_useOfFontId[id])];
+    if (m_useOfFontId.size() <= id)
+        m_useOfFontId.resize(id + 1, -1);
+    FontUse& use = fontOf(run.font);
+    m_useOfFontId[id] = static_cast<int>(&use - m_fontUses.data());
+    return use;
+}
+
 PdfDocument::FontUse& PdfDocument::fontOf(const QRawFont& raw)
 {
     // A page asks for a handful of fonts; the last ones asked are found without the face's key.
@@ -154,7 +167,7 @@ void PdfDocument::drawText(const PlacedText& placed, double shift)
         if (glyphs.isEmpty())
             continue;
         const QRawFont& raw = run.font;
-        FontUse& use = fontOf(raw);
+        FontUse& use = fontOf(run);
         PdfFont& font = *use.font;
         if (!font.embeddable()) {
             drawOutlines(run, placed.baseline - QPointF(shift, 0));
@@ -366,7 +379,7 @@ void PdfDocument::drawLayer(const PrintPage& page, bool overlay)
         beginText();
         drawText(placed, 0);
         if (placed.face->font.bold && !placed.shaped->runs.empty()) {
-            FontUse& use = fontOf(placed.shaped->runs.front().font);
+            FontUse& use = fontOf(placed.shaped->runs.front());
             if (use.font->needsSyntheticBold()) {
                 // The second drawing that makes the text bold is no text of its own.
                 m_content += "/Span << /ActualText <> >> BDC\n";

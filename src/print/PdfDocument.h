@@ -45,6 +45,7 @@ private:
         int index = 0;
     };
     FontUse& fontOf(const QRawFont& raw);
+    FontUse& fontOf(const ShapedRun& run);
     void drawText(const PlacedText& placed, double shift);
     void drawOutlines(const ShapedRun& run, const QPointF& baseline);
     void drawLayer(const PrintPage& page, bool overlay);
@@ -61,6 +62,7 @@ private:
     std::vector<std::unique_ptr<PdfFont>> m_fonts;
     QHash<QString, int> m_fontByFace;
     std::vector<FontUse> m_fontUses;
+    std::vector<int> m_useOfFontId; // index into m_fontUses by a shaped run's font number; -1 none
     QHash<qint64, std::pair<int, int>> m_images; // image cache key -> (object, name number)
 
     std::string m_content; // the page in hand

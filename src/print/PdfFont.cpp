@@ -203,6 +203,11 @@ quint16 PdfFont::addGlyph(quint32 glyph)
     const quint16 code = m_subset ? static_cast<quint16>(m_glyphs.size()) : static_cast<quint16>(glyph);
     m_glyphs.push_back(glyph);
     m_codes.insert(glyph, code);
+    if (glyph < 0x10000) {
+        if (m_codeOf.size() <= glyph)
+            m_codeOf.resize(std::max<size_t>(size_t(glyph) + 1, size_t(m_numGlyphs)), NoCode);
+        m_codeOf[glyph] = code;
+    }
     if (m_widths.size() <= code)
         m_widths.resize(size_t(code) + 1, 0);
     // As the file writes it, so that the pen lands where the file says.

@@ -26,9 +26,13 @@ public:
     /** The code that shows \a glyph; the first use of a glyph adds it to the subset. */
     quint16 code(quint32 glyph, bool* added)
     {
-        auto it = m_codes.constFind(glyph);
-        *added = it == m_codes.cend();
-        return *added ? addGlyph(glyph) : it.value();
+        // A table as long as the face has glyphs: a page asks for thousands.
+        if (glyph < m_codeOf.size() && m_codeOf[glyph] != NoCode) {
+            *added = false;
+            return m_codeOf[glyph];
+        }
+        *added = true;
+        return addGlyph(glyph);
     }
     /** The text \a code shows, for the map back to Unicode. */
     void setText(quint16 code, const QString& text) { m_text.insert(code, text); }
@@ -83,6 +87,8 @@ private:
     QByteArray m_glyf;
     std::vector<quint32> m_glyphs; // code -> glyph of the face, in the order of first use
     QHash<quint32, quint16> m_codes;
+    static constexpr quint16 NoCode = 0xFFFF;
+    std::vector<quint16> m_codeOf; // by glyph of the face
     QHash<quint16, QString> m_text;
     std::vector<double> m_widths; // by code
 };

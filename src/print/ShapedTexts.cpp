@@ -47,13 +47,23 @@ const ShapedText& ShapedTexts::shaped(ShapedFace& face, const QString& text)
         // The runs are placed from the line's top; drawing places them from the baseline.
         const QPointF up(0, -line.ascent());
         for (const QGlyphRun& run : line.glyphRuns()) {
-            ShapedRun shapedRun{run.rawFont(), run.glyphIndexes(), run.positions()};
+            const QRawFont font = run.rawFont();
+            ShapedRun shapedRun{font, fontId(font), run.glyphIndexes(), run.positions()};
             for (QPointF& p : shapedRun.positions)
                 p += up;
             shaped.runs.push_back(std::move(shapedRun));
         }
     }
     return face.texts.insert(text, std::move(shaped)).value();
+}
+
+int ShapedTexts::fontId(const QRawFont& font)
+{
+    for (size_t i = 0; i < m_fonts.size(); ++i)
+        if (m_fonts[i] == font)
+            return static_cast<int>(i);
+    m_fonts.push_back(font);
+    return static_cast<int>(m_fonts.size() - 1);
 }
 
 ShapedTexts& ShapedTexts::ofThisThread()

@@ -16,6 +16,7 @@
 /** Glyphs of one font, placed relative to the text's left end and baseline. */
 struct ShapedRun {
     QRawFont font;
+    int fontId = 0; ///< the font's number among those this thread has shaped with, from 0
     QList<quint32> glyphs;
     QList<QPointF> positions;
 };
@@ -52,7 +53,10 @@ public:
     static ShapedTexts& ofThisThread();
 
 private:
+    int fontId(const QRawFont& font);
+
     FontFaces<ShapedFace> m_faces;
+    std::vector<QRawFont> m_fonts;
     qsizetype m_count = 0;
 };
 
