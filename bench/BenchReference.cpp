@@ -10,6 +10,7 @@
 #include "db/SchemaFiles.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
+#include "platform/PgCopy.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -267,12 +268,45 @@ void commitReference()
         DBConn().execute(QStringLiteral("PRAGMA cache_size = -2000"));
 }
 
+// The transaction's time as a timestamp's text, for rows that go in by COPY.
+QString pgNow()
+{
+    auto rs = DBConn().openRecordSet(QStringLiteral("SELECT CAST(now() AS timestamp)::text"));
+    return rs->text(0);
+}
+
 // The history rows a first save writes where the installation keeps them (MATORDERLOG): one per
 // line, new, in the same statement form as the lines themselves.
-void referenceHistory(const QString& date, const bench::SaveLines& lines)
+void referenceHistory(const QString& date, const bench::SaveLines& lines, bool copy)
 {
     if (!DatabaseBehaviour::of(DBConn()).keepsDeliveryHistory())
         return;
+    if (copy) {
+        const QString now = pgNow();
+        const QString day = QuotDate(date).mid(1, QuotDate(date).size() - 2);
+        PgCopy rows(DBConn(),
+                    QStringLiteral("COPY MATORDERLOG (StoreID, OrderDate, OrderNo, MatName, OldQty, "
+                                   "NewQty, OldPrice, NewPrice, UserID, SavedBy, UpdDate) FROM STDIN"));
+        for (qsizetype i = 0; i < lines.name.size(); ++i) {
+            rows.text(lines.store[i]);
+            rows.text(day);
+            rows.text(QStringLiteral("DPX"));
+            rows.text(lines.name[i]);
+            rows.null();
+            rows.text(lines.qty[i]);
+            rows.null();
+            rows.text(lines.price[i]);
+            if (UserID.isNull())
+                rows.null();
+            else
+                rows.text(UserID);
+            rows.text(QStringLiteral("WINDOW"));
+            rows.text(now);
+            rows.endRow();
+        }
+        rows.finish();
+        return;
+    }
     const QString head =
         QStringLiteral("INSERT INTO MATORDERLOG (StoreID, OrderDate, OrderNo, MatName, OldQty, "
                        "NewQty, OldPrice, NewPrice, UserID, SavedBy, UpdDate) ");
@@ -303,14 +337,41 @@ void referenceHistory(const QString& date, const bench::SaveLines& lines)
 
 } // namespace
 
-void bench::referenceInsert(const QStringList& stores, const QString& date, const SaveLines& lines)
+bool bench::referenceCopies()
 {
+    return isPg() && PgCopy::available(DBConn());
+}
+
+void bench::referenceInsert(const QStringList& stores, const QString& date, const SaveLines& lines,
+                            PgRows rows)
+{
+    const bool copy = rows == PgRows::Copy && referenceCopies();
     beginReference();
     saveReads(stores, date, lines);
     const QString head =
         QStringLiteral("INSERT INTO MATORDER (StoreID, OrderDate, OrderNo, MatNo, MatName, Qty, "
                        "MatPrice, Remark, FileDate, UpdDate) ");
-    if (isPg()) {
+    if (copy) {
+        const QString now = pgNow();
+        const QString day = QuotDate(date).mid(1, QuotDate(date).size() - 2);
+        PgCopy copied(DBConn(),
+                      QStringLiteral("COPY MATORDER (StoreID, OrderDate, OrderNo, MatNo, MatName, Qty, "
+                                     "MatPrice, Remark, FileDate, UpdDate) FROM STDIN"));
+        for (qsizetype i = 0; i < lines.name.size(); ++i) {
+            copied.text(lines.store[i]);
+            copied.text(day);
+            copied.text(QStringLiteral("DPX"));
+            copied.text(QString());
+            copied.text(lines.name[i]);
+            copied.text(lines.qty[i]);
+            copied.text(lines.price[i]);
+            copied.text(QString());
+            copied.text(now);
+            copied.text(now);
+            copied.endRow();
+        }
+        copied.finish();
+    } else if (isPg()) {
         QSqlQuery q =
             prepared(DBConn(), head + QStringLiteral("SELECT v.s, ") + QuotDate(date) +
                                    QStringLiteral(", 'DPX', '', v.m, v.q, v.p, '', now(), now() FROM "
@@ -333,7 +394,7 @@ void bench::referenceInsert(const QStringList& stores, const QString& date, cons
         q.addBindValue(jsonRows({&lines.store, &lines.name, &lines.qty, &lines.price}));
         run(q);
     }
-    referenceHistory(date, lines);
+    referenceHistory(date, lines, copy);
     commitReference();
 }
 

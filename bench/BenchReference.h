@@ -31,13 +31,23 @@ struct SaveLines {
     QStringList store, name, qty, price;
 };
 
+/** How the raw SQL of a first save moves its rows to PostgreSQL. */
+enum class PgRows {
+    Copy,   // COPY ... FROM STDIN, where the connection takes it (PgCopy::available), as the save
+    Insert, // one INSERT over bound arrays (unnest)
+};
+
+/** Whether the first-save reference goes by COPY on this connection (PostgreSQL through QPSQL). */
+bool referenceCopies();
+
 /**
  * A first save of \a lines of \a stores on \a date by the fastest raw SQL, in one transaction:
- * the reads a save makes (the materials, the stored lines of the stores), then one INSERT fed
- * with every line at once: on SQLite one bound JSON text through json_each, on PostgreSQL bound
- * arrays through unnest.
+ * the reads a save makes (the materials, the stored lines of the stores), then the lines and their
+ * history rows, every line at once: on SQLite one bound JSON text through json_each per table, on
+ * PostgreSQL by COPY or by one INSERT over bound arrays (\a rows).
  */
-void referenceInsert(const QStringList& stores, const QString& date, const SaveLines& lines);
+void referenceInsert(const QStringList& stores, const QString& date, const SaveLines& lines,
+                     PgRows rows = PgRows::Copy);
 /**
  * A save again of \a lines, every one stored: the same reads, then one UPDATE by row number fed
  * the same way. On PostgreSQL the join names the day and order number too (\a naive: by the row

@@ -267,10 +267,20 @@ int main(int argc, char** argv)
              }},
             [&](const bench::Figure& warm) {
                 const bench::SaveLines lines = linesOf(typed);
-                return ratio(warm.ms,
-                             medianAfter(emptyDay,
-                                         [&] { bench::referenceInsert(selection.stores, date, lines); })) +
-                       (ok ? QString() : QStringLiteral(", A SAVE FAILED"));
+                QString note = ratio(warm.ms, medianAfter(emptyDay, [&] {
+                                         bench::referenceInsert(selection.stores, date, lines);
+                                     }));
+                // The save moves its rows by COPY where the connection takes it, and so does the
+                // reference then; the INSERT over arrays is shown beside it.
+                if (bench::referenceCopies())
+                    note += QStringLiteral(" (both by COPY), by INSERT ref %1 ms")
+                                .arg(medianAfter(emptyDay,
+                                                 [&] {
+                                                     bench::referenceInsert(selection.stores, date, lines,
+                                                                            bench::PgRows::Insert);
+                                                 }),
+                                     0, 'f', 1);
+                return note + (ok ? QString() : QStringLiteral(", A SAVE FAILED"));
             });
         bench::measure(target,
                        {QStringLiteral("save.again"),
