@@ -6,6 +6,7 @@
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
 #include "platform/PgCopy.h"
+#include "platform/SqliteRows.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -59,10 +60,17 @@ MatOrderBulk::MatOrderBulk(DbConnection& connection, const QString& date, const 
         m_feed = feedOf(connection);
 }
 
+bool MatOrderBulk::sqliteTakesJson(DbConnection& connection)
+{
+    return sqliteHasJson(connection);
+}
+
 MatOrderBulk::Feed MatOrderBulk::feedOf(DbConnection& connection)
 {
     if (connection.driverName() != QLatin1String("QSQLITE"))
         return PgCopy::available(connection) ? Feed::Copy : Feed::Arrays;
+    if (SqliteRows::available(connection))
+        return Feed::Native;
     return sqliteHasJson(connection) ? Feed::Json : Feed::EachRow;
 }
 
@@ -163,9 +171,21 @@ void MatOrderBulk::write(const QString& sql, qsizetype count, const RowSource& r
     if (count == 0)
         return;
     Row row;
-    QSqlQuery query = m_db.preparedQuery(sql);
     // One row's values at a time, in texts reused from row to row: no list per row.
     std::vector<QString> cells(columns);
+    if (m_feed == Feed::Native) {
+        // SQLite's own API: a bound text per cell and a step per row, nothing to parse again.
+        SqliteRows statement(m_db, sql);
+        for (qsizetype r = 0; r < count; ++r) {
+            rows(r, row);
+            values(row, cells.data());
+            for (int i = 0; i < columns; ++i)
+                statement.text(cells[i]);
+            statement.endRow();
+        }
+        return;
+    }
+    QSqlQuery query = m_db.preparedQuery(sql);
     // Fed a chunk at a time: a chain's day as one text would take a hundred megabytes, while a
     // statement more per chunk costs the database next to nothing. The rows keep their order.
     if (m_feed == Feed::Json) {

@@ -53,12 +53,14 @@ TEST_P(DeliveryHistoryTest, ChangesComeBackForTheirLineAndDay)
     EXPECT_TRUE(ofDay(DBConn(), Date, {}).isEmpty());
 }
 
-// Where the rows go in by COPY they are the rows the bound statement writes: texts with the
-// format's own marks in them, new lines without old values, a user without a name.
-TEST_P(DeliveryHistoryTest, CopiedRowsAreTheBoundOnes)
+// Where the rows go in by COPY or through SQLite's own API they are the rows the driver's statement
+// writes: texts with COPY's own marks in them, new lines without old values, a user without a name,
+// numbers stored as numbers.
+TEST_P(DeliveryHistoryTest, DirectRowsAreTheBoundOnes)
 {
-    if (DBConn().driverName() != QLatin1String("QPSQL"))
-        GTEST_SKIP() << "rows go in by COPY through QPSQL only";
+    const bool sqlite = DBConn().driverName() == QLatin1String("QSQLITE");
+    if (!sqlite && DBConn().driverName() != QLatin1String("QPSQL"))
+        GTEST_SKIP() << "rows go through the driver on this connection";
     const QList<Change> changes = {
         {QStringLiteral(" S01 "), QStringLiteral("鮮奶"), false, 0, 12, 0, 35.5, How::Window},
         {QStringLiteral("S02"), QStringLiteral("tab\there\nnew\rline"), true, 3, 0, 20, 20, How::Batch},
@@ -72,16 +74,19 @@ TEST_P(DeliveryHistoryTest, CopiedRowsAreTheBoundOnes)
         record(DBConn(), Date, QStringLiteral("DPXC"), changes.size(), change, user, true);
         record(DBConn(), Date, QStringLiteral("DPXA"), changes.size(), change, user, false);
     }
-    const auto rows = [](const char* orderNo) {
+    const auto rows = [sqlite](const char* orderNo) {
         auto rs = DBConn().openRecordSet(
             QStringLiteral("select StoreID, OrderDate, MatName, OldQty, NewQty, OldPrice, NewPrice, UserID, "
-                           "SavedBy, UpdDate from MATORDERLOG where OrderNo = '") +
-            QLatin1String(orderNo) + QStringLiteral("' order by LogNo"));
+                           "SavedBy, UpdDate") +
+            (sqlite ? QStringLiteral(", typeof(OldQty), typeof(NewQty), typeof(NewPrice)") : QString()) +
+            QStringLiteral(" from MATORDERLOG where OrderNo = '") + QLatin1String(orderNo) +
+            QStringLiteral("' order by LogNo"));
         QStringList out;
         for (; !rs->eof(); rs->moveNext()) {
             QStringList cells;
-            for (int i = 0; i < 9; ++i)
-                cells << (rs->isNull(i) ? QStringLiteral("<null>") : rs->text(i));
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                if (i != 9)
+                    cells << (rs->isNull(i) ? QStringLiteral("<null>") : rs->text(i));
             EXPECT_FALSE(rs->isNull(9)) << "UpdDate";
             out << cells.join(QLatin1Char('|'));
         }

@@ -44,7 +44,7 @@ protected:
     QList<MatOrderBulk::Feed> feeds() const
     {
         if (sqlite())
-            return {MatOrderBulk::Feed::Json, MatOrderBulk::Feed::EachRow};
+            return {MatOrderBulk::Feed::Native, MatOrderBulk::Feed::Json, MatOrderBulk::Feed::EachRow};
         if (DBConn().driverName() == QLatin1String("QPSQL"))
             return {MatOrderBulk::Feed::Copy, MatOrderBulk::Feed::Arrays};
         return {MatOrderBulk::Feed::Chosen};
@@ -107,7 +107,7 @@ TEST_P(MatOrderBulkTest, WritesTheRowsOfThePerLineProcedures)
     if (!DatabaseBehaviour::of(DBConn()).feedsRowsInBulk())
         GTEST_SKIP() << "lines are written one by one on this dialect";
     // The SQLite here (3.38 or later) takes the JSON feed: the probe must not miss it.
-    EXPECT_EQ(MatOrderBulk(DBConn(), Date, BulkNo).feed(), sqlite() ? MatOrderBulk::Feed::Json
+    EXPECT_EQ(MatOrderBulk(DBConn(), Date, BulkNo).feed(), sqlite() ? MatOrderBulk::Feed::Native
                                                            : DBConn().driverName() == QLatin1String("QPSQL")
                                                                ? MatOrderBulk::Feed::Copy
                                                                : MatOrderBulk::Feed::Arrays);
