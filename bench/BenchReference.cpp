@@ -11,6 +11,7 @@
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
 #include "platform/PgCopy.h"
+#include "platform/SqliteRows.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -277,11 +278,31 @@ QString pgNow()
 
 // The history rows a first save writes where the installation keeps them (MATORDERLOG): one per
 // line, new, in the same statement form as the lines themselves.
-void referenceHistory(const QString& date, const bench::SaveLines& lines, bool copy)
+void referenceHistory(const QString& date, const bench::SaveLines& lines, bool direct)
 {
     if (!DatabaseBehaviour::of(DBConn()).keepsDeliveryHistory())
         return;
-    if (copy) {
+    if (direct && !isPg()) {
+        SqliteRows rows(DBConn(),
+                        QStringLiteral("INSERT INTO MATORDERLOG (StoreID, OrderDate, OrderNo, MatName, "
+                                       "OldQty, NewQty, OldPrice, NewPrice, UserID, SavedBy, UpdDate) "
+                                       "VALUES (?, ") +
+                            QuotDate(date) + QStringLiteral(", 'DPX', ?, NULL, ?, NULL, ?, ?, 'WINDOW', ") +
+                            NowFunc + QStringLiteral(")"));
+        for (qsizetype i = 0; i < lines.name.size(); ++i) {
+            rows.text(lines.store[i]);
+            rows.text(lines.name[i]);
+            rows.text(lines.qty[i]);
+            rows.text(lines.price[i]);
+            if (UserID.isNull())
+                rows.null();
+            else
+                rows.text(UserID);
+            rows.endRow();
+        }
+        return;
+    }
+    if (direct) {
         const QString now = pgNow();
         const QString day = QuotDate(date).mid(1, QuotDate(date).size() - 2);
         PgCopy rows(DBConn(),
@@ -337,15 +358,19 @@ void referenceHistory(const QString& date, const bench::SaveLines& lines, bool c
 
 } // namespace
 
-bool bench::referenceCopies()
+QString bench::referenceDirect()
 {
-    return isPg() && PgCopy::available(DBConn());
+    if (isPg())
+        return PgCopy::available(DBConn()) ? QStringLiteral("by COPY") : QString();
+    return SqliteRows::available(DBConn()) ? QStringLiteral("stepped per row through SQLite's API")
+                                           : QString();
 }
 
 void bench::referenceInsert(const QStringList& stores, const QString& date, const SaveLines& lines,
-                            PgRows rows)
+                            RefRows rows)
 {
-    const bool copy = rows == PgRows::Copy && referenceCopies();
+    const bool direct = rows == RefRows::Direct && !referenceDirect().isEmpty();
+    const bool copy = direct && isPg();
     beginReference();
     saveReads(stores, date, lines);
     const QString head =
@@ -371,6 +396,18 @@ void bench::referenceInsert(const QStringList& stores, const QString& date, cons
             copied.endRow();
         }
         copied.finish();
+    } else if (direct) {
+        // In order, so the row numbers follow the lines as a line-by-line insert numbers them.
+        SqliteRows stepped(DBConn(), head + QStringLiteral("VALUES (?, ") + QuotDate(date) +
+                                         QStringLiteral(", 'DPX', '', ?, ?, ?, '', ") + NowFunc +
+                                         QStringLiteral(", ") + NowFunc + QStringLiteral(")"));
+        for (qsizetype i = 0; i < lines.name.size(); ++i) {
+            stepped.text(lines.store[i]);
+            stepped.text(lines.name[i]);
+            stepped.text(lines.qty[i]);
+            stepped.text(lines.price[i]);
+            stepped.endRow();
+        }
     } else if (isPg()) {
         QSqlQuery q =
             prepared(DBConn(), head + QStringLiteral("SELECT v.s, ") + QuotDate(date) +
@@ -394,16 +431,25 @@ void bench::referenceInsert(const QStringList& stores, const QString& date, cons
         q.addBindValue(jsonRows({&lines.store, &lines.name, &lines.qty, &lines.price}));
         run(q);
     }
-    referenceHistory(date, lines, copy);
+    referenceHistory(date, lines, direct);
     commitReference();
 }
 
 void bench::referenceUpdate(const QStringList& stores, const QString& date, const SaveLines& lines,
-                            bool naive)
+                            bool naive, RefRows rows)
 {
     beginReference();
     const QStringList rnos = saveReads(stores, date, lines);
-    if (isPg()) {
+    if (!isPg() && rows == RefRows::Direct && !referenceDirect().isEmpty()) {
+        SqliteRows stepped(DBConn(), QStringLiteral("UPDATE MATORDER SET Qty = ?, MatPrice = ?, UpdDate = ") +
+                                         NowFunc + QStringLiteral(" WHERE RNo = ?"));
+        for (qsizetype i = 0; i < rnos.size(); ++i) {
+            stepped.text(lines.qty[i]);
+            stepped.text(lines.price[i]);
+            stepped.text(rnos[i]);
+            stepped.endRow();
+        }
+    } else if (isPg()) {
         QSqlQuery q = prepared(
             DBConn(), QStringLiteral("UPDATE MATORDER SET Qty = v.q, MatPrice = v.p, UpdDate = now() FROM "
                                      "unnest(?::integer[], ?::numeric[], ?::numeric[]) AS v(r, q, p) "

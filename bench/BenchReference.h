@@ -31,30 +31,30 @@ struct SaveLines {
     QStringList store, name, qty, price;
 };
 
-/** How the raw SQL of a first save moves its rows to PostgreSQL. */
-enum class PgRows {
-    Copy,   // COPY ... FROM STDIN, where the connection takes it (PgCopy::available), as the save
-    Insert, // one INSERT over bound arrays (unnest)
+/** How the raw SQL of a save moves its rows. */
+enum class RefRows {
+    Direct,       // as the save where the connection takes it: COPY ... FROM STDIN (PostgreSQL through
+                  // QPSQL), one prepared statement stepped per row through SQLite's own API (SQLite)
+    OneStatement, // one statement fed with every line: bound arrays (unnest) or one JSON text (json_each)
 };
 
-/** Whether the first-save reference goes by COPY on this connection (PostgreSQL through QPSQL). */
-bool referenceCopies();
+/** Whether the reference goes Direct on this connection, and how, in words ("" when it does not). */
+QString referenceDirect();
 
 /**
  * A first save of \a lines of \a stores on \a date by the fastest raw SQL, in one transaction:
  * the reads a save makes (the materials, the stored lines of the stores), then the lines and their
- * history rows, every line at once: on SQLite one bound JSON text through json_each per table, on
- * PostgreSQL by COPY or by one INSERT over bound arrays (\a rows).
+ * history rows, as \a rows says.
  */
 void referenceInsert(const QStringList& stores, const QString& date, const SaveLines& lines,
-                     PgRows rows = PgRows::Copy);
+                     RefRows rows = RefRows::Direct);
 /**
  * A save again of \a lines, every one stored: the same reads, then one UPDATE by row number fed
  * the same way. On PostgreSQL the join names the day and order number too (\a naive: by the row
  * numbers alone, where the planner hashes the whole table once the arrays are long).
  */
 void referenceUpdate(const QStringList& stores, const QString& date, const SaveLines& lines,
-                     bool naive = false);
+                     bool naive = false, RefRows rows = RefRows::Direct);
 
 /** Indexes of MATORDER as an installation may have them: a name and the CREATE INDEX statements. */
 struct OrderIndexes {
