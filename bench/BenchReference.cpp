@@ -10,6 +10,8 @@
 #include "db/SchemaFiles.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
+#include "platform/PgCopy.h"
+#include "platform/SqliteRows.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -267,12 +269,65 @@ void commitReference()
         DBConn().execute(QStringLiteral("PRAGMA cache_size = -2000"));
 }
 
+// The transaction's time as a timestamp's text, for rows that go in by COPY.
+QString pgNow()
+{
+    auto rs = DBConn().openRecordSet(QStringLiteral("SELECT CAST(now() AS timestamp)::text"));
+    return rs->text(0);
+}
+
 // The history rows a first save writes where the installation keeps them (MATORDERLOG): one per
 // line, new, in the same statement form as the lines themselves.
-void referenceHistory(const QString& date, const bench::SaveLines& lines)
+void referenceHistory(const QString& date, const bench::SaveLines& lines, bool direct)
 {
     if (!DatabaseBehaviour::of(DBConn()).keepsDeliveryHistory())
         return;
+    if (direct && !isPg()) {
+        SqliteRows rows(DBConn(),
+                        QStringLiteral("INSERT INTO MATORDERLOG (StoreID, OrderDate, OrderNo, MatName, "
+                                       "OldQty, NewQty, OldPrice, NewPrice, UserID, SavedBy, UpdDate) "
+                                       "VALUES (?, ") +
+                            QuotDate(date) + QStringLiteral(", 'DPX', ?, NULL, ?, NULL, ?, ?, 'WINDOW', ") +
+                            NowFunc + QStringLiteral(")"));
+        for (qsizetype i = 0; i < lines.name.size(); ++i) {
+            rows.text(lines.store[i]);
+            rows.text(lines.name[i]);
+            rows.text(lines.qty[i]);
+            rows.text(lines.price[i]);
+            if (UserID.isNull())
+                rows.null();
+            else
+                rows.text(UserID);
+            rows.endRow();
+        }
+        return;
+    }
+    if (direct) {
+        const QString now = pgNow();
+        const QString day = QuotDate(date).mid(1, QuotDate(date).size() - 2);
+        PgCopy rows(DBConn(),
+                    QStringLiteral("COPY MATORDERLOG (StoreID, OrderDate, OrderNo, MatName, OldQty, "
+                                   "NewQty, OldPrice, NewPrice, UserID, SavedBy, UpdDate) FROM STDIN"));
+        for (qsizetype i = 0; i < lines.name.size(); ++i) {
+            rows.text(lines.store[i]);
+            rows.text(day);
+            rows.text(QStringLiteral("DPX"));
+            rows.text(lines.name[i]);
+            rows.null();
+            rows.text(lines.qty[i]);
+            rows.null();
+            rows.text(lines.price[i]);
+            if (UserID.isNull())
+                rows.null();
+            else
+                rows.text(UserID);
+            rows.text(QStringLiteral("WINDOW"));
+            rows.text(now);
+            rows.endRow();
+        }
+        rows.finish();
+        return;
+    }
     const QString head =
         QStringLiteral("INSERT INTO MATORDERLOG (StoreID, OrderDate, OrderNo, MatName, OldQty, "
                        "NewQty, OldPrice, NewPrice, UserID, SavedBy, UpdDate) ");
@@ -303,14 +358,57 @@ void referenceHistory(const QString& date, const bench::SaveLines& lines)
 
 } // namespace
 
-void bench::referenceInsert(const QStringList& stores, const QString& date, const SaveLines& lines)
+QString bench::referenceDirect()
 {
+    if (isPg())
+        return PgCopy::available(DBConn()) ? QStringLiteral("by COPY") : QString();
+    return SqliteRows::available(DBConn()) ? QStringLiteral("stepped per row through SQLite's API")
+                                           : QString();
+}
+
+void bench::referenceInsert(const QStringList& stores, const QString& date, const SaveLines& lines,
+                            RefRows rows)
+{
+    const bool direct = rows == RefRows::Direct && !referenceDirect().isEmpty();
+    const bool copy = direct && isPg();
     beginReference();
     saveReads(stores, date, lines);
     const QString head =
         QStringLiteral("INSERT INTO MATORDER (StoreID, OrderDate, OrderNo, MatNo, MatName, Qty, "
                        "MatPrice, Remark, FileDate, UpdDate) ");
-    if (isPg()) {
+    if (copy) {
+        const QString now = pgNow();
+        const QString day = QuotDate(date).mid(1, QuotDate(date).size() - 2);
+        PgCopy copied(DBConn(),
+                      QStringLiteral("COPY MATORDER (StoreID, OrderDate, OrderNo, MatNo, MatName, Qty, "
+                                     "MatPrice, Remark, FileDate, UpdDate) FROM STDIN"));
+        for (qsizetype i = 0; i < lines.name.size(); ++i) {
+            copied.text(lines.store[i]);
+            copied.text(day);
+            copied.text(QStringLiteral("DPX"));
+            copied.text(QString());
+            copied.text(lines.name[i]);
+            copied.text(lines.qty[i]);
+            copied.text(lines.price[i]);
+            copied.text(QString());
+            copied.text(now);
+            copied.text(now);
+            copied.endRow();
+        }
+        copied.finish();
+    } else if (direct) {
+        // In order, so the row numbers follow the lines as a line-by-line insert numbers them.
+        SqliteRows stepped(DBConn(), head + QStringLiteral("VALUES (?, ") + QuotDate(date) +
+                                         QStringLiteral(", 'DPX', '', ?, ?, ?, '', ") + NowFunc +
+                                         QStringLiteral(", ") + NowFunc + QStringLiteral(")"));
+        for (qsizetype i = 0; i < lines.name.size(); ++i) {
+            stepped.text(lines.store[i]);
+            stepped.text(lines.name[i]);
+            stepped.text(lines.qty[i]);
+            stepped.text(lines.price[i]);
+            stepped.endRow();
+        }
+    } else if (isPg()) {
         QSqlQuery q =
             prepared(DBConn(), head + QStringLiteral("SELECT v.s, ") + QuotDate(date) +
                                    QStringLiteral(", 'DPX', '', v.m, v.q, v.p, '', now(), now() FROM "
@@ -333,16 +431,25 @@ void bench::referenceInsert(const QStringList& stores, const QString& date, cons
         q.addBindValue(jsonRows({&lines.store, &lines.name, &lines.qty, &lines.price}));
         run(q);
     }
-    referenceHistory(date, lines);
+    referenceHistory(date, lines, direct);
     commitReference();
 }
 
 void bench::referenceUpdate(const QStringList& stores, const QString& date, const SaveLines& lines,
-                            bool naive)
+                            bool naive, RefRows rows)
 {
     beginReference();
     const QStringList rnos = saveReads(stores, date, lines);
-    if (isPg()) {
+    if (!isPg() && rows == RefRows::Direct && !referenceDirect().isEmpty()) {
+        SqliteRows stepped(DBConn(), QStringLiteral("UPDATE MATORDER SET Qty = ?, MatPrice = ?, UpdDate = ") +
+                                         NowFunc + QStringLiteral(" WHERE RNo = ?"));
+        for (qsizetype i = 0; i < rnos.size(); ++i) {
+            stepped.text(lines.qty[i]);
+            stepped.text(lines.price[i]);
+            stepped.text(rnos[i]);
+            stepped.endRow();
+        }
+    } else if (isPg()) {
         QSqlQuery q = prepared(
             DBConn(), QStringLiteral("UPDATE MATORDER SET Qty = v.q, MatPrice = v.p, UpdDate = now() FROM "
                                      "unnest(?::integer[], ?::numeric[], ?::numeric[]) AS v(r, q, p) "

@@ -31,20 +31,30 @@ struct SaveLines {
     QStringList store, name, qty, price;
 };
 
+/** How the raw SQL of a save moves its rows. */
+enum class RefRows {
+    Direct,       // as the save where the connection takes it: COPY ... FROM STDIN (PostgreSQL through
+                  // QPSQL), one prepared statement stepped per row through SQLite's own API (SQLite)
+    OneStatement, // one statement fed with every line: bound arrays (unnest) or one JSON text (json_each)
+};
+
+/** Whether the reference goes Direct on this connection, and how, in words ("" when it does not). */
+QString referenceDirect();
+
 /**
  * A first save of \a lines of \a stores on \a date by the fastest raw SQL, in one transaction:
- * the reads a save makes (the materials, the stored lines of the stores), then one INSERT fed
- * with every line at once: on SQLite one bound JSON text through json_each, on PostgreSQL bound
- * arrays through unnest.
+ * the reads a save makes (the materials, the stored lines of the stores), then the lines and their
+ * history rows, as \a rows says.
  */
-void referenceInsert(const QStringList& stores, const QString& date, const SaveLines& lines);
+void referenceInsert(const QStringList& stores, const QString& date, const SaveLines& lines,
+                     RefRows rows = RefRows::Direct);
 /**
  * A save again of \a lines, every one stored: the same reads, then one UPDATE by row number fed
  * the same way. On PostgreSQL the join names the day and order number too (\a naive: by the row
  * numbers alone, where the planner hashes the whole table once the arrays are long).
  */
 void referenceUpdate(const QStringList& stores, const QString& date, const SaveLines& lines,
-                     bool naive = false);
+                     bool naive = false, RefRows rows = RefRows::Direct);
 
 /** Indexes of MATORDER as an installation may have them: a name and the CREATE INDEX statements. */
 struct OrderIndexes {

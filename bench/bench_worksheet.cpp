@@ -267,10 +267,22 @@ int main(int argc, char** argv)
              }},
             [&](const bench::Figure& warm) {
                 const bench::SaveLines lines = linesOf(typed);
-                return ratio(warm.ms,
-                             medianAfter(emptyDay,
-                                         [&] { bench::referenceInsert(selection.stores, date, lines); })) +
-                       (ok ? QString() : QStringLiteral(", A SAVE FAILED"));
+                QString note = ratio(warm.ms, medianAfter(emptyDay, [&] {
+                                         bench::referenceInsert(selection.stores, date, lines);
+                                     }));
+                // The save moves its rows by COPY (PostgreSQL) or through SQLite's own API where
+                // the connection takes it, and so does the reference then; the reference by one
+                // statement over every line (arrays, JSON) is shown beside it.
+                if (const QString how = bench::referenceDirect(); !how.isEmpty())
+                    note += QStringLiteral(" (both %1), one-statement ref %2 ms")
+                                .arg(how)
+                                .arg(medianAfter(emptyDay,
+                                                 [&] {
+                                                     bench::referenceInsert(selection.stores, date, lines,
+                                                                            bench::RefRows::OneStatement);
+                                                 }),
+                                     0, 'f', 1);
+                return note + (ok ? QString() : QStringLiteral(", A SAVE FAILED"));
             });
         bench::measure(target,
                        {QStringLiteral("save.again"),
@@ -291,6 +303,16 @@ int main(int argc, char** argv)
                            QString note = ratio(warm.ms, medianAfter(stored, [&] {
                                                     bench::referenceUpdate(selection.stores, date, lines);
                                                 }));
+                           if (!pg && !bench::referenceDirect().isEmpty())
+                               note += QStringLiteral(" (both %1), one-statement ref %2 ms")
+                                           .arg(bench::referenceDirect())
+                                           .arg(medianAfter(stored,
+                                                            [&] {
+                                                                bench::referenceUpdate(
+                                                                    selection.stores, date, lines, false,
+                                                                    bench::RefRows::OneStatement);
+                                                            }),
+                                                0, 'f', 1);
                            if (pg)
                                note += QStringLiteral(", naive ref %1 ms")
                                            .arg(medianAfter(stored,

@@ -4,6 +4,8 @@
 #include "db/DatabaseBehaviour.h"
 #include "db/Literals.h"
 #include "platform/DbConnection.h"
+#include "platform/PgCopy.h"
+#include "platform/SqliteRows.h"
 #include "worksheet/MatOrderBulk.h"
 
 #include <QSqlError>
@@ -98,13 +100,74 @@ void deliveryhistory::record(DbConnection& connection, const QString& date, cons
 
 void deliveryhistory::record(DbConnection& connection, const QString& date, const QString& orderNo,
                              qsizetype count, const std::function<Change(qsizetype)>& change,
-                             const QString& user)
+                             const QString& user, bool direct)
 {
     if (count == 0)
         return;
-    // A day's first save changes every line: one statement over arrays (PostgreSQL) or one JSON
-    // text (SQLite) per chunk of lines, not a round trip per row; the chunks keep the text small.
+    // A day's first save changes every line: one COPY or one statement over arrays (PostgreSQL), or
+    // one prepared statement stepped per row through SQLite's own API or one JSON text per chunk of
+    // lines (SQLite), not a round trip per row through the driver; the chunks keep the texts small.
     const qsizetype chunk = MatOrderBulk::ChunkRows;
+    const MatOrderBulk::Feed feed = MatOrderBulk::feedOf(connection);
+    if (direct && feed == MatOrderBulk::Feed::Native) {
+        // As the lines themselves go in: one prepared statement stepped per row, in order.
+        SqliteRows rows(connection, QStringLiteral("INSERT INTO MATORDERLOG ( ") + Columns +
+                                        QStringLiteral(" ) VALUES ( ?, ") + QuotDate(date) +
+                                        QStringLiteral(", ?, ?, ?, ?, ?, ?, ?, ?, ") +
+                                        DatabaseBehaviour::of(connection).nowFunc() + QStringLiteral(" )"));
+        // Bound as the driver binds them: a null text is NULL.
+        const auto add = [&rows](const QVariant& value) {
+            if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isNull()))
+                rows.null();
+            else
+                rows.text(value.toString());
+        };
+        for (qsizetype i = 0; i < count; ++i) {
+            const Change c = change(i);
+            rows.text(c.storeId.trimmed());
+            add(orderNo);
+            rows.text(c.matName.trimmed());
+            add(number(c.hadLine, c.oldQty));
+            add(number(true, c.newQty));
+            add(number(c.hadLine, c.oldPrice));
+            add(number(true, c.newPrice));
+            add(user);
+            rows.text(code(c.how));
+            rows.endRow();
+        }
+        return;
+    }
+    if (direct && feed == MatOrderBulk::Feed::Copy) {
+        // As the lines themselves go in: one COPY, in order, so LogNo follows the lines.
+        const QString day = MatOrderBulk::dateValue(QuotDate(date));
+        const QString now = MatOrderBulk::pgNowText(connection);
+        PgCopy copy(connection,
+                    QStringLiteral("COPY MATORDERLOG ( ") + Columns + QStringLiteral(" ) FROM STDIN"));
+        // A null text is NULL, as it is bound.
+        const auto add = [&copy](const QVariant& value) {
+            if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isNull()))
+                copy.null();
+            else
+                copy.text(value.toString());
+        };
+        for (qsizetype i = 0; i < count; ++i) {
+            const Change c = change(i);
+            copy.text(c.storeId.trimmed());
+            add(day);
+            add(orderNo);
+            copy.text(c.matName.trimmed());
+            add(number(c.hadLine, c.oldQty));
+            add(number(true, c.newQty));
+            add(number(c.hadLine, c.oldPrice));
+            add(number(true, c.newPrice));
+            add(user);
+            copy.text(code(c.how));
+            copy.text(now);
+            copy.endRow();
+        }
+        copy.finish();
+        return;
+    }
     if (DatabaseBehaviour::of(connection).saveLock() == DatabaseBehaviour::SaveLock::PgAdvisory) {
         QSqlQuery arrays = connection.preparedQuery(
             QStringLiteral("INSERT INTO MATORDERLOG ( ") + Columns + QStringLiteral(" ) SELECT v.s, ") +
@@ -145,7 +208,8 @@ void deliveryhistory::record(DbConnection& connection, const QString& date, cons
         }
         return;
     }
-    if (MatOrderBulk::feedOf(connection) == MatOrderBulk::Feed::Json) {
+    if (feed == MatOrderBulk::Feed::Json ||
+        (feed == MatOrderBulk::Feed::Native && MatOrderBulk::sqliteTakesJson(connection))) {
         // In order through json_each: LogNo follows the lines.
         const auto item = [](int index) {
             return QStringLiteral("json_extract(v.value, '$[%1]')").arg(index);

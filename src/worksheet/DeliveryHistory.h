@@ -61,9 +61,10 @@ bool kept(DbConnection& connection);
 void record(DbConnection& connection, const QString& date, const QString& orderNo,
             const QList<Change>& changes, const QString& user);
 /** The same for \a count changes, each made by \a change(i) when it is written: a chain's first
-    save of a day need not hold them all at once. */
+    save of a day need not hold them all at once. \a direct false: never by COPY or SQLite's own
+    API, where the lines' own feed (MatOrderBulk::feedOf) would take them so. */
 void record(DbConnection& connection, const QString& date, const QString& orderNo, qsizetype count,
-            const std::function<Change(qsizetype)>& change, const QString& user);
+            const std::function<Change(qsizetype)>& change, const QString& user, bool direct = true);
 
 /** The history of one line (store, day, order number, material), newest first. */
 QList<Entry> ofLine(DbConnection& connection, const QString& storeId, const QString& date,

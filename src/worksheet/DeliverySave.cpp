@@ -124,15 +124,23 @@ bool DeliverySave::collect(SaveResult& result)
     return true;
 }
 
-void DeliverySave::readStored()
+QString DeliverySave::storedSql() const
+{
+    return linesSql(QStringLiteral("RNo , StoreID , MatName , Qty , MatPrice"));
+}
+
+void DeliverySave::readStored(const QString& sql)
 {
     const TextComparison::Rule& names = m_texts.rule(TextComparison::Column::OrderMaterialName);
     const StoreColumns columns(m_sheet.storeIds(), m_texts.rule(TextComparison::Column::OrderStoreId));
-    RowStream rs(
-        m_db,
-        QStringLiteral("select RNo , StoreID , MatName , Qty , MatPrice from MATORDER Where OrderDate = ") +
-            QuotDate(m_date) + QStringLiteral("   And OrderNo = ") + QuotStr(m_orderNo) +
-            QStringLiteral("   And StoreID in ( ") + columns.inList() + QStringLiteral(" )"));
+    // Read afresh each time: a first look given up may have read part of the lines.
+    for (Line& line : m_lines) {
+        line.stored = false;
+        line.rno = 0;
+        line.storedQty = 0;
+        line.storedPrice = 0;
+    }
+    RowStream rs(m_db, sql);
     // A day's lines name the same stores and materials over and over: each text is matched once.
     QString lastId;
     int store = 0;
@@ -573,12 +581,20 @@ SaveResult DeliverySave::save()
             try {
                 m_procedure = WriterName;
                 m_silent = false;
-                // Counted on the server: the lines' locks are wanted, not their rows.
-                transaction.claim(QStringLiteral("select count(*) from ( ") +
-                                  linesSql(QStringLiteral("RNo")) + QStringLiteral(" FOR UPDATE ) claimed"));
+                // Set-based, the lines are read as their locks are taken; line by line, only the
+                // locks are wanted, counted on the server.
+                bool storedRead = false;
+                if (setBased)
+                    storedRead = transaction.claim(storedSql() + QStringLiteral(" FOR UPDATE"),
+                                                   [this](const QString& sql) { readStored(sql); });
+                else
+                    transaction.claim(QStringLiteral("select count(*) from ( ") +
+                                      linesSql(QStringLiteral("RNo")) +
+                                      QStringLiteral(" FOR UPDATE ) claimed"));
                 progress(10);
                 if (setBased) {
-                    readStored();
+                    if (!storedRead)
+                        readStored(storedSql());
                     readMaterials();
                 } else {
                     lookUpEachLine();

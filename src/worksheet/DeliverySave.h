@@ -91,7 +91,9 @@ private:
 
     SaveResult save();
     bool collect(SaveResult& result);
-    void readStored();
+    /** The stored lines \a sql (storedSql(), or it FOR UPDATE) gives, in place of any read before. */
+    void readStored(const QString& sql);
+    QString storedSql() const;
     void readMaterials();
     void lookUpEachLine();
     bool decide(SaveResult& result);

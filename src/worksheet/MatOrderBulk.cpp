@@ -4,6 +4,9 @@
 #include "db/DatabaseBehaviour.h"
 #include "db/Literals.h"
 #include "platform/DbConnection.h"
+#include "platform/DbRecordSet.h"
+#include "platform/PgCopy.h"
+#include "platform/SqliteRows.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -51,16 +54,23 @@ bool sqliteHasJson(DbConnection& db)
 
 MatOrderBulk::MatOrderBulk(DbConnection& connection, const QString& date, const QString& orderNo, Feed feed)
     : m_db(connection), m_feed(feed), m_dateLiteral(QuotDate(date)), m_orderNoLiteral(QuotStr(orderNo)),
-      m_now(DatabaseBehaviour::of(connection).nowFunc())
+      m_date(date), m_orderNo(orderNo), m_now(DatabaseBehaviour::of(connection).nowFunc())
 {
     if (m_feed == Feed::Chosen)
         m_feed = feedOf(connection);
 }
 
+bool MatOrderBulk::sqliteTakesJson(DbConnection& connection)
+{
+    return sqliteHasJson(connection);
+}
+
 MatOrderBulk::Feed MatOrderBulk::feedOf(DbConnection& connection)
 {
     if (connection.driverName() != QLatin1String("QSQLITE"))
-        return Feed::Arrays;
+        return PgCopy::available(connection) ? Feed::Copy : Feed::Arrays;
+    if (SqliteRows::available(connection))
+        return Feed::Native;
     return sqliteHasJson(connection) ? Feed::Json : Feed::EachRow;
 }
 
@@ -78,6 +88,26 @@ void MatOrderBulk::appendArrayItem(QString& array, const QString& item)
         }
     }
     array += QLatin1Char('"');
+}
+
+QString MatOrderBulk::dateValue(const QString& literal)
+{
+    // PostgreSQL's date literals are plain quoted texts ('2026/12/01 00:00:00'), or NULL.
+    if (literal.size() < 2 || !literal.startsWith(QLatin1Char('\'')) || !literal.endsWith(QLatin1Char('\'')))
+        return QString();
+    return literal.mid(1, literal.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+}
+
+QString MatOrderBulk::pgNowText(DbConnection& connection)
+{
+    // Read back in the session's own DateStyle, which its output follows.
+    auto rs = connection.openRecordSet(QStringLiteral("SELECT CAST(") +
+                                       DatabaseBehaviour::of(connection).nowFunc() +
+                                       QStringLiteral(" AS timestamp)::text"));
+    const QString now = rs->eof() ? QString() : rs->text(0);
+    if (now.isEmpty())
+        throw Failure(DbConnection::UnspecifiedError, QStringLiteral("the database's time was not given"));
+    return now;
 }
 
 void MatOrderBulk::appendJsonString(QString& json, const QString& item)
@@ -141,9 +171,21 @@ void MatOrderBulk::write(const QString& sql, qsizetype count, const RowSource& r
     if (count == 0)
         return;
     Row row;
-    QSqlQuery query = m_db.preparedQuery(sql);
     // One row's values at a time, in texts reused from row to row: no list per row.
     std::vector<QString> cells(columns);
+    if (m_feed == Feed::Native) {
+        // SQLite's own API: a bound text per cell and a step per row, nothing to parse again.
+        SqliteRows statement(m_db, sql);
+        for (qsizetype r = 0; r < count; ++r) {
+            rows(r, row);
+            values(row, cells.data());
+            for (int i = 0; i < columns; ++i)
+                statement.text(cells[i]);
+            statement.endRow();
+        }
+        return;
+    }
+    QSqlQuery query = m_db.preparedQuery(sql);
     // Fed a chunk at a time: a chain's day as one text would take a hundred megabytes, while a
     // statement more per chunk costs the database next to nothing. The rows keep their order.
     if (m_feed == Feed::Json) {
@@ -172,7 +214,7 @@ void MatOrderBulk::write(const QString& sql, qsizetype count, const RowSource& r
         }
         return;
     }
-    if (m_feed == Feed::Arrays) {
+    if (m_feed == Feed::Arrays || m_feed == Feed::Copy) {
         // Each value column becomes one array literal, written as the rows go by.
         std::vector<QString> arrays(columns);
         for (qsizetype first = 0; first < count; first += ChunkRows) {
@@ -206,8 +248,42 @@ void MatOrderBulk::write(const QString& sql, qsizetype count, const RowSource& r
     }
 }
 
+void MatOrderBulk::copyInsert(qsizetype count, const RowSource& rows)
+{
+    if (count == 0)
+        return;
+    const QString date = dateValue(m_dateLiteral);
+    const QString orderNo = sqlValue(m_orderNo);
+    const QString now = pgNowText(m_db);
+    // In the order given: the row numbers follow the worksheet as the per-line inserts did.
+    PgCopy copy(m_db, QStringLiteral("COPY MATORDER ( ") + Columns + QStringLiteral(" ) FROM STDIN"));
+    Row row;
+    for (qsizetype r = 0; r < count; ++r) {
+        rows(r, row);
+        copy.text(sqlValue(row.storeId));
+        if (date.isNull())
+            copy.null();
+        else
+            copy.text(date);
+        copy.text(orderNo);
+        copy.text(sqlValue(row.matNo));
+        copy.text(sqlValue(row.matName));
+        copy.text(number(row.qty));
+        copy.text(number(row.price));
+        copy.text(QString());
+        copy.text(now);
+        copy.text(now);
+        copy.endRow();
+    }
+    copy.finish();
+}
+
 void MatOrderBulk::insert(qsizetype count, const RowSource& rows)
 {
+    if (m_feed == Feed::Copy) {
+        copyInsert(count, rows);
+        return;
+    }
     // In the order given, so new row numbers follow the worksheet as the per-line inserts did.
     const QString head = QStringLiteral("INSERT INTO MATORDER ( ") + Columns;
     const auto cells = [this](const Row& row, QString* cell) {
@@ -228,7 +304,7 @@ void MatOrderBulk::insert(qsizetype count, const RowSource& rows)
               count, rows, 5, cells);
         return;
     }
-    const bool arrays = m_feed == Feed::Arrays;
+    const bool arrays = m_feed == Feed::Arrays || m_feed == Feed::Copy;
     const QString values =
         arrays ? QStringLiteral(" ) SELECT v.s, ") + m_dateLiteral + QStringLiteral(", ") + m_orderNoLiteral +
                      QStringLiteral(", v.n, v.m, v.q, v.p, '', ") + m_now + QStringLiteral(", ") + m_now +
@@ -242,7 +318,7 @@ void MatOrderBulk::insert(qsizetype count, const RowSource& rows)
 
 void MatOrderBulk::update(qsizetype count, const RowSource& rows)
 {
-    const bool arrays = m_feed == Feed::Arrays;
+    const bool arrays = m_feed == Feed::Arrays || m_feed == Feed::Copy;
     const bool json = m_feed == Feed::Json;
     const auto value = [&](const char* column, int index) {
         return arrays ? QStringLiteral("v.") + QLatin1String(column)

@@ -10,7 +10,10 @@ class DbConnection;
 
 /**
  * Writes many delivery lines of one date and order number with a fixed number of statements,
- * every value bound: on PostgreSQL one INSERT and one UPDATE fed by arrays (unnest); on SQLite one
+ * every value bound: on PostgreSQL the new lines by COPY (through the QPSQL connection's libpq,
+ * where it speaks UTF-8) or one INSERT fed by arrays (unnest), the stored ones by one UPDATE fed by
+ * arrays; on SQLite one prepared INSERT and one prepared UPDATE stepped once per line through
+ * SQLite's own API, or through the driver one
  * INSERT and one UPDATE fed by one bound JSON text (json_each), or, where the SQLite in use has no
  * JSON functions, one prepared INSERT and one prepared UPDATE reused for each line.
  * The rows are those of the per-line procedures: an insert stamps FileDate and UpdDate with the
@@ -33,8 +36,10 @@ public:
     enum class Feed {
         Chosen,  // the fastest the connection takes
         Arrays,  // PostgreSQL: one array per value column
+        Copy,    // PostgreSQL through QPSQL: new lines by COPY FROM STDIN, updates as Arrays
         Json,    // SQLite: one JSON text, an array of rows
         EachRow, // SQLite: the prepared statement run once per row
+        Native,  // SQLite: the same statement stepped once per row through SQLite's own API
     };
 
     MatOrderBulk(DbConnection& connection, const QString& date, const QString& orderNo,
@@ -42,6 +47,9 @@ public:
 
     /** The fastest feed \a connection takes (never Chosen). */
     static Feed feedOf(DbConnection& connection);
+
+    /** Whether the SQLite of \a connection has the JSON functions and UPDATE ... FROM (Feed::Json). */
+    static bool sqliteTakesJson(DbConnection& connection);
 
     /** How the values go in: the feed asked for, or the one chosen for the connection. */
     Feed feed() const { return m_feed; }
@@ -60,6 +68,12 @@ public:
 
     /** Appends \a item to a PostgreSQL array literal being written: ",\"item\"" (see write()). */
     static void appendArrayItem(QString& array, const QString& item);
+    /** The text PostgreSQL reads the date literal \a literal (QuotDate) from; null for NULL. */
+    static QString dateValue(const QString& literal);
+    /** The database's current time (nowFunc) as the text of a timestamp, asked of PostgreSQL:
+        within one transaction every row then gets the time the statement would have given it. */
+    static QString pgNowText(DbConnection& connection);
+
     /** Appends \a item to a JSON text being written as a JSON string. */
     static void appendJsonString(QString& json, const QString& item);
 
@@ -72,11 +86,14 @@ private:
     void write(const QString& sql, qsizetype count, const RowSource& rows, int columns,
                const std::function<void(const Row&, QString*)>& values);
     static RowSource listed(const QList<Row>& rows);
+    void copyInsert(qsizetype count, const RowSource& rows);
 
     DbConnection& m_db;
     Feed m_feed;
     QString m_dateLiteral;
     QString m_orderNoLiteral;
+    QString m_date;
+    QString m_orderNo;
     QString m_now; // the database's current time
     QHash<double, QString> m_numbers;
 };

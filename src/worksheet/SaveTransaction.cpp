@@ -100,18 +100,26 @@ bool SaveTransaction::isLockTimeout(const Failure& failure) const
 
 void SaveTransaction::claim(const QString& selectForUpdate)
 {
+    claim(selectForUpdate, {});
+}
+
+bool SaveTransaction::claim(const QString& selectForUpdate, const std::function<void(const QString&)>& read)
+{
     if (m_lock != Lock::PgAdvisory)
-        return;
+        return false;
     // A first look that gives up at once, so that a wait for another session's locks (rows held
     // FOR UPDATE or by an open transaction, LOCK TABLE) is told before it begins; then the wait
     // itself, bounded like every statement of the save.
     m_connection.execute(QStringLiteral("SAVEPOINT dpx_claim"));
     m_connection.execute(QStringLiteral("SET LOCAL lock_timeout = %1").arg(ClaimGlanceMs));
     try {
-        m_connection.openRecordSet(selectForUpdate);
+        if (read)
+            read(selectForUpdate);
+        else
+            m_connection.openRecordSet(selectForUpdate);
         m_connection.execute(QStringLiteral("RELEASE SAVEPOINT dpx_claim"));
         m_connection.execute(QStringLiteral("SET LOCAL lock_timeout = %1").arg(qMax<qint64>(m_timeoutMs, 1)));
-        return;
+        return bool(read);
     } catch (const Failure& failure) {
         if (!isLockTimeout(failure))
             throw;
@@ -119,7 +127,11 @@ void SaveTransaction::claim(const QString& selectForUpdate)
     m_connection.execute(QStringLiteral("ROLLBACK TO SAVEPOINT dpx_claim"));
     if (m_waiting)
         m_waiting();
-    waitUnderLockTimeout(selectForUpdate);
+    // Counted on the server: after the wait only the locks are wanted.
+    waitUnderLockTimeout(read ? QStringLiteral("select count(*) from ( ") + selectForUpdate +
+                                    QStringLiteral(" ) claimed")
+                              : selectForUpdate);
+    return false;
 }
 
 void SaveTransaction::waitUnderLockTimeout(const QString& sql)

@@ -48,6 +48,14 @@ public:
      * past the time-out throws the server's lock time-out: see isLockTimeout().
      */
     void claim(const QString& selectForUpdate);
+    /**
+     * The same, the claimed rows read by \a read (given the statement to run) while the first look
+     * takes their locks: one pass over the lines instead of two. True when \a read has read them
+     * so; false when a wait came first (what the statement's snapshot saw may since have changed)
+     * or on databases without the claim: the caller then reads the rows itself. A first look
+     * given up is rolled back to before it, and \a read runs again from its start if ever.
+     */
+    bool claim(const QString& selectForUpdate, const std::function<void(const QString&)>& read);
 
     /** True when \a failure is the server saying a lock was not granted within the time-out. */
     bool isLockTimeout(const Failure& failure) const;

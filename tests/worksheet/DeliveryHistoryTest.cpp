@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "platform/DbConnection.h"
+#include "platform/DbRecordSet.h"
 #include "worksheet/DeliveryHistory.h"
 
 namespace
@@ -50,6 +51,51 @@ TEST_P(DeliveryHistoryTest, ChangesComeBackForTheirLineAndDay)
     EXPECT_EQ(day[0].matName, QStringLiteral("O'Neil's 茶"));
     EXPECT_EQ(shown(day[0].how), QStringLiteral("批次存檔"));
     EXPECT_TRUE(ofDay(DBConn(), Date, {}).isEmpty());
+}
+
+// Where the rows go in by COPY or through SQLite's own API they are the rows the driver's statement
+// writes: texts with COPY's own marks in them, new lines without old values, a user without a name,
+// numbers stored as numbers.
+TEST_P(DeliveryHistoryTest, DirectRowsAreTheBoundOnes)
+{
+    const bool sqlite = DBConn().driverName() == QLatin1String("QSQLITE");
+    if (!sqlite && DBConn().driverName() != QLatin1String("QPSQL"))
+        GTEST_SKIP() << "rows go through the driver on this connection";
+    const QList<Change> changes = {
+        {QStringLiteral(" S01 "), QStringLiteral("鮮奶"), false, 0, 12, 0, 35.5, How::Window},
+        {QStringLiteral("S02"), QStringLiteral("tab\there\nnew\rline"), true, 3, 0, 20, 20, How::Batch},
+        {QStringLiteral("S\\1"), QStringLiteral("\\N \\. \\\\"), true, -1.5, 1e-3, 0.01, 99999.99,
+         How::KeepTheirs},
+        {QStringLiteral("S03"), QStringLiteral("𠀀 O'Neil \"q\""), false, 0, 7, 0, 0, How::Allocation},
+    };
+    const QList<QString> users = {QStringLiteral("clerk\t1\\"), QString()};
+    for (const QString& user : users) {
+        const auto change = [&changes](qsizetype i) { return changes.at(i); };
+        record(DBConn(), Date, QStringLiteral("DPXC"), changes.size(), change, user, true);
+        record(DBConn(), Date, QStringLiteral("DPXA"), changes.size(), change, user, false);
+    }
+    const auto rows = [sqlite](const char* orderNo) {
+        auto rs = DBConn().openRecordSet(
+            QStringLiteral("select StoreID, OrderDate, MatName, OldQty, NewQty, OldPrice, NewPrice, UserID, "
+                           "SavedBy, UpdDate") +
+            (sqlite ? QStringLiteral(", typeof(OldQty), typeof(NewQty), typeof(NewPrice)") : QString()) +
+            QStringLiteral(" from MATORDERLOG where OrderNo = '") + QLatin1String(orderNo) +
+            QStringLiteral("' order by LogNo"));
+        QStringList out;
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                if (i != 9)
+                    cells << (rs->isNull(i) ? QStringLiteral("<null>") : rs->text(i));
+            EXPECT_FALSE(rs->isNull(9)) << "UpdDate";
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out.join(QLatin1Char('\n')).toStdString();
+    };
+    const std::string copied = rows("DPXC");
+    EXPECT_EQ(copied, rows("DPXA"));
+    EXPECT_NE(copied.find("tab\there"), std::string::npos);
+    EXPECT_NE(copied.find("<null>"), std::string::npos);
 }
 
 // An installation without the table keeps no history and hears nothing of it; a table with other

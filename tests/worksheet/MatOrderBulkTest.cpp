@@ -44,7 +44,9 @@ protected:
     QList<MatOrderBulk::Feed> feeds() const
     {
         if (sqlite())
-            return {MatOrderBulk::Feed::Json, MatOrderBulk::Feed::EachRow};
+            return {MatOrderBulk::Feed::Native, MatOrderBulk::Feed::Json, MatOrderBulk::Feed::EachRow};
+        if (DBConn().driverName() == QLatin1String("QPSQL"))
+            return {MatOrderBulk::Feed::Copy, MatOrderBulk::Feed::Arrays};
         return {MatOrderBulk::Feed::Chosen};
     }
 
@@ -100,12 +102,15 @@ TEST_P(MatOrderBulkTest, WritesTheRowsOfThePerLineProcedures)
         {"S01", "負零", QStringLiteral("M4"), -0.0, 0.01},
         {"S02", "換行\n名 \x01", QStringLiteral("M5"), 123456.789, 0.5},
         {"S01", "𠀀麵", QStringLiteral("M6"), 7, 1e-2},
+        {"S02", "\\N\r\\.\\t", QStringLiteral("\\"), 2, 3},
     };
     if (!DatabaseBehaviour::of(DBConn()).feedsRowsInBulk())
         GTEST_SKIP() << "lines are written one by one on this dialect";
     // The SQLite here (3.38 or later) takes the JSON feed: the probe must not miss it.
-    EXPECT_EQ(MatOrderBulk(DBConn(), Date, BulkNo).feed(),
-              sqlite() ? MatOrderBulk::Feed::Json : MatOrderBulk::Feed::Arrays);
+    EXPECT_EQ(MatOrderBulk(DBConn(), Date, BulkNo).feed(), sqlite() ? MatOrderBulk::Feed::Native
+                                                           : DBConn().driverName() == QLatin1String("QPSQL")
+                                                               ? MatOrderBulk::Feed::Copy
+                                                               : MatOrderBulk::Feed::Arrays);
     for (const MatOrderBulk::Feed feed : feeds()) {
         SCOPED_TRACE(int(feed));
         DBConn().execute(QStringLiteral("delete from MATORDER where OrderNo in ('DPXB', 'DPXL')"));
@@ -149,6 +154,31 @@ TEST_P(MatOrderBulkTest, WritesTheRowsOfThePerLineProcedures)
         EXPECT_NE(updated, inserted);
         EXPECT_EQ(bulkRnosAfter, bulkRnos) << "updated in place";
         EXPECT_EQ(bulkFiledAfter, bulkFiled) << "FileDate kept";
+    }
+}
+
+// A value the column refuses fails the write in every feed, inside the caller's transaction, which
+// rolls back whole; the connection goes on answering.
+TEST_P(MatOrderBulkTest, ARefusedValueFailsTheWrite)
+{
+    if (sqlite())
+        GTEST_SKIP() << "SQLite keeps texts of any length";
+    if (!DatabaseBehaviour::of(DBConn()).feedsRowsInBulk())
+        GTEST_SKIP() << "lines are written one by one on this dialect";
+    for (const MatOrderBulk::Feed feed : feeds()) {
+        SCOPED_TRACE(int(feed));
+        QList<MatOrderBulk::Row> rows(3);
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            rows[i].storeId = QStringLiteral("S01");
+            rows[i].matName = QStringLiteral("M%1").arg(i);
+        }
+        rows[1].matName = QString(41, QLatin1Char('x'));
+        DBConn().beginTrans();
+        EXPECT_THROW(MatOrderBulk(DBConn(), Date, BulkNo, feed).insert(rows), Failure);
+        DBConn().rollbackTrans();
+        auto rs =
+            DBConn().openRecordSet(QStringLiteral("select count(*) from MATORDER where OrderNo = 'DPXB'"));
+        EXPECT_EQ(rs->value(0).toInt(), 0);
     }
 }
 
