@@ -11,7 +11,7 @@
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
 #include "platform/PgCopy.h"
-#include "platform/SqliteRows.h"
+#include "platform/SqliteRowWriter.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -283,7 +283,7 @@ void referenceHistory(const QString& date, const bench::SaveLines& lines, bool d
     if (!DatabaseBehaviour::of(DBConn()).keepsDeliveryHistory())
         return;
     if (direct && !isPg()) {
-        SqliteRows rows(DBConn(),
+        SqliteRowWriter rows(DBConn(),
                         QStringLiteral("INSERT INTO MATORDERLOG (StoreID, OrderDate, OrderNo, MatName, "
                                        "OldQty, NewQty, OldPrice, NewPrice, UserID, SavedBy, UpdDate) "
                                        "VALUES (?, ") +
@@ -362,7 +362,7 @@ QString bench::referenceDirect()
 {
     if (isPg())
         return PgCopy::available(DBConn()) ? QStringLiteral("by COPY") : QString();
-    return SqliteRows::available(DBConn()) ? QStringLiteral("stepped per row through SQLite's API")
+    return SqliteRowWriter::available(DBConn()) ? QStringLiteral("stepped per row through SQLite's API")
                                            : QString();
 }
 
@@ -398,7 +398,7 @@ void bench::referenceInsert(const QStringList& stores, const QString& date, cons
         copied.finish();
     } else if (direct) {
         // In order, so the row numbers follow the lines as a line-by-line insert numbers them.
-        SqliteRows stepped(DBConn(), head + QStringLiteral("VALUES (?, ") + QuotDate(date) +
+        SqliteRowWriter stepped(DBConn(), head + QStringLiteral("VALUES (?, ") + QuotDate(date) +
                                          QStringLiteral(", 'DPX', '', ?, ?, ?, '', ") + NowFunc +
                                          QStringLiteral(", ") + NowFunc + QStringLiteral(")"));
         for (qsizetype i = 0; i < lines.name.size(); ++i) {
@@ -441,7 +441,7 @@ void bench::referenceUpdate(const QStringList& stores, const QString& date, cons
     beginReference();
     const QStringList rnos = saveReads(stores, date, lines);
     if (!isPg() && rows == RefRows::Direct && !referenceDirect().isEmpty()) {
-        SqliteRows stepped(DBConn(), QStringLiteral("UPDATE MATORDER SET Qty = ?, MatPrice = ?, UpdDate = ") +
+        SqliteRowWriter stepped(DBConn(), QStringLiteral("UPDATE MATORDER SET Qty = ?, MatPrice = ?, UpdDate = ") +
                                          NowFunc + QStringLiteral(" WHERE RNo = ?"));
         for (qsizetype i = 0; i < rnos.size(); ++i) {
             stepped.text(lines.qty[i]);

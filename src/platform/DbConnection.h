@@ -116,7 +116,7 @@ private:
     void requireStandardStrings();
 
     void* sqliteHandle() const;
-    friend class SqliteRows; // steps its statement on the handle itself
+    friend class SqliteRowWriter; // steps its statement on the handle itself
 
     QString m_name;
     QString m_connectionString;

@@ -5,7 +5,7 @@
 #include "db/Literals.h"
 #include "platform/DbConnection.h"
 #include "platform/PgCopy.h"
-#include "platform/SqliteRows.h"
+#include "platform/SqliteRowWriter.h"
 #include "worksheet/MatOrderBulk.h"
 
 #include <QSqlError>
@@ -111,7 +111,7 @@ void deliveryhistory::record(DbConnection& connection, const QString& date, cons
     const MatOrderBulk::Feed feed = MatOrderBulk::feedOf(connection);
     if (direct && feed == MatOrderBulk::Feed::Native) {
         // As the lines themselves go in: one prepared statement stepped per row, in order.
-        SqliteRows rows(connection, QStringLiteral("INSERT INTO MATORDERLOG ( ") + Columns +
+        SqliteRowWriter rows(connection, QStringLiteral("INSERT INTO MATORDERLOG ( ") + Columns +
                                         QStringLiteral(" ) VALUES ( ?, ") + QuotDate(date) +
                                         QStringLiteral(", ?, ?, ?, ?, ?, ?, ?, ?, ") +
                                         DatabaseBehaviour::of(connection).nowFunc() + QStringLiteral(" )"));

@@ -6,7 +6,7 @@
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
 #include "platform/PgCopy.h"
-#include "platform/SqliteRows.h"
+#include "platform/SqliteRowWriter.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -69,7 +69,7 @@ MatOrderBulk::Feed MatOrderBulk::feedOf(DbConnection& connection)
 {
     if (connection.driverName() != QLatin1String("QSQLITE"))
         return PgCopy::available(connection) ? Feed::Copy : Feed::Arrays;
-    if (SqliteRows::available(connection))
+    if (SqliteRowWriter::available(connection))
         return Feed::Native;
     return sqliteHasJson(connection) ? Feed::Json : Feed::EachRow;
 }
@@ -175,7 +175,7 @@ void MatOrderBulk::write(const QString& sql, qsizetype count, const RowSource& r
     std::vector<QString> cells(columns);
     if (m_feed == Feed::Native) {
         // SQLite's own API: a bound text per cell and a step per row, nothing to parse again.
-        SqliteRows statement(m_db, sql);
+        SqliteRowWriter statement(m_db, sql);
         for (qsizetype r = 0; r < count; ++r) {
             rows(r, row);
             values(row, cells.data());

@@ -1,4 +1,4 @@
-#include "platform/SqliteRows.h"
+#include "platform/SqliteRowWriter.h"
 
 #include "platform/DbConnection.h"
 #include "platform/Failure.h"
@@ -7,12 +7,12 @@
 
 #include <sqlite3.h>
 
-bool SqliteRows::available(DbConnection& connection)
+bool SqliteRowWriter::available(DbConnection& connection)
 {
     return connection.sqliteHandle() != nullptr;
 }
 
-SqliteRows::SqliteRows(DbConnection& connection, const QString& sql) : m_db(connection.sqliteHandle())
+SqliteRowWriter::SqliteRowWriter(DbConnection& connection, const QString& sql) : m_db(connection.sqliteHandle())
 {
     if (!m_db)
         throw Failure(DbConnection::UnspecifiedError, QStringLiteral("not an open SQLite connection"));
@@ -24,12 +24,12 @@ SqliteRows::SqliteRows(DbConnection& connection, const QString& sql) : m_db(conn
         fail(code);
 }
 
-SqliteRows::~SqliteRows()
+SqliteRowWriter::~SqliteRowWriter()
 {
     sqlite3_finalize(static_cast<sqlite3_stmt*>(m_stmt));
 }
 
-void SqliteRows::text(const QString& value)
+void SqliteRowWriter::text(const QString& value)
 {
     // Bound as the driver binds a QString: UTF-16, copied, an empty text for a null one.
     const int code = sqlite3_bind_text16(static_cast<sqlite3_stmt*>(m_stmt), m_next++,
@@ -40,14 +40,14 @@ void SqliteRows::text(const QString& value)
         fail(code);
 }
 
-void SqliteRows::null()
+void SqliteRowWriter::null()
 {
     const int code = sqlite3_bind_null(static_cast<sqlite3_stmt*>(m_stmt), m_next++);
     if (code != SQLITE_OK)
         fail(code);
 }
 
-void SqliteRows::endRow()
+void SqliteRowWriter::endRow()
 {
     auto* stmt = static_cast<sqlite3_stmt*>(m_stmt);
     m_next = 1;
@@ -57,7 +57,7 @@ void SqliteRows::endRow()
         fail(code);
 }
 
-void SqliteRows::fail(int code)
+void SqliteRowWriter::fail(int code)
 {
     auto* db = static_cast<sqlite3*>(m_db);
     const int extended = db ? sqlite3_extended_errcode(db) : code;

@@ -11,18 +11,18 @@ class DbConnection;
  * as the driver binds a QString; the columns' affinities then store them as the driver's own
  * statements would. Failures throw Failure with SQLite's extended result code.
  */
-class SqliteRows
+class SqliteRowWriter
 {
 public:
     /** Whether \a connection takes rows this way: QSQLITE, its handle at hand. */
     static bool available(DbConnection& connection);
 
     /** Prepares \a sql, whose parameters are the values of a row; throws when SQLite refuses it. */
-    SqliteRows(DbConnection& connection, const QString& sql);
-    ~SqliteRows();
+    SqliteRowWriter(DbConnection& connection, const QString& sql);
+    ~SqliteRowWriter();
 
-    SqliteRows(const SqliteRows&) = delete;
-    SqliteRows& operator=(const SqliteRows&) = delete;
+    SqliteRowWriter(const SqliteRowWriter&) = delete;
+    SqliteRowWriter& operator=(const SqliteRowWriter&) = delete;
 
     /** The next value of the row: \a value as a text (a null QString is an empty text). */
     void text(const QString& value);
