@@ -44,6 +44,8 @@ public:
     const QStringList& remarks() const { return m_remarks; }
 
 private:
+    template <typename Rows> void readRows(Rows& rows, const StoreColumns& stores);
+
     QVector<Store> m_stores;
     QStringList m_names;
     QStringList m_remarks;
