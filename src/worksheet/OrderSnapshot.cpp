@@ -1,6 +1,7 @@
 #include "worksheet/OrderSnapshot.h"
 
 #include "app/NumberText.h"
+#include "db/DatabaseBehaviour.h"
 #include "db/Literals.h"
 #include "platform/DbConnection.h"
 #include "platform/RowStream.h"
@@ -91,28 +92,48 @@ template <typename Rows> void OrderSnapshot::readRows(Rows& rows, const StoreCol
     }
 }
 
+QString OrderSnapshot::sql(DbConnection& connection, const StoreColumns& stores, const QString& date,
+                           const QString& shiftId, bool shiftMode, const QString& orderNo)
+{
+    const QString orderNoLiteral = QuotStr(orderNo);
+    // The two kinds of rows of the per-store queries, told apart by the database's own "=".
+    // SQLite's built-in substr gives what LEFT gives the others; its LEFT would be the program's
+    // registered function, called for every row of the day.
+    QString storeOrders = connection.sqliteHandle() ? QStringLiteral("substr(OrderNo,1,3) <> 'DPX'")
+                                                    : QStringLiteral("left(OrderNo,3) <> 'DPX'");
+    if (shiftMode)
+        storeOrders += QStringLiteral(" And orderno = ") + QuotStr(shiftId);
+    return QStringLiteral(
+               "Select StoreID , MatName , Qty as TQty , remark , matprice , RNo , case when OrderNo = ") +
+           orderNoLiteral +
+           QStringLiteral(" then 1 else 0 end as Delivery From MatOrder Where OrderDate = ") +
+           QuotDate(date) + QStringLiteral("   And StoreID in ( ") + stores.inList() +
+           QStringLiteral(" )   And ( ( ") + storeOrders + QStringLiteral(" ) Or OrderNo = ") +
+           orderNoLiteral + QStringLiteral(" )");
+}
+
+void OrderSnapshot::prepare(DbConnection& connection, const StoreColumns& stores, const QString& date,
+                            const QString& shiftId, bool shiftMode, const QString& orderNo)
+{
+    if (!DatabaseBehaviour::of(connection).connectionsStartCold())
+        return;
+    // The server walks the rows the build will read, and only one row comes back. The quantity
+    // and row number keep it on the table's rows, not on an index that holds the filter alone.
+    RowStream walk(connection, QStringLiteral("Select count(RNo) , sum(TQty) From ( ") +
+                                   sql(connection, stores, date, shiftId, shiftMode, orderNo) +
+                                   QStringLiteral(" ) q"));
+    while (walk.next()) {
+    }
+}
+
 OrderSnapshot OrderSnapshot::read(DbConnection& connection, const StoreColumns& stores, int storeCount,
                                   const QString& date, const QString& shiftId, bool shiftMode,
                                   const QString& orderNo)
 {
     OrderSnapshot snapshot;
     snapshot.m_stores.resize(storeCount);
-    const QString orderNoLiteral = QuotStr(orderNo);
+    const QString sql = OrderSnapshot::sql(connection, stores, date, shiftId, shiftMode, orderNo);
     const bool sqlite = connection.sqliteHandle() != nullptr;
-    // The two kinds of rows of the per-store queries, told apart by the database's own "=".
-    // SQLite's built-in substr gives what LEFT gives the others; its LEFT would be the program's
-    // registered function, called for every row of the day.
-    QString storeOrders =
-        sqlite ? QStringLiteral("substr(OrderNo,1,3) <> 'DPX'") : QStringLiteral("left(OrderNo,3) <> 'DPX'");
-    if (shiftMode)
-        storeOrders += QStringLiteral(" And orderno = ") + QuotStr(shiftId);
-    const QString sql =
-        QStringLiteral(
-            "Select StoreID , MatName , Qty as TQty , remark , matprice , RNo , case when OrderNo = ") +
-        orderNoLiteral + QStringLiteral(" then 1 else 0 end as Delivery From MatOrder Where OrderDate = ") +
-        QuotDate(date) + QStringLiteral("   And StoreID in ( ") + stores.inList() +
-        QStringLiteral(" )   And ( ( ") + storeOrders + QStringLiteral(" ) Or OrderNo = ") + orderNoLiteral +
-        QStringLiteral(" )");
     if (sqlite) {
         SqliteLines rows(connection, sql);
         snapshot.readRows(rows, stores);
