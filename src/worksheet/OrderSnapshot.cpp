@@ -5,7 +5,7 @@
 #include "db/Literals.h"
 #include "platform/DbConnection.h"
 #include "platform/RowStream.h"
-#include "platform/SqliteRows.h"
+#include "platform/SqliteRowReader.h"
 #include "worksheet/StoreColumns.h"
 
 #include <QHash>
@@ -47,7 +47,7 @@ public:
     }
 
 private:
-    SqliteRows m_rows;
+    SqliteRowReader m_rows;
 };
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "platform/SqliteRows.h"
+#include "platform/SqliteRowReader.h"
 #include "app/NumberText.h"
 #include "platform/DbConnection.h"
 #include "platform/Failure.h"
@@ -34,7 +34,7 @@ void openEmpty(DbConnection& db, const QTemporaryDir& dir)
 
 // Every storage class SQLite may hand back reads as the record sets read it: the same text, the
 // same worth as a number, and equal keys exactly for equal texts.
-TEST(SqliteRows, ReadsEveryValueAsTheRecordSetsDo)
+TEST(SqliteRowReader, ReadsEveryValueAsTheRecordSetsDo)
 {
     QTemporaryDir dir;
     DbConnection db;
@@ -55,7 +55,7 @@ TEST(SqliteRows, ReadsEveryValueAsTheRecordSetsDo)
     }
     ASSERT_EQ(texts.size(), std::size(Values));
     QList<QByteArray> keys;
-    SqliteRows rows(db, sql);
+    SqliteRowReader rows(db, sql);
     for (qsizetype i = 0; i < texts.size(); ++i) {
         ASSERT_TRUE(rows.next());
         const QByteArray key = rows.key(0);
@@ -70,7 +70,7 @@ TEST(SqliteRows, ReadsEveryValueAsTheRecordSetsDo)
             EXPECT_EQ(keys[i] == keys[j], texts[i] == texts[j]) << Values[i] << " / " << Values[j];
 }
 
-TEST(SqliteRows, FailsAsTheConnectionsStatementsFail)
+TEST(SqliteRowReader, FailsAsTheConnectionsStatementsFail)
 {
     QTemporaryDir dir;
     DbConnection db;
@@ -83,7 +83,7 @@ TEST(SqliteRows, FailsAsTheConnectionsStatementsFail)
     }
     ASSERT_TRUE(streamed);
     try {
-        SqliteRows rows(db, "SELECT x FROM missing");
+        SqliteRowReader rows(db, "SELECT x FROM missing");
         FAIL() << "no failure";
     } catch (const Failure& failure) {
         EXPECT_EQ(failure.number(), *streamed);

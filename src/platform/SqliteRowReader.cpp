@@ -1,4 +1,4 @@
-#include "platform/SqliteRows.h"
+#include "platform/SqliteRowReader.h"
 
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
@@ -22,7 +22,7 @@ Failure failureOf(void* db, const char* what, int code, QSqlError::ErrorType typ
 
 } // namespace
 
-SqliteRows::SqliteRows(DbConnection& connection, const QString& sql) : m_db(connection.sqliteHandle())
+SqliteRowReader::SqliteRowReader(DbConnection& connection, const QString& sql) : m_db(connection.sqliteHandle())
 {
     if (!connection.isOpen() || !m_db)
         throw Failure(3704, QStringLiteral("Operation is not allowed when the object is closed."));
@@ -36,12 +36,12 @@ SqliteRows::SqliteRows(DbConnection& connection, const QString& sql) : m_db(conn
     }
 }
 
-SqliteRows::~SqliteRows()
+SqliteRowReader::~SqliteRowReader()
 {
     sqlite3_finalize(m_statement);
 }
 
-bool SqliteRows::next()
+bool SqliteRowReader::next()
 {
     if (!m_statement)
         return false;
@@ -58,7 +58,7 @@ bool SqliteRows::next()
     return false;
 }
 
-QByteArray SqliteRows::key(int index) const
+QByteArray SqliteRowReader::key(int index) const
 {
     // A text's own bytes, read in place; a number, rare in a text column, is told by its text.
     // Reading a number as text would convert it where SQLite keeps it, and its type with it.
@@ -71,7 +71,7 @@ QByteArray SqliteRows::key(int index) const
     return QByteArray::fromRawData(bytes ? bytes : "", sqlite3_column_bytes(m_statement, index));
 }
 
-QString SqliteRows::text(int index) const
+QString SqliteRowReader::text(int index) const
 {
     switch (sqlite3_column_type(m_statement, index)) {
     case SQLITE_NULL:
@@ -90,7 +90,7 @@ QString SqliteRows::text(int index) const
     }
 }
 
-bool SqliteRows::number(int index, double& value) const
+bool SqliteRowReader::number(int index, double& value) const
 {
     switch (sqlite3_column_type(m_statement, index)) {
     case SQLITE_NULL:

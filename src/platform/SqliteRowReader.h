@@ -13,13 +13,13 @@ struct sqlite3_stmt;
  * thousand names. Nothing else may run on the connection until the rows are done. Failures throw
  * as the connection's own statements fail.
  */
-class SqliteRows
+class SqliteRowReader
 {
 public:
-    SqliteRows(DbConnection& connection, const QString& sql);
-    ~SqliteRows();
-    SqliteRows(const SqliteRows&) = delete;
-    SqliteRows& operator=(const SqliteRows&) = delete;
+    SqliteRowReader(DbConnection& connection, const QString& sql);
+    ~SqliteRowReader();
+    SqliteRowReader(const SqliteRowReader&) = delete;
+    SqliteRowReader& operator=(const SqliteRowReader&) = delete;
 
     /** Moves to the next row; false after the last. */
     bool next();
