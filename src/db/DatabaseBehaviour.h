@@ -41,6 +41,12 @@ public:
      */
     bool plansWithoutStatistics() const { return m_saveLock == SaveLock::SqliteWrite; }
 
+    /**
+     * True where a connection is a server process of its own that starts with nothing loaded
+     * (PostgreSQL): its first statement on a table fills its catalog caches and maps every page of
+     * the shared buffers it touches, which the same statement later finds done.
+     */
+    bool connectionsStartCold() const { return m_saveLock == SaveLock::PgAdvisory; }
     /** How the tables compare texts: asked of the server the first time, then kept. */
     const TextComparison& texts();
 

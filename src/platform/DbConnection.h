@@ -105,6 +105,8 @@ public:
     static Failure failureOf(const QSqlError& error);
     /** The text SQLite is given for \a sql: its keyword LEFT called as a function is quoted. */
     static QString sqliteText(const QString& sql);
+    /** The open SQLite connection's own handle (sqlite3*); nullptr for other databases. */
+    void* sqliteHandle() const;
 
 private:
     QString prepared(const QString& sql) const;
@@ -114,9 +116,6 @@ private:
     bool reachesPostgres() const;
     /** Checks that the session reads strings the standard way; throws when it does not. */
     void requireStandardStrings();
-
-    void* sqliteHandle() const;
-    friend class SqliteRowWriter; // steps its statement on the handle itself
 
     QString m_name;
     QString m_connectionString;

@@ -37,6 +37,14 @@ public:
                               const QString& date, const QString& shiftId, bool shiftMode,
                               const QString& orderNo);
 
+    /**
+     * Readies the server for read() with the same arguments, off the clerk's way: where a new
+     * connection starts cold, the server walks the day's rows once, so the connection's first
+     * build does not also pay for loading what the server keeps per connection.
+     */
+    static void prepare(DbConnection& connection, const StoreColumns& stores, const QString& date,
+                        const QString& shiftId, bool shiftMode, const QString& orderNo);
+
     /** Store \a store's lines (1..n). */
     const Store& store(int store) const { return m_stores[store - 1]; }
     /** The material names as the lines hold them, each once. */
@@ -44,6 +52,10 @@ public:
     const QStringList& remarks() const { return m_remarks; }
 
 private:
+    static QString sql(DbConnection& connection, const StoreColumns& stores, const QString& date,
+                       const QString& shiftId, bool shiftMode, const QString& orderNo);
+    template <typename Rows> void readRows(Rows& rows, const StoreColumns& stores);
+
     QVector<Store> m_stores;
     QStringList m_names;
     QStringList m_remarks;

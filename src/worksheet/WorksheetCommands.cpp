@@ -11,8 +11,10 @@
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
 #include "worksheet/DayOrders.h"
+#include "worksheet/OrderSnapshot.h"
 #include "worksheet/SaveLockTimeout.h"
 #include "worksheet/StockLookup.h"
+#include "worksheet/StoreColumns.h"
 #include "worksheet/WorksheetModel.h"
 
 #include <optional>
@@ -68,6 +70,16 @@ void PrepareWorksheetBuild(const Selection& selection)
         auto rs = DBConn().openRecordSet(materialsSql(selection.matTypes));
         for (; !rs->eof(); rs->moveNext())
             rs->value(1);
+        rs.reset();
+        // The day as the chosen stores and date would build it now; a clerk who then chooses
+        // others still meets a server that has loaded the table once.
+        const QString date = DBDateSave(selection.orderDate);
+        if (!selection.stores.isEmpty() && !date.isEmpty())
+            OrderSnapshot::prepare(
+                DBConn(),
+                StoreColumns(selection.stores, DatabaseBehaviour::of(DBConn()).texts().rule(
+                                                   TextComparison::Column::OrderStoreId)),
+                date, selection.shiftId, selection.shiftMode(), selection.deliveryOrderNo());
     } catch (...) {
         // The build itself will meet whatever failed here, and tell the clerk then.
     }
