@@ -23,6 +23,13 @@ void put(std::string& out, double value, int decimals = 4)
     if (!std::isfinite(value))
         value = 0;
     char buf[48];
+    // Twips are mostly whole: written as integers, which is several times quicker.
+    if (value == std::trunc(value) && std::abs(value) < 1e15) {
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value));
+        out.append(buf, ec == std::errc() ? end : buf);
+        out += ' ';
+        return;
+    }
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
     if (ec != std::errc()) {
         out += "0 ";
