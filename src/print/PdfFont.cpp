@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <mutex>
 
 namespace
 {
@@ -161,7 +162,8 @@ QByteArray postScriptName(const QByteArray& name, const QRawFont& font)
 }
 } // namespace
 
-PdfFont::PdfFont(const QRawFont& font, const QByteArray& tag) : m_font(font), m_tag(tag)
+PdfFont::PdfFont(const QRawFont& font, const QByteArray& tag)
+    : m_font(font), m_faceKey(faceKey(font)), m_tag(tag)
 {
     m_head = table("head");
     m_unitsPerEm = std::max<int>(16, u16(m_head, 18));
@@ -195,7 +197,18 @@ QString PdfFont::faceKey(const QRawFont& font)
 
 QByteArray PdfFont::table(const char* tag) const
 {
-    return m_font.fontTable(tag);
+    // A face's tables are copied out of the font engine whole (a CJK face's outlines are some
+    // 20 MB): every file that uses the face shares one copy, kept for the process's life as the
+    // font engine keeps the face.
+    static std::mutex mutex;
+    static QHash<QString, QHash<QByteArray, QByteArray>> faces;
+    const QByteArray name(tag);
+    std::lock_guard lock(mutex);
+    QHash<QByteArray, QByteArray>& tables = faces[m_faceKey];
+    auto it = tables.constFind(name);
+    if (it == tables.cend())
+        it = tables.insert(name, m_font.fontTable(tag));
+    return it.value();
 }
 
 quint16 PdfFont::addGlyph(quint32 glyph)

@@ -72,6 +72,7 @@ private:
     double designWidth(quint32 glyph) const;
 
     QRawFont m_font;
+    QString m_faceKey;
     QByteArray m_tag;
     QByteArray m_postScriptName;
     bool m_subset = false;
