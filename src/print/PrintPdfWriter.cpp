@@ -13,9 +13,10 @@ void PrintPdfWriter::prepareHeap()
 {
 #if defined(__GLIBC__)
     // For every page a PDF writer takes and frees a few hundred kilobytes (the page's content
-    // stream, its compressed copy; Qt's engine on the printer path also zlib's state). With glibc's defaults the freed top of the heap goes
-    // back to the system after each page and the next one faults it in afresh, which cost about
-    // a third of a note's writing time. Kept up to this much, the same memory serves every page.
+    // stream, its compressed copy; Qt's engine on the printer path also zlib's state). With
+    // glibc's defaults the freed top of the heap goes back to the system after each page and the
+    // next one faults it in afresh, which cost about a third of a note's writing time. Kept up to
+    // this much, the same memory serves every page.
     static const bool once = [] {
         constexpr int Keep = 64 * 1024 * 1024;
         mallopt(M_TRIM_THRESHOLD, Keep);
