@@ -1,13 +1,19 @@
 #include "print/PrintCanvas.h"
 #include "print/PrintPdfWriter.h"
+#include "platform/FileReplace.h"
 #include "print/PrintRenderer.h"
 #include "support/SpooledPrint.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace
 {
@@ -232,6 +238,41 @@ TEST(PdfOutput, PagesLookAsThePainterDrawsThemWithTheirTextOnce)
         EXPECT_EQ(cols[cols.size() - 5], QStringLiteral("yes")) << line.toStdString(); // embedded
         EXPECT_EQ(cols[cols.size() - 3], QStringLiteral("yes")) << line.toStdString(); // mapped to Unicode
     }
+}
+
+// The pages are written on the writer's own thread: a disk that fills on the way is still the
+// failure of the file, and the old file stays.
+TEST(PdfOutput, ADiskThatFillsWhileThePagesAreWrittenKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QByteArray where = QFile::encodeName(dir.path());
+    if (::geteuid() != 0 || ::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no small file system can be mounted here";
+    const QString path = dir.filePath(QStringLiteral("note.pdf"));
+    {
+        QFile old(path);
+        old.open(QIODevice::WriteOnly);
+        old.write("old copy");
+        // A few blocks left: the file starts and fills the disk part way through.
+        QFile filler(dir.filePath(QStringLiteral("filler")));
+        filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        filler.write(QByteArray(64 * 1024 - 4096 - 12 * 1024, 'x'));
+    }
+    PrintCanvas canvas;
+    buildLongNote(canvas);
+    int error = 0;
+    try {
+        canvas.SavePdf(path);
+    } catch (const FileWriteFailure& failure) {
+        error = failure.error();
+    }
+    EXPECT_EQ(error, ENOSPC);
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("old copy"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("filler"), QStringLiteral("note.pdf")}));
+    ::umount2(where.constData(), MNT_DETACH);
 }
 
 TEST(PdfOutput, UnwritablePathIsAFailure)
