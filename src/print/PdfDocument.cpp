@@ -2,6 +2,7 @@
 
 #include "print/PdfFont.h"
 #include "print/PdfOutput.h"
+#include "print/PdfSyntax.h"
 #include "print/ShapedTexts.h"
 
 #include <QDateTime>
@@ -10,52 +11,17 @@
 #include <QPainterPath>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace
 {
 constexpr double RuleWidth = 12; // twips, as the painter rules tables
 
-/** \a value with up to \a decimals decimals, no trailing zeros, and a space after it. */
+/** \a value as the page stream spells it, and a space after it. */
 void put(std::string& out, double value, int decimals = 4)
 {
-    if (!std::isfinite(value))
-        value = 0;
-    char buf[48];
-    // Twips are mostly whole: written as integers, which is several times quicker.
-    if (value == std::trunc(value) && std::abs(value) < 1e15) {
-        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value));
-        out.append(buf, ec == std::errc() ? end : buf);
-        out += ' ';
-        return;
-    }
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    if (ec != std::errc()) {
-        out += "0 ";
-        return;
-    }
-    char* p = end;
-    if (decimals > 0) {
-        while (p[-1] == '0')
-            --p;
-        if (p[-1] == '.')
-            --p;
-    }
-    if (p - buf == 2 && buf[0] == '-' && buf[1] == '0')
-        out += '0';
-    else
-        out.append(buf, p);
+    pdfsyntax::appendNumber(out, value, decimals);
     out += ' ';
-}
-
-void putHex16(std::string& out, quint16 value)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    out += digits[value >> 12];
-    out += digits[(value >> 8) & 0xf];
-    out += digits[(value >> 4) & 0xf];
-    out += digits[value & 0xf];
 }
 
 void putColour(std::string& out, const QColor& colour, const char* op)
@@ -159,7 +125,7 @@ PdfDocument::FontUse& PdfDocument::fontOf(const QRawFont& raw)
         index = it.value();
     } else {
         index = static_cast<int>(m_fonts.size());
-        m_fonts.push_back(std::make_unique<PdfFont>(raw, subsetTag(index)));
+        m_fonts.push_back(std::make_unique<PdfFont>(raw, key, subsetTag(index)));
         m_fontByFace.insert(key, index);
     }
     m_fontUses.push_back(FontUse{raw, m_fonts[static_cast<size_t>(index)].get(), index});
@@ -221,7 +187,7 @@ void PdfDocument::drawText(const PlacedText& placed, double shift)
                 open = true;
                 penX = at.x();
             }
-            putHex16(m_content, code);
+            pdfsyntax::appendHex16(m_content, code);
             penX += font.width(code) * size / 1000.0;
         }
         if (inArray)

@@ -1,7 +1,8 @@
 #include "print/PdfFont.h"
 
+#include "print/PdfSyntax.h"
+
 #include <algorithm>
-#include <charconv>
 #include <map>
 #include <mutex>
 
@@ -100,31 +101,16 @@ QByteArray sfnt(const std::map<QByteArray, QByteArray>& tables, quint32 version)
 
 QByteArray number(double value)
 {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 3);
-    if (ec != std::errc())
-        return QByteArray("0");
-    char* p = end;
-    if (std::find(buf, end, '.') != end) {
-        while (p[-1] == '0')
-            --p;
-        if (p[-1] == '.')
-            --p;
-    }
-    if (p - buf == 2 && buf[0] == '-' && buf[1] == '0')
-        return QByteArray("0");
-    return QByteArray(buf, p - buf);
+    QByteArray out;
+    pdfsyntax::appendNumber(out, value, 3);
+    return out;
 }
 
 QByteArray hex16(quint32 value)
 {
-    char buf[5];
-    static const char digits[] = "0123456789ABCDEF";
-    for (int i = 3; i >= 0; --i) {
-        buf[i] = digits[value & 0xf];
-        value >>= 4;
-    }
-    return QByteArray(buf, 4);
+    QByteArray out;
+    pdfsyntax::appendHex16(out, quint16(value));
+    return out;
 }
 
 /** The PostScript name in the face's name table, or its family name without spaces. */
@@ -162,8 +148,8 @@ QByteArray postScriptName(const QByteArray& name, const QRawFont& font)
 }
 } // namespace
 
-PdfFont::PdfFont(const QRawFont& font, const QByteArray& tag)
-    : m_font(font), m_faceKey(faceKey(font)), m_tag(tag)
+PdfFont::PdfFont(const QRawFont& font, const QString& faceKey, const QByteArray& tag)
+    : m_font(font), m_faceKey(faceKey), m_tag(tag)
 {
     m_head = table("head");
     m_unitsPerEm = std::max<int>(16, u16(m_head, 18));

@@ -17,8 +17,11 @@
 class PdfFont
 {
 public:
-    /** \a font: any size of the face; \a tag: six capitals that name the subset in the file. */
-    PdfFont(const QRawFont& font, const QByteArray& tag);
+    /**
+     * \a font: any size of the face, \a faceKey its faceKey(); \a tag: six capitals that name the
+     * subset in the file.
+     */
+    PdfFont(const QRawFont& font, const QString& faceKey, const QByteArray& tag);
 
     /** The face of \a font, whatever its size and weight: the key to share one PdfFont. */
     static QString faceKey(const QRawFont& font);
