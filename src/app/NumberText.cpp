@@ -1,43 +1,63 @@
 #include "app/NumberText.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 QString NumText(double value)
 {
     if (!std::isfinite(value) || value == 0)
         return QStringLiteral("0");
+    // Whole numbers of up to fifteen digits come out of the form below unchanged; they are most of
+    // a document's quantities and amounts.
+    if (std::abs(value) < 1e15 && value == std::trunc(value))
+        return QString::number(static_cast<qlonglong>(value));
     // Fifteen significant digits in scientific form, then laid out plainly.
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", value);
-    QString text = QString::fromLatin1(buffer);
-    const bool negative = text.startsWith(QLatin1Char('-'));
+    const int length = std::snprintf(buffer, sizeof buffer, "%.14e", value);
+    const char* end = buffer + std::max(0, std::min(length, int(sizeof buffer) - 1));
+    const char* at = buffer;
+    const bool negative = *at == '-';
     if (negative)
-        text.remove(0, 1);
-    const qsizetype e = text.indexOf(QLatin1Char('e'));
-    const int exponent = text.mid(e + 1).toInt();
-    QString digits = text.left(e).remove(QLatin1Char('.'));
-    while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
-        digits.chop(1);
-    if (digits == QStringLiteral("0"))
+        ++at;
+    const char* e = std::find(at, end, 'e');
+    int exponent = 0;
+    std::from_chars(e + 1 + (e + 1 < end && e[1] == '+'), end, exponent);
+    std::string digits;
+    for (const char* p = at; p < e; ++p)
+        if (*p != '.')
+            digits += *p;
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    if (digits == "0")
         return QStringLiteral("0");
 
-    QString out;
+    std::string out;
+    if (negative)
+        out += '-';
     if (exponent >= 0) {
-        const int intLength = exponent + 1;
+        const size_t intLength = size_t(exponent) + 1;
         if (digits.size() <= intLength) {
-            out = digits + QString(intLength - digits.size(), QLatin1Char('0'));
+            out += digits;
+            out.append(intLength - digits.size(), '0');
         } else {
-            out = digits.left(intLength) + QLatin1Char('.') + digits.mid(intLength);
+            out.append(digits, 0, intLength);
+            out += '.';
+            out.append(digits, intLength);
         }
     } else {
-        out = QStringLiteral("0.") + QString(-exponent - 1, QLatin1Char('0')) + digits;
+        out += "0.";
+        out.append(size_t(-exponent - 1), '0');
+        out += digits;
     }
-    return negative ? QLatin1Char('-') + out : out;
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
-namespace {
+namespace
+{
 const QRegularExpression& numberPattern()
 {
     static const QRegularExpression re(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));

@@ -380,8 +380,7 @@ void PdfDocument::addPage(const PrintPage& page)
 
     const int contents = reserve();
     m_output->stream(contents, QByteArray(), std::move(m_content));
-    m_content = std::string();
-    m_content.reserve(256 * 1024);
+    m_content = m_output->pageBuffer();
     const int object = reserve();
     m_output->object(object, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(width) +
                                  ' ' + QByteArray::number(height) + "] /Resources 3 0 R /Contents " +

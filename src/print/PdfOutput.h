@@ -10,6 +10,7 @@
 #include <vector>
 
 class QIODevice;
+struct libdeflate_compressor;
 
 /**
  * The bytes of a PDF file in the order they are given, with the offset of every object: the
@@ -31,6 +32,9 @@ public:
     /** Object \a number as a compressed stream of \a data, \a dictionary's entries in its dictionary. */
     void stream(int number, QByteArray dictionary, std::string data);
 
+    /** An empty buffer for a page's stream, one the output is done with where it has one. */
+    std::string pageBuffer();
+
     /** Waits until everything given is written; then offsets() and size() tell where it went. */
     void drain();
     const std::vector<qint64>& offsets() const { return m_offsets; }
@@ -49,14 +53,19 @@ private:
     };
     void put(Piece piece);
     void run();
+    void writePiece(Piece& piece, libdeflate_compressor* packer, std::string& packed);
     void writeBytes(const char* data, qsizetype size);
 
     QIODevice& m_out;
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_work; // the writer waits for pieces
+    std::condition_variable m_room; // the drawing side waits for room or for the end
     std::deque<Piece> m_queue;
+    std::vector<std::string> m_spare;
     size_t m_queuedBytes = 0;
     bool m_busy = false;
+    bool m_writerWaits = false;
+    bool m_drawerWaits = false;
     bool m_stop = false;
     std::atomic<bool> m_ok{true};
     // The thread's own until drain() or end() hands them over.

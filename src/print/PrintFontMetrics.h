@@ -21,8 +21,8 @@ public:
     static QFont qfont(const PrintFont& font);
 
     const QFontMetricsF& metrics(const PrintFont& font) { return face(font).metrics; }
-    double height(const PrintFont& font) { return face(font).metrics.height(); }
-    double ascent(const PrintFont& font) { return face(font).metrics.ascent(); }
+    double height(const PrintFont& font) { return face(font).height; }
+    double ascent(const PrintFont& font) { return face(font).ascent; }
     double advance(const PrintFont& font, const QString& text);
     /** \a text broken into lines no wider than \a width (at words where it can, else anywhere). */
     QStringList wrap(const PrintFont& font, const QString& text, double width);
@@ -37,9 +37,16 @@ public:
 
 private:
     struct Face {
-        explicit Face(const PrintFont& font) : qfont(PrintFontMetrics::qfont(font)), metrics(qfont) {}
+        explicit Face(const PrintFont& font)
+            : qfont(PrintFontMetrics::qfont(font)), metrics(qfont), height(metrics.height()),
+              ascent(metrics.ascent())
+        {
+        }
         QFont qfont;
         QFontMetricsF metrics;
+        // Asked of the font engine once: every row of a table asks for them.
+        double height;
+        double ascent;
         QHash<QString, double> widths;
     };
     Face& face(const PrintFont& font);

@@ -14,13 +14,14 @@ constexpr qsizetype MostShapedTexts = 100000;
 } // namespace
 
 ShapedFace::ShapedFace(const PrintFont& font)
-    : font(font), qfont(PrintFontMetrics::qfont(font)), metrics(qfont)
+    : font(font), qfont(PrintFontMetrics::qfont(font)), metrics(qfont), height(metrics.height()),
+      ascent(metrics.ascent())
 {
 }
 
 double ShapedFace::baseline(double top, double lineHeight) const
 {
-    return top + (lineHeight - metrics.height()) / 2 + metrics.ascent();
+    return top + (lineHeight - height) / 2 + ascent;
 }
 
 const ShapedText& ShapedTexts::shaped(ShapedFace& face, const QString& text)

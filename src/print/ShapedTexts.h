@@ -36,6 +36,9 @@ struct ShapedFace {
     PrintFont font;
     QFont qfont;
     QFontMetricsF metrics;
+    // The font's line measures, asked of the font engine once rather than for every line drawn.
+    double height = 0;
+    double ascent = 0;
     QHash<QString, ShapedText> texts;
 };
 

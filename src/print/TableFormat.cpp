@@ -2,7 +2,34 @@
 
 #include "platform/Failure.h"
 
+#include <QHash>
+
+namespace
+{
+// Summaries make a format per number of stores; anything beyond this is not worth keeping.
+constexpr qsizetype MostParsedFormats = 256;
+} // namespace
+
 TableFormat TableFormat::parse(const QString& format, QChar columnSep, QChar rowSep)
+{
+    // A document prints the same few formats row after row, page after page: each is read once.
+    // A format that does not parse throws and is not kept.
+    thread_local QHash<QString, TableFormat> parsed;
+    QString key;
+    key.reserve(format.size() + 2);
+    key += columnSep;
+    key += rowSep;
+    key += format;
+    if (const auto it = parsed.constFind(key); it != parsed.cend())
+        return it.value();
+    TableFormat result = parseText(format, columnSep, rowSep);
+    if (parsed.size() >= MostParsedFormats)
+        parsed.clear();
+    parsed.insert(key, result);
+    return result;
+}
+
+TableFormat TableFormat::parseText(const QString& format, QChar columnSep, QChar rowSep)
 {
     TableFormat result;
     // Only the first row of a format counts; everything after its row separator is ignored.

@@ -37,5 +37,7 @@ public:
     PrintAlign alignment(int column, PrintAlign fallback = PrintAlign::Left) const;
 
 private:
+    static TableFormat parseText(const QString& format, QChar columnSep, QChar rowSep);
+
     QList<Column> m_columns;
 };

@@ -1,6 +1,7 @@
+#include "platform/FileReplace.h"
+#include "print/PdfSyntax.h"
 #include "print/PrintCanvas.h"
 #include "print/PrintPdfWriter.h"
-#include "platform/FileReplace.h"
 #include "print/PrintRenderer.h"
 #include "support/SpooledPrint.h"
 
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <random>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -206,13 +208,13 @@ TEST(PdfOutput, PagesLookAsThePainterDrawsThemWithTheirTextOnce)
     const QString path = dir.filePath(QStringLiteral("drawn.pdf"));
     canvas.SavePdf(path);
 
-    runTool(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-gray"), path, dir.filePath(QStringLiteral("page"))});
+    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-gray"),
+                                         path, dir.filePath(QStringLiteral("page"))});
     for (int p = 0; p < 2; ++p) {
-        const QImage written =
-            QImage(dir.filePath(QStringLiteral("page-%1.pgm").arg(p + 1))).convertToFormat(QImage::Format_Grayscale8);
-        const QImage painted =
-            PrintRenderer::renderImage(canvas.document().page(p), 150).convertToFormat(QImage::Format_Grayscale8);
+        const QImage written = QImage(dir.filePath(QStringLiteral("page-%1.pgm").arg(p + 1)))
+                                   .convertToFormat(QImage::Format_Grayscale8);
+        const QImage painted = PrintRenderer::renderImage(canvas.document().page(p), 150)
+                                   .convertToFormat(QImage::Format_Grayscale8);
         // The file's page is in whole points, the painted one in twips: a pixel more or less.
         ASSERT_LE((written.size() - painted.size()).width(), 1) << "page " << p + 1;
         const QRect common(QPoint(0, 0), written.size().boundedTo(painted.size()));
@@ -300,3 +302,34 @@ TEST(PdfOutput, RendersOntoAnImage)
 }
 
 } // namespace
+
+// Page streams spell their numbers by a quick path; it must round as the exact decimal
+// expansion does, halves and near-halves included, or a rule moves by a hair between runs.
+TEST(PdfOutput, NumbersAreSpelledAsTheirExactDecimalExpansionRounds)
+{
+    const auto exact = [](double value, int decimals) {
+        char buf[64];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+        std::string text(buf, end);
+        if (text.find('.') != std::string::npos) {
+            while (text.back() == '0')
+                text.pop_back();
+            if (text.back() == '.')
+                text.pop_back();
+        }
+        return text == "-0" ? std::string("0") : text;
+    };
+    std::vector<double> values = {
+        0,        -0.0, 1,         -1,   0.5,       0.125,   0.00005,  -0.00005, 2.5e-7,   123.45,  -123.45,
+        841.8999, 1e-9, 999999999, 1e12, 0.1 + 0.2, 1.0 / 3, -2.0 / 3, 0.99995,  0.999949, 14.0001, 0.0625};
+    std::mt19937_64 random(703);
+    std::uniform_real_distribution<double> twips(-20000, 20000);
+    for (int i = 0; i < 20000; ++i)
+        values.push_back(twips(random) / (i % 2 ? 20 : 7));
+    for (const int decimals : {0, 3, 4, 6})
+        for (const double value : values) {
+            std::string spelled;
+            pdfsyntax::appendNumber(spelled, value, decimals);
+            ASSERT_EQ(spelled, exact(value, decimals)) << value << " to " << decimals << " decimals";
+        }
+}
