@@ -8,6 +8,7 @@
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
 #include "platform/FontFallback.h"
+#include "platform/ProcessHeap.h"
 #include "platform/UiServices.h"
 
 #include <QDir>
@@ -18,7 +19,8 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
+namespace
+{
 bench::Size& chosenSize()
 {
     static bench::Size size;
@@ -99,13 +101,15 @@ void fill(DbConnection& connection)
     scale.denseLastDay = size.dense;
     scale.lastDay = bench::lastDay();
     DemoChain chain(scale);
-    chain.fillMain(connection, [](const QString& line) { std::fprintf(stderr, "  %s\n", line.toUtf8().constData()); });
+    chain.fillMain(connection,
+                   [](const QString& line) { std::fprintf(stderr, "  %s\n", line.toUtf8().constData()); });
 }
 } // namespace
 
 QString bench::Size::tag() const
 {
-    return QStringLiteral("%1x%2").arg(stores).arg(materials) + (dense ? QStringLiteral("-dense") : QString());
+    return QStringLiteral("%1x%2").arg(stores).arg(materials) +
+           (dense ? QStringLiteral("-dense") : QString());
 }
 
 namespace
@@ -214,6 +218,8 @@ void tellPlan(const char* program, bool database)
 
 int bench::configure(int argc, char** argv, bool database)
 {
+    // The heap as the program's main sets it up, so that first calls are timed as a clerk meets them.
+    prepareProcessHeap();
     Size& size = chosenSize();
     Options& chosen = options();
     bool plan = false;
@@ -240,7 +246,8 @@ int bench::configure(int argc, char** argv, bool database)
         }
         chosen.passOn << QString::fromLocal8Bit(arg);
     }
-    if (const QStringList scale = qEnvironmentVariable("DPX_BENCH_SCALE").split(QLatin1Char('x')); scale.size() == 3)
+    if (const QStringList scale = qEnvironmentVariable("DPX_BENCH_SCALE").split(QLatin1Char('x'));
+        scale.size() == 3)
         size = Size{scale[0].toInt(), scale[1].toInt(), scale[2].toInt(), true};
     if (chosen.target.isEmpty())
         chosen.target = qEnvironmentVariable("DPX_BENCH_ONLY");
@@ -274,7 +281,8 @@ const bench::Size& bench::size()
 
 QList<bench::Target> bench::targets()
 {
-    QList<Target> list{{QStringLiteral("SQLite"), QStringLiteral("Provider=SQLite;Data Source=") + sqliteFile()}};
+    QList<Target> list{
+        {QStringLiteral("SQLite"), QStringLiteral("Provider=SQLite;Data Source=") + sqliteFile()}};
     if (!qEnvironmentVariableIsEmpty("DPX_PG_HOST"))
         list.append({QStringLiteral("PostgreSQL"), pgString(pgDatabase())});
     const QString only = options().target;
@@ -292,7 +300,8 @@ QDate bench::lastDay()
 QStringList bench::stores()
 {
     QStringList ids;
-    auto rs = DBConn().openRecordSet(QStringLiteral("select StoreID from Store where ZoneNo <> 'XXX' order by ZoneNo, ListNo, StoreID"));
+    auto rs = DBConn().openRecordSet(
+        QStringLiteral("select StoreID from Store where ZoneNo <> 'XXX' order by ZoneNo, ListNo, StoreID"));
     for (; !rs->eof() && ids.size() < size().stores; rs->moveNext())
         ids << rs->text(0);
     return ids;
@@ -310,10 +319,12 @@ void bench::open(const Target& target)
 {
     if (target.name == QLatin1String("PostgreSQL")) {
         DbConnection admin;
-        admin.setConnectionString(pgString(qEnvironmentVariable("DPX_PG_DATABASE", QStringLiteral("postgres"))));
+        admin.setConnectionString(
+            pgString(qEnvironmentVariable("DPX_PG_DATABASE", QStringLiteral("postgres"))));
         admin.open();
         const QString database = pgDatabase();
-        auto rs = admin.openRecordSet(QStringLiteral("select count(*) from pg_database where datname = '%1'").arg(database));
+        auto rs = admin.openRecordSet(
+            QStringLiteral("select count(*) from pg_database where datname = '%1'").arg(database));
         if (rs->value(0).toInt() == 0)
             admin.execute(QStringLiteral("CREATE DATABASE ") + database);
     }

@@ -8,18 +8,20 @@
 #include "dialogs/frmSure.h"
 #include "mainwin/fmDPX703.h"
 #include "platform/FontFallback.h"
+#include "platform/ProcessHeap.h"
 #include "platform/QtTranslations.h"
 #include "platform/SingleInstance.h"
 #include "ui/CanvasPrinter.h"
+#include "ui/FormPlacement.h"
 #include "ui/MainForm.h"
 #include "ui/QtUiServices.h"
-#include "ui/FormPlacement.h"
 
 #include <QApplication>
 #include <memory>
 
 int main(int argc, char** argv)
 {
+    prepareProcessHeap();
     routeDriverNoiseToTraceLog();
     // Documents are laid out on the paper of the printer chosen, in batch mode as in the window.
     CanvasPrinter::installPaperLookup();

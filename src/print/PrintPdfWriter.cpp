@@ -2,29 +2,13 @@
 
 #include "platform/Failure.h"
 #include "platform/FileReplace.h"
-#include "print/PrintDocumentModel.h"
+#include "platform/ProcessHeap.h"
 #include "print/PdfDocument.h"
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
+#include "print/PrintDocumentModel.h"
 
 void PrintPdfWriter::prepareHeap()
 {
-#if defined(__GLIBC__)
-    // For every page a PDF writer takes and frees a few hundred kilobytes (the page's content
-    // stream, its compressed copy; Qt's engine on the printer path also zlib's state). With
-    // glibc's defaults the freed top of the heap goes back to the system after each page and the
-    // next one faults it in afresh, which cost about a third of a note's writing time. Kept up to
-    // this much, the same memory serves every page.
-    static const bool once = [] {
-        constexpr int Keep = 64 * 1024 * 1024;
-        mallopt(M_TRIM_THRESHOLD, Keep);
-        mallopt(M_MMAP_THRESHOLD, Keep / 2);
-        return true;
-    }();
-    (void)once;
-#endif
+    prepareProcessHeap();
 }
 
 struct PrintPdfStream::Open {
