@@ -1,3 +1,4 @@
+#include "print/PdfOutput.h"
 #include "platform/FileReplace.h"
 #include "print/PdfSyntax.h"
 #include "print/PrintCanvas.h"
@@ -5,6 +6,7 @@
 #include "print/PrintRenderer.h"
 #include "support/SpooledPrint.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -332,4 +334,36 @@ TEST(PdfOutput, NumbersAreSpelledAsTheirExactDecimalExpansionRounds)
             pdfsyntax::appendNumber(spelled, value, decimals);
             ASSERT_EQ(spelled, exact(value, decimals)) << value << " to " << decimals << " decimals";
         }
+}
+
+// Pages drawn faster than they are packed fill the queue; the drawing side then waits for room and
+// must be woken again, and every object must still land where the offsets say.
+TEST(PdfOutput, AQueueFullerThanItsLimitIsWrittenWholeAndInOrder)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    std::vector<qint64> offsets;
+    {
+        PdfOutput output(buffer);
+        output.raw("%PDF-1.4\n");
+        for (int object = 1; object <= 48; ++object) {
+            std::string page = output.pageBuffer();
+            for (int i = 0; page.size() < 1024 * 1024; ++i)
+                page += std::to_string(i * object) + ' ';
+            if (object % 3 == 0)
+                output.object(object, "<< /Page " + QByteArray::number(object) + " >>");
+            else
+                output.stream(object, QByteArray(), std::move(page));
+        }
+        output.drain();
+        offsets = output.offsets();
+        EXPECT_EQ(output.size(), buffer.size());
+        EXPECT_TRUE(output.ok());
+        output.end();
+    }
+    const QByteArray written = buffer.data();
+    ASSERT_EQ(offsets.size(), 49u);
+    for (int object = 1; object <= 48; ++object)
+        EXPECT_TRUE(written.mid(offsets[size_t(object)]).startsWith(QByteArray::number(object) + " 0 obj\n"))
+            << object;
 }
