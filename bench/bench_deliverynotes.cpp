@@ -59,10 +59,13 @@ QStringList pageRows(const PrintDocumentModel& doc)
 
 QString summary(const PrintDocumentModel& doc)
 {
+    // Counted before the pages are walked, which opens packed ones.
+    const int packed = doc.packedPages();
     long rows = 0;
     for (const PrintPage& page : doc.pages())
         rows += static_cast<long>(page.rows.size());
-    return QStringLiteral("%1 pages, %2 rows").arg(doc.pageCount()).arg(rows);
+    return QStringLiteral("%1 pages, %2 rows").arg(doc.pageCount()).arg(rows) +
+           (packed ? QStringLiteral(", %1 held packed").arg(packed) : QString());
 }
 
 // The notes' rows of every store in one statement: the delivery orders of the day joined to the

@@ -140,6 +140,8 @@ public:
     void setZoom(int zoom);
 
     const PrintDocumentModel& document() const { return m_doc; }
+    /** See PrintDocumentModel::setPackingThreshold. */
+    void setPackingThreshold(size_t bytes) { m_doc.setPackingThreshold(bytes); }
     /** Whether \a text fits on one line of column \a column of \a format at the current font,
         without being set smaller or cut. */
     bool fitsColumn(const QString& text, const TableFormat& format, int column);

@@ -1,0 +1,296 @@
+#include "print/PrintPagePacking.h"
+
+#include "platform/Failure.h"
+
+#include <QDataStream>
+#include <QIODevice>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+[[noreturn]] void broken()
+{
+    throw Failure(failure::SubscriptOutOfRange, QStringLiteral("a packed page is cut short"));
+}
+
+class Writer
+{
+public:
+    explicit Writer(QByteArray& out) : m_out(out) {}
+
+    template <typename T> void raw(T value)
+    {
+        m_out.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+    void number(double value)
+    {
+        // Twips are mostly whole or halves: those take one to five bytes, anything else nine.
+        const double halves = value * 2;
+        if (halves == std::trunc(halves) && std::abs(halves) < 1e9 && !(value == 0 && std::signbit(value))) {
+            const qint64 n = qint64(halves);
+            quint64 zigzag = quint64((n << 1) ^ (n >> 63)) << 1;
+            do {
+                quint8 byte = quint8(zigzag & 0x7f);
+                zigzag >>= 7;
+                if (zigzag)
+                    byte |= 0x80;
+                raw(byte);
+            } while (zigzag);
+            return;
+        }
+        raw(quint8(1)); // a varint's first byte is even; this one says a raw double follows
+        raw(value);
+    }
+    void count(size_t value) { raw(qint32(value)); }
+    void text(const QString& value)
+    {
+        // A null text stays null: a cell given no text is not one given an empty text.
+        raw(qint32(value.isNull() ? -1 : value.size()));
+        m_out.append(reinterpret_cast<const char*>(value.constData()),
+                     value.size() * qsizetype(sizeof(QChar)));
+    }
+    void rect(const QRectF& r)
+    {
+        number(r.x());
+        number(r.y());
+        number(r.width());
+        number(r.height());
+    }
+    void font(const PrintFont& f)
+    {
+        text(f.name);
+        number(f.size);
+        raw(quint8(f.bold));
+    }
+    void colour(const QColor& c)
+    {
+        // The colour as it was given, so that it compares equal: shades are RGB or none; any
+        // other kind goes through Qt's own stream format.
+        raw(qint32(c.spec()));
+        if (c.spec() == QColor::Invalid)
+            return;
+        if (c.spec() == QColor::Rgb) {
+            raw(c.rgba64());
+            return;
+        }
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream << c;
+        count(size_t(bytes.size()));
+        m_out.append(bytes);
+    }
+
+private:
+    QByteArray& m_out;
+};
+
+class Reader
+{
+public:
+    explicit Reader(const QByteArray& in) : m_at(in.constData()), m_end(in.constData() + in.size()) {}
+
+    template <typename T> T raw()
+    {
+        T value{};
+        take(&value, sizeof value);
+        return value;
+    }
+    double number()
+    {
+        quint8 byte = raw<quint8>();
+        if (byte == 1)
+            return raw<double>();
+        quint64 zigzag = 0;
+        for (int shift = 0;; shift += 7) {
+            if (shift > 63)
+                broken();
+            zigzag |= quint64(byte & 0x7f) << shift;
+            if (!(byte & 0x80))
+                break;
+            byte = raw<quint8>();
+        }
+        zigzag >>= 1;
+        const qint64 halves = qint64(zigzag >> 1) ^ -qint64(zigzag & 1);
+        return double(halves) / 2;
+    }
+    size_t count()
+    {
+        const qint32 n = raw<qint32>();
+        if (n < 0)
+            broken();
+        return size_t(n);
+    }
+    QString text()
+    {
+        const qint32 n = raw<qint32>();
+        if (n < 0)
+            return QString();
+        QString value(n, Qt::Uninitialized);
+        take(value.data(), size_t(n) * sizeof(QChar));
+        return value;
+    }
+    QRectF rect()
+    {
+        const double x = number();
+        const double y = number();
+        const double w = number();
+        const double h = number();
+        return QRectF(x, y, w, h);
+    }
+    PrintFont font()
+    {
+        PrintFont f;
+        f.name = text();
+        f.size = number();
+        f.bold = raw<quint8>() != 0;
+        return f;
+    }
+    QColor colour()
+    {
+        const auto spec = QColor::Spec(raw<qint32>());
+        if (spec == QColor::Invalid)
+            return QColor();
+        if (spec == QColor::Rgb)
+            return QColor::fromRgba64(raw<QRgba64>());
+        QByteArray bytes(qsizetype(count()), Qt::Uninitialized);
+        take(bytes.data(), size_t(bytes.size()));
+        QDataStream stream(bytes);
+        QColor c;
+        stream >> c;
+        return c;
+    }
+
+private:
+    void take(void* to, size_t size)
+    {
+        if (size_t(m_end - m_at) < size)
+            broken();
+        std::memcpy(to, m_at, size);
+        m_at += size;
+    }
+
+    const char* m_at;
+    const char* m_end;
+};
+
+size_t textWeight(const QString& text)
+{
+    // The string's own block: a header and the characters, as the allocator rounds them.
+    return text.isEmpty() ? 0 : 32 + size_t(text.size()) * sizeof(QChar);
+}
+} // namespace
+
+QByteArray pagepacking::pack(const PrintPage& page)
+{
+    QByteArray out;
+    out.reserve(qsizetype(weight(page) / 3));
+    Writer w(out);
+    w.number(page.width);
+    w.number(page.height);
+    w.count(page.texts.size());
+    for (const PrintText& t : page.texts) {
+        w.text(t.text);
+        w.rect(t.rect);
+        w.font(t.font);
+        w.raw(qint32(t.align));
+        w.raw(quint8(t.overlay));
+    }
+    w.count(page.rows.size());
+    for (const PrintRow& r : page.rows) {
+        w.raw(qint32(r.table));
+        w.raw(quint8(r.header));
+        w.rect(r.rect);
+        w.font(r.font);
+        w.colour(r.shade);
+        w.raw(qint32(r.border));
+        w.raw(quint8(r.overlay));
+        w.number(r.lineHeight);
+        w.number(r.padY);
+        w.count(r.cells.size());
+        for (const PrintCell& c : r.cells) {
+            w.text(c.text);
+            // Most cells print their text as it is, on one line.
+            if (c.lines.size() == 1 && c.lines.front() == c.text &&
+                c.lines.front().isNull() == c.text.isNull()) {
+                w.raw(qint32(-1));
+            } else {
+                w.count(size_t(c.lines.size()));
+                for (const QString& line : c.lines)
+                    w.text(line);
+            }
+            w.number(c.fontSize);
+            w.number(c.padX);
+            w.rect(c.rect);
+            w.raw(qint32(c.align));
+        }
+    }
+    return out;
+}
+
+PrintPage pagepacking::unpack(const QByteArray& packed)
+{
+    Reader r(packed);
+    PrintPage page;
+    page.width = r.number();
+    page.height = r.number();
+    page.texts.resize(r.count());
+    for (PrintText& t : page.texts) {
+        t.text = r.text();
+        t.rect = r.rect();
+        t.font = r.font();
+        t.align = PrintAlign(r.raw<qint32>());
+        t.overlay = r.raw<quint8>() != 0;
+    }
+    page.rows.resize(r.count());
+    for (PrintRow& row : page.rows) {
+        row.table = r.raw<qint32>();
+        row.header = r.raw<quint8>() != 0;
+        row.rect = r.rect();
+        row.font = r.font();
+        row.shade = r.colour();
+        row.border = TableBorder(r.raw<qint32>());
+        row.overlay = r.raw<quint8>() != 0;
+        row.lineHeight = r.number();
+        row.padY = r.number();
+        row.cells.resize(r.count());
+        for (PrintCell& c : row.cells) {
+            c.text = r.text();
+            const qint32 lines = r.raw<qint32>();
+            if (lines == -1) {
+                c.lines = QStringList{c.text};
+            } else {
+                if (lines < 0)
+                    broken();
+                c.lines.reserve(lines);
+                for (qint32 i = 0; i < lines; ++i)
+                    c.lines.append(r.text());
+            }
+            c.fontSize = r.number();
+            c.padX = r.number();
+            c.rect = r.rect();
+            c.align = PrintAlign(r.raw<qint32>());
+        }
+    }
+    return page;
+}
+
+size_t pagepacking::weight(const PrintPage& page)
+{
+    size_t bytes = sizeof(PrintPage) + page.texts.capacity() * sizeof(PrintText) +
+                   page.rows.capacity() * sizeof(PrintRow) + page.pictures.capacity() * sizeof(PrintPicture);
+    for (const PrintText& t : page.texts)
+        bytes += textWeight(t.text);
+    for (const PrintRow& r : page.rows) {
+        bytes += r.cells.capacity() * sizeof(PrintCell);
+        for (const PrintCell& c : r.cells) {
+            bytes += textWeight(c.text);
+            if (!c.lines.isEmpty())
+                bytes += 32 + size_t(c.lines.size()) * sizeof(QString);
+            for (const QString& line : c.lines)
+                if (!line.isSharedWith(c.text))
+                    bytes += textWeight(line);
+        }
+    }
+    return bytes;
+}
