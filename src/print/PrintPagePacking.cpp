@@ -9,6 +9,8 @@
 
 namespace
 {
+enum class ColourKind : quint8 { None, Rgb, Other };
+
 [[noreturn]] void broken()
 {
     throw Failure(failure::SubscriptOutOfRange, QStringLiteral("a packed page is cut short"));
@@ -65,15 +67,18 @@ public:
     }
     void colour(const QColor& c)
     {
-        // The colour as it was given, so that it compares equal: shades are RGB or none; any
-        // other kind goes through Qt's own stream format.
-        raw(qint32(c.spec()));
-        if (c.spec() == QColor::Invalid)
-            return;
-        if (c.spec() == QColor::Rgb) {
-            raw(c.rgba64());
+        // The colour as it was given, so that it compares equal (equality takes in the colour's
+        // kind): shades are RGB or none; any other kind goes through Qt's own stream format.
+        if (!c.isValid()) {
+            raw(ColourKind::None);
             return;
         }
+        if (const QRgba64 rgba = c.rgba64(); QColor::fromRgba64(rgba) == c) {
+            raw(ColourKind::Rgb);
+            raw(rgba);
+            return;
+        }
+        raw(ColourKind::Other);
         QByteArray bytes;
         QDataStream stream(&bytes, QIODevice::WriteOnly);
         stream << c;
@@ -148,11 +153,13 @@ public:
     }
     QColor colour()
     {
-        const auto spec = QColor::Spec(raw<qint32>());
-        if (spec == QColor::Invalid)
+        const auto kind = raw<ColourKind>();
+        if (kind == ColourKind::None)
             return QColor();
-        if (spec == QColor::Rgb)
+        if (kind == ColourKind::Rgb)
             return QColor::fromRgba64(raw<QRgba64>());
+        if (kind != ColourKind::Other)
+            broken();
         QByteArray bytes(qsizetype(count()), Qt::Uninitialized);
         take(bytes.data(), size_t(bytes.size()));
         QDataStream stream(bytes);

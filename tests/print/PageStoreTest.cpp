@@ -116,7 +116,10 @@ TEST(PageStore, APageComesBackWithEveryValueItHad)
     ASSERT_EQ(back.rows.size(), 3u);
     for (size_t r = 0; r < 3; ++r) {
         EXPECT_EQ(back.rows[r].shade, page.rows[r].shade) << r;
-        EXPECT_EQ(back.rows[r].shade.spec(), page.rows[r].shade.spec()) << r;
+        // Equal colours are of one kind: the HSV shade comes back HSV, not as its RGB values.
+        EXPECT_EQ(back.rows[r].shade.toHsv() == back.rows[r].shade,
+                  page.rows[r].shade.toHsv() == page.rows[r].shade)
+            << r;
         EXPECT_EQ(back.rows[r].table, 3);
         EXPECT_TRUE(back.rows[r].header);
         EXPECT_EQ(back.rows[r].rect, row.rect);
