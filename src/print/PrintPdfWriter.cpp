@@ -6,11 +6,6 @@
 #include "print/PdfDocument.h"
 #include "print/PrintDocumentModel.h"
 
-void PrintPdfWriter::prepareHeap()
-{
-    prepareProcessHeap();
-}
-
 struct PrintPdfStream::Open {
     explicit Open(const QString& path) : file(path), document(file) {}
     // The document does not stop at a failed write: the replacement keeps the first failure for
@@ -25,7 +20,7 @@ PrintPdfStream::~PrintPdfStream() = default;
 
 void PrintPdfStream::start()
 {
-    PrintPdfWriter::prepareHeap();
+    prepareProcessHeap();
     m_open = std::make_unique<Open>(m_path);
 }
 

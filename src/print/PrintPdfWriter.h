@@ -18,11 +18,6 @@ public:
      */
     static void write(const PrintDocumentModel& document, const QString& path,
                       const QString& title = QString());
-    /**
-     * Readies the process's heap for a PDF engine writing many pages; every writer of pages (this
-     * one, the printer) calls it before its first page. Once per process; harmless after.
-     */
-    static void prepareHeap();
 };
 
 /**

@@ -1,9 +1,9 @@
 #include "ui/CanvasPrinter.h"
 
 #include "platform/Failure.h"
+#include "platform/ProcessHeap.h"
 #include "print/PaperSize.h"
 #include "print/PrintCanvas.h"
-#include "print/PrintPdfWriter.h"
 #include "print/PrintRenderer.h"
 #include "ui/ModalWindows.h"
 
@@ -161,7 +161,7 @@ CanvasPrinter::PrintResult CanvasPrinter::PrintDocument(bool showDialog, int fir
     if (ready != PrintResult::Printed)
         return ready;
     const PrintDocumentModel& doc = m_canvas.document();
-    PrintPdfWriter::prepareHeap();
+    prepareProcessHeap();
     printer.setPageLayout(layoutOf(doc.page(first - 1)));
     QPainter painter;
     if (!painter.begin(&printer))
