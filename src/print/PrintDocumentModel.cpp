@@ -90,8 +90,7 @@ void PrintDocumentModel::packFinished()
     for (int index = m_first; index < finished; ++index) {
         Slot& slot = m_slots[static_cast<size_t>(index - m_first)];
         slot.weight = 0;
-        if (std::find(m_opened.begin(), m_opened.end(), index) == m_opened.end())
-            pack(slot);
+        pack(slot);
     }
     m_openWeight = 0;
 }
