@@ -12,6 +12,7 @@
 #include "platform/DbRecordSet.h"
 #include "platform/PgCopy.h"
 #include "platform/SqliteRowWriter.h"
+#include "worksheet/MatOrderBulk.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -284,11 +285,12 @@ void referenceHistory(const QString& date, const bench::SaveLines& lines, bool d
         return;
     if (direct && !isPg()) {
         SqliteRowWriter rows(DBConn(),
-                        QStringLiteral("INSERT INTO MATORDERLOG (StoreID, OrderDate, OrderNo, MatName, "
-                                       "OldQty, NewQty, OldPrice, NewPrice, UserID, SavedBy, UpdDate) "
-                                       "VALUES (?, ") +
-                            QuotDate(date) + QStringLiteral(", 'DPX', ?, NULL, ?, NULL, ?, ?, 'WINDOW', ") +
-                            NowFunc + QStringLiteral(")"));
+                             QStringLiteral("INSERT INTO MATORDERLOG (StoreID, OrderDate, OrderNo, MatName, "
+                                            "OldQty, NewQty, OldPrice, NewPrice, UserID, SavedBy, UpdDate) "
+                                            "VALUES "),
+                             QStringLiteral("(?, ") + QuotDate(date) +
+                                 QStringLiteral(", 'DPX', ?, NULL, ?, NULL, ?, ?, 'WINDOW', ") +
+                                 MatOrderBulk::nowLiteral(DBConn()) + QStringLiteral(")"));
         for (qsizetype i = 0; i < lines.name.size(); ++i) {
             rows.text(lines.store[i]);
             rows.text(lines.name[i]);
@@ -300,6 +302,7 @@ void referenceHistory(const QString& date, const bench::SaveLines& lines, bool d
                 rows.text(UserID);
             rows.endRow();
         }
+        rows.finish();
         return;
     }
     if (direct) {
@@ -362,8 +365,8 @@ QString bench::referenceDirect()
 {
     if (isPg())
         return PgCopy::available(DBConn()) ? QStringLiteral("by COPY") : QString();
-    return SqliteRowWriter::available(DBConn()) ? QStringLiteral("stepped per row through SQLite's API")
-                                           : QString();
+    return SqliteRowWriter::available(DBConn()) ? QStringLiteral("through SQLite's API, the time asked once")
+                                                : QString();
 }
 
 void bench::referenceInsert(const QStringList& stores, const QString& date, const SaveLines& lines,
@@ -398,9 +401,11 @@ void bench::referenceInsert(const QStringList& stores, const QString& date, cons
         copied.finish();
     } else if (direct) {
         // In order, so the row numbers follow the lines as a line-by-line insert numbers them.
-        SqliteRowWriter stepped(DBConn(), head + QStringLiteral("VALUES (?, ") + QuotDate(date) +
-                                         QStringLiteral(", 'DPX', '', ?, ?, ?, '', ") + NowFunc +
-                                         QStringLiteral(", ") + NowFunc + QStringLiteral(")"));
+        const QString now = MatOrderBulk::nowLiteral(DBConn());
+        SqliteRowWriter stepped(DBConn(), head + QStringLiteral("VALUES "),
+                                QStringLiteral("(?, ") + QuotDate(date) +
+                                    QStringLiteral(", 'DPX', '', ?, ?, ?, '', ") + now +
+                                    QStringLiteral(", ") + now + QStringLiteral(")"));
         for (qsizetype i = 0; i < lines.name.size(); ++i) {
             stepped.text(lines.store[i]);
             stepped.text(lines.name[i]);
@@ -408,6 +413,7 @@ void bench::referenceInsert(const QStringList& stores, const QString& date, cons
             stepped.text(lines.price[i]);
             stepped.endRow();
         }
+        stepped.finish();
     } else if (isPg()) {
         QSqlQuery q =
             prepared(DBConn(), head + QStringLiteral("SELECT v.s, ") + QuotDate(date) +
@@ -441,8 +447,9 @@ void bench::referenceUpdate(const QStringList& stores, const QString& date, cons
     beginReference();
     const QStringList rnos = saveReads(stores, date, lines);
     if (!isPg() && rows == RefRows::Direct && !referenceDirect().isEmpty()) {
-        SqliteRowWriter stepped(DBConn(), QStringLiteral("UPDATE MATORDER SET Qty = ?, MatPrice = ?, UpdDate = ") +
-                                         NowFunc + QStringLiteral(" WHERE RNo = ?"));
+        SqliteRowWriter stepped(DBConn(),
+                                QStringLiteral("UPDATE MATORDER SET Qty = ?, MatPrice = ?, UpdDate = ") +
+                                    MatOrderBulk::nowLiteral(DBConn()) + QStringLiteral(" WHERE RNo = ?"));
         for (qsizetype i = 0; i < rnos.size(); ++i) {
             stepped.text(lines.qty[i]);
             stepped.text(lines.price[i]);

@@ -222,7 +222,7 @@ int main(int argc, char** argv)
         };
         buildFigures(QStringLiteral("build"), QStringLiteral("build"));
         measureFirstBuild(target, selection);
-        if (!cold)
+        if (!cold && sheet.lastRow() > 0)
             bench::say(
                 target.name,
                 QStringLiteral("%1 materials x %2 stores").arg(sheet.lastRow()).arg(sheet.storeCount()));

@@ -8,6 +8,7 @@
 #include "platform/SqliteRowWriter.h"
 #include "worksheet/MatOrderBulk.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -110,11 +111,11 @@ void deliveryhistory::record(DbConnection& connection, const QString& date, cons
     const qsizetype chunk = MatOrderBulk::ChunkRows;
     const MatOrderBulk::Feed feed = MatOrderBulk::feedOf(connection);
     if (direct && feed == MatOrderBulk::Feed::Native) {
-        // As the lines themselves go in: one prepared statement stepped per row, in order.
-        SqliteRowWriter rows(connection, QStringLiteral("INSERT INTO MATORDERLOG ( ") + Columns +
-                                        QStringLiteral(" ) VALUES ( ?, ") + QuotDate(date) +
-                                        QStringLiteral(", ?, ?, ?, ?, ?, ?, ?, ?, ") +
-                                        DatabaseBehaviour::of(connection).nowFunc() + QStringLiteral(" )"));
+        // As the lines themselves go in: through SQLite's own API, in order.
+        SqliteRowWriter rows(
+            connection, QStringLiteral("INSERT INTO MATORDERLOG ( ") + Columns + QStringLiteral(" ) VALUES "),
+            QStringLiteral("( ?, ") + QuotDate(date) + QStringLiteral(", ?, ?, ?, ?, ?, ?, ?, ?, ") +
+                MatOrderBulk::nowLiteral(connection) + QStringLiteral(" )"));
         // Bound as the driver binds them: a null text is NULL.
         const auto add = [&rows](const QVariant& value) {
             if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isNull()))
@@ -122,19 +123,32 @@ void deliveryhistory::record(DbConnection& connection, const QString& date, cons
             else
                 rows.text(value.toString());
         };
+        // A day's quantities and prices are a few thousand distinct values: each spelled once.
+        QHash<double, QString> spelled;
+        const auto addNumber = [&rows, &spelled](bool present, double value) {
+            if (!present) {
+                rows.null();
+                return;
+            }
+            auto found = spelled.constFind(value);
+            if (found == spelled.constEnd())
+                found = spelled.insert(value, NumText(value));
+            rows.text(found.value());
+        };
         for (qsizetype i = 0; i < count; ++i) {
             const Change c = change(i);
             rows.text(c.storeId.trimmed());
             add(orderNo);
             rows.text(c.matName.trimmed());
-            add(number(c.hadLine, c.oldQty));
-            add(number(true, c.newQty));
-            add(number(c.hadLine, c.oldPrice));
-            add(number(true, c.newPrice));
+            addNumber(c.hadLine, c.oldQty);
+            addNumber(true, c.newQty);
+            addNumber(c.hadLine, c.oldPrice);
+            addNumber(true, c.newPrice);
             add(user);
             rows.text(code(c.how));
             rows.endRow();
         }
+        rows.finish();
         return;
     }
     if (direct && feed == MatOrderBulk::Feed::Copy) {

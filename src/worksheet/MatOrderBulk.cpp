@@ -54,7 +54,7 @@ bool sqliteHasJson(DbConnection& db)
 
 MatOrderBulk::MatOrderBulk(DbConnection& connection, const QString& date, const QString& orderNo, Feed feed)
     : m_db(connection), m_feed(feed), m_dateLiteral(QuotDate(date)), m_orderNoLiteral(QuotStr(orderNo)),
-      m_date(date), m_orderNo(orderNo), m_now(DatabaseBehaviour::of(connection).nowFunc())
+      m_date(date), m_orderNo(orderNo), m_now(nowLiteral(connection))
 {
     if (m_feed == Feed::Chosen)
         m_feed = feedOf(connection);
@@ -108,6 +108,19 @@ QString MatOrderBulk::pgNowText(DbConnection& connection)
     if (now.isEmpty())
         throw Failure(DbConnection::UnspecifiedError, QStringLiteral("the database's time was not given"));
     return now;
+}
+
+QString MatOrderBulk::nowLiteral(DbConnection& connection)
+{
+    const QString now = DatabaseBehaviour::of(connection).nowFunc();
+    if (connection.driverName() != QLatin1String("QSQLITE"))
+        return now;
+    // SQLite gives every row its own reading of the clock, formatted again for each row.
+    auto rs = connection.openRecordSet(QStringLiteral("SELECT ") + now);
+    const QString text = rs->eof() ? QString() : rs->text(0);
+    if (text.isEmpty())
+        throw Failure(DbConnection::UnspecifiedError, QStringLiteral("the database's time was not given"));
+    return QuotStr(text);
 }
 
 void MatOrderBulk::appendJsonString(QString& json, const QString& item)
@@ -166,7 +179,7 @@ void MatOrderBulk::update(const QList<Row>& rows)
 }
 
 void MatOrderBulk::write(const QString& sql, qsizetype count, const RowSource& rows, int columns,
-                         const std::function<void(const Row&, QString*)>& values)
+                         const std::function<void(const Row&, QString*)>& values, const QString& tuple)
 {
     if (count == 0)
         return;
@@ -175,7 +188,8 @@ void MatOrderBulk::write(const QString& sql, qsizetype count, const RowSource& r
     std::vector<QString> cells(columns);
     if (m_feed == Feed::Native) {
         // SQLite's own API: a bound text per cell and a step per row, nothing to parse again.
-        SqliteRowWriter statement(m_db, sql);
+        SqliteRowWriter statement =
+            tuple.isEmpty() ? SqliteRowWriter(m_db, sql) : SqliteRowWriter(m_db, sql, tuple);
         for (qsizetype r = 0; r < count; ++r) {
             rows(r, row);
             values(row, cells.data());
@@ -183,9 +197,10 @@ void MatOrderBulk::write(const QString& sql, qsizetype count, const RowSource& r
                 statement.text(cells[i]);
             statement.endRow();
         }
+        statement.finish();
         return;
     }
-    QSqlQuery query = m_db.preparedQuery(sql);
+    QSqlQuery query = m_db.preparedQuery(tuple.isEmpty() ? sql : sql + tuple);
     // Fed a chunk at a time: a chain's day as one text would take a hundred megabytes, while a
     // statement more per chunk costs the database next to nothing. The rows keep their order.
     if (m_feed == Feed::Json) {
@@ -304,16 +319,19 @@ void MatOrderBulk::insert(qsizetype count, const RowSource& rows)
               count, rows, 5, cells);
         return;
     }
-    const bool arrays = m_feed == Feed::Arrays || m_feed == Feed::Copy;
-    const QString values =
-        arrays ? QStringLiteral(" ) SELECT v.s, ") + m_dateLiteral + QStringLiteral(", ") + m_orderNoLiteral +
-                     QStringLiteral(", v.n, v.m, v.q, v.p, '', ") + m_now + QStringLiteral(", ") + m_now +
-                     QStringLiteral(" FROM unnest(?::text[], ?::text[], ?::text[], ?::numeric[], "
-                                    "?::numeric[]) WITH ORDINALITY AS v(s, n, m, q, p, i) ORDER BY v.i")
-               : QStringLiteral(" ) VALUES ( ?, ") + m_dateLiteral + QStringLiteral(", ") + m_orderNoLiteral +
-                     QStringLiteral(", ?, ?, ?, ?, '', ") + m_now + QStringLiteral(", ") + m_now +
-                     QStringLiteral(" )");
-    write(head + values, count, rows, 5, cells);
+    if (m_feed == Feed::Arrays) {
+        write(head + QStringLiteral(" ) SELECT v.s, ") + m_dateLiteral + QStringLiteral(", ") +
+                  m_orderNoLiteral + QStringLiteral(", v.n, v.m, v.q, v.p, '', ") + m_now +
+                  QStringLiteral(", ") + m_now +
+                  QStringLiteral(" FROM unnest(?::text[], ?::text[], ?::text[], ?::numeric[], "
+                                 "?::numeric[]) WITH ORDINALITY AS v(s, n, m, q, p, i) ORDER BY v.i"),
+              count, rows, 5, cells);
+        return;
+    }
+    write(head + QStringLiteral(" ) VALUES "), count, rows, 5, cells,
+          QStringLiteral("( ?, ") + m_dateLiteral + QStringLiteral(", ") + m_orderNoLiteral +
+              QStringLiteral(", ?, ?, ?, ?, '', ") + m_now + QStringLiteral(", ") + m_now +
+              QStringLiteral(" )"));
 }
 
 void MatOrderBulk::update(qsizetype count, const RowSource& rows)

@@ -73,6 +73,10 @@ public:
     /** The database's current time (nowFunc) as the text of a timestamp, asked of PostgreSQL:
         within one transaction every row then gets the time the statement would have given it. */
     static QString pgNowText(DbConnection& connection);
+    /** What a statement of a save writes for the database's current time: on SQLite the time
+        asked once, as a literal, so every row of the save carries the same time, as a server's
+        transaction time gives it; elsewhere the time function itself (nowFunc). */
+    static QString nowLiteral(DbConnection& connection);
 
     /** Appends \a item to a JSON text being written as a JSON string. */
     static void appendJsonString(QString& json, const QString& item);
@@ -82,9 +86,11 @@ private:
     const QString& number(double value);
     /** The value \a index of the JSON row the statement is at, for the SELECT over json_each. */
     static QString jsonValue(int index);
-    /** Runs \a sql once (arrays, JSON) or once per row, the values of each row bound in order. */
+    /** Runs \a sql once (arrays, JSON) or once per row, the values of each row bound in order.
+        Given a \a tuple, \a sql is an INSERT's head and \a tuple one row's VALUES, which SQLite's
+        own API then takes several rows to a statement. */
     void write(const QString& sql, qsizetype count, const RowSource& rows, int columns,
-               const std::function<void(const Row&, QString*)>& values);
+               const std::function<void(const Row&, QString*)>& values, const QString& tuple = QString());
     static RowSource listed(const QList<Row>& rows);
     void copyInsert(qsizetype count, const RowSource& rows);
 

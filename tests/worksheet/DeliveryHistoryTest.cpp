@@ -61,13 +61,22 @@ TEST_P(DeliveryHistoryTest, DirectRowsAreTheBoundOnes)
     const bool sqlite = DBConn().driverName() == QLatin1String("QSQLITE");
     if (!sqlite && DBConn().driverName() != QLatin1String("QPSQL"))
         GTEST_SKIP() << "rows go through the driver on this connection";
-    const QList<Change> changes = {
+    const QList<Change> kinds = {
         {QStringLiteral(" S01 "), QStringLiteral("鮮奶"), false, 0, 12, 0, 35.5, How::Window},
         {QStringLiteral("S02"), QStringLiteral("tab\there\nnew\rline"), true, 3, 0, 20, 20, How::Batch},
         {QStringLiteral("S\\1"), QStringLiteral("\\N \\. \\\\"), true, -1.5, 1e-3, 0.01, 99999.99,
          How::KeepTheirs},
         {QStringLiteral("S03"), QStringLiteral("𠀀 O'Neil \"q\""), false, 0, 7, 0, 0, How::Allocation},
     };
+    // Enough rows for SQLite's own API to take them several to a statement, and some over.
+    QList<Change> changes;
+    for (int round = 0; round < 20; ++round) {
+        for (Change c : kinds) {
+            c.matName += QString::number(round);
+            c.newQty += round;
+            changes << c;
+        }
+    }
     const QList<QString> users = {QStringLiteral("clerk\t1\\"), QString()};
     for (const QString& user : users) {
         const auto change = [&changes](qsizetype i) { return changes.at(i); };

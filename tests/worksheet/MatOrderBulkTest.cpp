@@ -6,6 +6,8 @@
 #include "db/DatabaseBehaviour.h"
 #include "platform/DbConnection.h"
 #include "platform/DbRecordSet.h"
+#include "platform/Failure.h"
+#include "platform/SqliteRowWriter.h"
 #include "worksheet/MatOrderBulk.h"
 #include "worksheet/MatOrderWriter.h"
 
@@ -115,24 +117,26 @@ TEST_P(MatOrderBulkTest, WritesTheRowsOfThePerLineProcedures)
         SCOPED_TRACE(int(feed));
         DBConn().execute(QStringLiteral("delete from MATORDER where OrderNo in ('DPXB', 'DPXL')"));
         QList<MatOrderBulk::Row> rows;
-        for (const Case& c : cases) {
-            MatOrderBulk::Row row;
-            row.storeId = QString::fromUtf8(c.store);
-            row.matName = QString::fromUtf8(c.name);
-            row.matNo = c.matNo;
-            row.qty = c.qty;
-            row.price = c.price;
-            rows << row;
+        // Enough lines for SQLite's own API to take them several to a statement, and some over.
+        for (int round = 0; round < 15; ++round)
+            for (const Case& c : cases) {
+                MatOrderBulk::Row row;
+                row.storeId = QString::fromUtf8(c.store);
+                row.matName = QString::fromUtf8(c.name) + (round ? QString::number(round) : QString());
+                row.matNo = c.matNo;
+                row.qty = c.qty;
+                row.price = c.price;
+                rows << row;
 
-            MatOrderRec rec = perLine(row, 0);
-            ADD_MATORDER(rec, DBConn());
-            DBConn().execute(QStringLiteral("update matorder set upddate = ") + NowFunc +
-                             QStringLiteral(" Where rno = ") + NumText(rec.RNo));
-        }
+                MatOrderRec rec = perLine(row, 0);
+                ADD_MATORDER(rec, DBConn());
+                DBConn().execute(QStringLiteral("update matorder set upddate = ") + NowFunc +
+                                 QStringLiteral(" Where rno = ") + NumText(rec.RNo));
+            }
         MatOrderBulk(DBConn(), Date, BulkNo, feed).insert(rows);
         QStringList bulkRnos, lineRnos, bulkFiled, lineFiled;
         const QStringList inserted = stored(BulkNo, &bulkRnos, &bulkFiled);
-        ASSERT_EQ(inserted.size(), cases.size());
+        ASSERT_EQ(inserted.size(), 15 * cases.size());
         EXPECT_EQ(text(inserted), text(stored(LineNo, &lineRnos, &lineFiled)));
 
         // Every line again with new values, each found by its row number.
@@ -180,6 +184,43 @@ TEST_P(MatOrderBulkTest, ARefusedValueFailsTheWrite)
             DBConn().openRecordSet(QStringLiteral("select count(*) from MATORDER where OrderNo = 'DPXB'"));
         EXPECT_EQ(rs->value(0).toInt(), 0);
     }
+}
+
+// Rows taken several to a statement by SQLite's own API: a row SQLite refuses fails the write
+// whether it falls in a full group or among the last rows, and a row given too few values is
+// refused before anything runs.
+TEST_P(MatOrderBulkTest, SQLitesOwnApiRefusesABadRowWhereverItFalls)
+{
+    if (!sqlite())
+        GTEST_SKIP() << "SQLite's own API";
+    DBConn().execute(QStringLiteral("create temp table rows_in (n integer, v text check (v <> 'bad'))"));
+    for (const int bad : {3, 70, 129}) {
+        SCOPED_TRACE(bad);
+        DBConn().beginTrans();
+        try {
+            SqliteRowWriter rows(DBConn(), QStringLiteral("insert into rows_in (n, v) values "),
+                                 QStringLiteral("(?, ?)"));
+            for (int i = 0; i < 130; ++i) {
+                rows.text(QString::number(i));
+                rows.text(i == bad ? QStringLiteral("bad") : QStringLiteral("好%1").arg(i));
+                rows.endRow();
+            }
+            rows.finish();
+            ADD_FAILURE() << "the refused row went in";
+        } catch (const Failure& failure) {
+            EXPECT_NE(failure.message().indexOf(QLatin1String("CHECK")), -1)
+                << failure.message().toStdString();
+        }
+        DBConn().rollbackTrans();
+    }
+    {
+        SqliteRowWriter rows(DBConn(), QStringLiteral("insert into rows_in (n, v) values "),
+                             QStringLiteral("(?, ?)"));
+        rows.text(QStringLiteral("1"));
+        EXPECT_THROW(rows.endRow(), Failure);
+    }
+    EXPECT_EQ(DBConn().openRecordSet(QStringLiteral("select count(*) from rows_in"))->value(0).toInt(), 0);
+    DBConn().execute(QStringLiteral("drop table rows_in"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, MatOrderBulkTest, ::testing::ValuesIn(testdb::allBackends()),
