@@ -6,6 +6,7 @@
 #include <QIODevice>
 #include <cmath>
 #include <cstring>
+#include <lz4.h>
 
 namespace
 {
@@ -190,8 +191,10 @@ size_t textWeight(const QString& text)
 
 QByteArray pagepacking::pack(const PrintPage& page)
 {
-    QByteArray out;
-    out.reserve(qsizetype(weight(page) / 3));
+    // Written out in a buffer kept from page to page, then squeezed with LZ4: a page repeats its
+    // fonts, columns and row heights row after row, and LZ4 takes that out at memory speed.
+    thread_local QByteArray out;
+    out.resize(0);
     Writer w(out);
     w.number(page.width);
     w.number(page.height);
@@ -232,12 +235,32 @@ QByteArray pagepacking::pack(const PrintPage& page)
             w.raw(qint32(c.align));
         }
     }
-    return out;
+    const qint32 size = qint32(out.size());
+    const int bound = LZ4_compressBound(size);
+    thread_local QByteArray squeezed;
+    if (squeezed.size() < qsizetype(sizeof size) + bound)
+        squeezed.resize(qsizetype(sizeof size) + bound);
+    std::memcpy(squeezed.data(), &size, sizeof size);
+    const int written = LZ4_compress_default(out.constData(), squeezed.data() + sizeof size, size, bound);
+    if (written <= 0)
+        throw Failure(failure::OutOfMemory, QStringLiteral("a page could not be packed"));
+    return QByteArray(squeezed.constData(), qsizetype(sizeof size) + written);
 }
 
 PrintPage pagepacking::unpack(const QByteArray& packed)
 {
-    Reader r(packed);
+    qint32 size = 0;
+    if (packed.size() < qsizetype(sizeof size))
+        broken();
+    std::memcpy(&size, packed.constData(), sizeof size);
+    thread_local QByteArray plain;
+    if (size < 0)
+        broken();
+    plain.resize(size);
+    if (LZ4_decompress_safe(packed.constData() + sizeof size, plain.data(), int(packed.size() - sizeof size),
+                            size) != size)
+        broken();
+    Reader r(plain);
     PrintPage page;
     page.width = r.number();
     page.height = r.number();
