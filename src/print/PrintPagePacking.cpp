@@ -4,6 +4,7 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <lz4.h>
@@ -20,12 +21,20 @@ enum class ColourKind : quint8 { None, Rgb, Other };
 class Writer
 {
 public:
-    explicit Writer(QByteArray& out) : m_out(out) {}
+    // Written straight into the buffer's own space, grown in steps: a page is thousands of small
+    // fields, and appending each to a QByteArray costs more than writing it.
+    explicit Writer(QByteArray& out) : m_out(out) { m_out.resize(m_out.capacity()); }
+    ~Writer() { m_out.resize(m_used); }
 
-    template <typename T> void raw(T value)
+    void bytes(const void* data, size_t size)
     {
-        m_out.append(reinterpret_cast<const char*>(&value), sizeof value);
+        if (m_used + qsizetype(size) > m_out.size())
+            m_out.resize(std::max(2 * m_out.size(), m_used + qsizetype(size) + 4096));
+        std::memcpy(m_out.data() + m_used, data, size);
+        m_used += qsizetype(size);
     }
+    template <typename T> void raw(T value) { bytes(&value, sizeof value); }
+    qsizetype used() const { return m_used; }
     void number(double value)
     {
         // Twips are mostly whole or halves: those take one to five bytes, anything else nine.
@@ -50,8 +59,7 @@ public:
     {
         // A null text stays null: a cell given no text is not one given an empty text.
         raw(qint32(value.isNull() ? -1 : value.size()));
-        m_out.append(reinterpret_cast<const char*>(value.constData()),
-                     value.size() * qsizetype(sizeof(QChar)));
+        bytes(value.constData(), size_t(value.size()) * sizeof(QChar));
     }
     void rect(const QRectF& r)
     {
@@ -80,15 +88,16 @@ public:
             return;
         }
         raw(ColourKind::Other);
-        QByteArray bytes;
-        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        QByteArray streamed;
+        QDataStream stream(&streamed, QIODevice::WriteOnly);
         stream << c;
-        count(size_t(bytes.size()));
-        m_out.append(bytes);
+        count(size_t(streamed.size()));
+        bytes(streamed.constData(), size_t(streamed.size()));
     }
 
 private:
     QByteArray& m_out;
+    qsizetype m_used = 0;
 };
 
 class Reader
@@ -235,7 +244,7 @@ QByteArray pagepacking::pack(const PrintPage& page)
             w.raw(qint32(c.align));
         }
     }
-    const qint32 size = qint32(out.size());
+    const qint32 size = qint32(w.used());
     const int bound = LZ4_compressBound(size);
     thread_local QByteArray squeezed;
     if (squeezed.size() < qsizetype(sizeof size) + bound)
