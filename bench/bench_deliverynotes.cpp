@@ -167,6 +167,14 @@ int main(int argc, char** argv)
                             },
                             [&] { return bench::pdfPages(pdf); }},
                            [&](const bench::Figure&) { return bench::fileSize(pdf); });
+            // The clerk's second wait in the window: the preview already stands, 存檔PDF clicked.
+            bench::measure(target,
+                           {key + QStringLiteral(".savepdf"),
+                            what + QStringLiteral(", 存檔PDF with the preview standing"),
+                            [&] { canvas->SavePdf(pdf); },
+                            [&] { return bench::pdfPages(pdf); },
+                            click},
+                           [&](const bench::Figure&) { return bench::fileSize(pdf); });
             CanvasPrinter::PrintResult result = CanvasPrinter::PrintResult::Printed;
             bench::measure(target,
                            {key + QStringLiteral(".printer"), what + QStringLiteral(", printer path (列印)"),
