@@ -123,8 +123,9 @@ void measureDeliveryFile(const bench::Target& target, Selection selection, const
                    });
 }
 
-// The first 設定配送量 after the window opened: the window has painted its empty worksheet and
-// prepared the build (PrepareWorksheetBuild) before the clerk could click. Cold, it is the first
+// The first 設定配送量 after the window opened: the window has painted its empty worksheet,
+// prepared the build (PrepareWorksheetBuild) and drawn its first screen's texts once
+// (prepareFirstPaint) before the clerk could click. Cold, it is the first
 // build of the process; warm, any later one.
 void measureFirstBuild(const bench::Target& target, const Selection& selection)
 {
@@ -147,7 +148,7 @@ void measureFirstBuild(const bench::Target& target, const Selection& selection)
                                     return;
                                 opened = true;
                                 view.grab();
-                                PrepareWorksheetBuild(selection);
+                                view.prepareFirstPaint(PrepareWorksheetBuild(selection, view.rowsShown()));
                             }});
 }
 

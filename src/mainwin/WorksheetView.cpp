@@ -14,6 +14,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -151,6 +153,27 @@ int WorksheetView::neededWidth(int col) const
     if (m_totals)
         need = std::max(need, m_footer->fontMetrics().horizontalAdvance(m_totals->text(col)) + margin);
     return need;
+}
+
+int WorksheetView::rowsShown() const
+{
+    return viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) + 1;
+}
+
+void WorksheetView::prepareFirstPaint(const QStringList& texts)
+{
+    // Glyphs are kept per font and per kind of surface: an opaque pixmap of the screen's kind at
+    // the view's pixel ratio is drawn as the view's own surface is. Digits and signs go with them.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap canvas(QSize(64, 32) * ratio);
+    canvas.setDevicePixelRatio(ratio);
+    canvas.fill(palette().color(QPalette::Base));
+    QPainter painter(&canvas);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(QPointF(0, 20), QStringLiteral("0123456789.,-"));
+    for (const QString& text : texts)
+        painter.drawText(QPointF(0, 20), text);
 }
 
 void WorksheetView::fitColumns()

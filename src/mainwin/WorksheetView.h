@@ -37,6 +37,14 @@ public:
      * a delivery column never below neededWidth().
      */
     void fitColumns();
+    /** About how many rows the view shows at once. */
+    int rowsShown() const;
+    /**
+     * Draws \a texts once off screen in the view's font: a fresh process draws every glyph of its
+     * first worksheet for the first time, and a CJK glyph is rendered afresh each time. Given the
+     * texts of the first screen before the click, the first build paints as fast as later ones.
+     */
+    void prepareFirstPaint(const QStringList& texts);
     /** The least width that shows \a col's heading, widest content and total whole. */
     int neededWidth(int col) const;
     /** "還原欄寬": the fitted widths again, the widths the clerk chose forgotten. */

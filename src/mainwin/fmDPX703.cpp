@@ -10,6 +10,7 @@
 #include "dialogs/frmVSPBlank.h"
 #include "export/DeliveryFile.h"
 #include "mainwin/DeliveryWorkTab.h"
+#include "mainwin/WorksheetView.h"
 #include "mainwin/RememberedOptions.h"
 #include "mainwin/SelectionPanel.h"
 #include "mainwin/SettingsTab.h"
@@ -163,7 +164,10 @@ void fmDPX703::Form_Load()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         InitForm();
         // The clerk chooses before the first build: what it would learn first is learned now.
-        QTimer::singleShot(0, this, [this] { PrepareWorksheetBuild(selection()); });
+        QTimer::singleShot(0, this, [this] {
+            WorksheetView& grid = m_deliveryTab->view();
+            grid.prepareFirstPaint(PrepareWorksheetBuild(selection(), grid.rowsShown()));
+        });
     } catch (...) {
         ErrLog(QStringLiteral("Form_Load"));
     }

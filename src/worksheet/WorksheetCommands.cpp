@@ -64,12 +64,22 @@ QString materialsSql(const QString& matTypes)
 
 void PrepareWorksheetBuild(const Selection& selection)
 {
+    PrepareWorksheetBuild(selection, 0);
+}
+
+QStringList PrepareWorksheetBuild(const Selection& selection, int firstRows)
+{
+    QStringList texts;
     try {
         DatabaseBehaviour::of(DBConn()).texts();
         MatTypeLiterals::codes(selection.matTypes);
         auto rs = DBConn().openRecordSet(materialsSql(selection.matTypes));
-        for (; !rs->eof(); rs->moveNext())
-            rs->value(1);
+        for (int row = 0; !rs->eof(); rs->moveNext(), ++row) {
+            if (row < firstRows)
+                texts << rs->shownText(0) << rs->text(1) << rs->shownText(2);
+            else
+                rs->value(1);
+        }
         rs.reset();
         // The day as the chosen stores and date would build it now; a clerk who then chooses
         // others still meets a server that has loaded the table once.
@@ -83,6 +93,7 @@ void PrepareWorksheetBuild(const Selection& selection)
     } catch (...) {
         // The build itself will meet whatever failed here, and tell the clerk then.
     }
+    return texts;
 }
 
 bool fmDPX0509_SetFGLIST(const Selection& selection, WorksheetModel& sheet, Notifier& notifier,

@@ -5,6 +5,7 @@
 #include "worksheet/DeliverySave.h"
 #include "worksheet/SaveConflict.h"
 
+#include <QStringList>
 #include <functional>
 
 class DayOrders;
@@ -28,6 +29,9 @@ bool fmDPX0509_cmdCalc_Click(const Selection& selection, WorksheetModel& sheet, 
  * is open, before the clerk can click.
  */
 void PrepareWorksheetBuild(const Selection& selection);
+/** The same, returning the number, name and unit texts of the first \a firstRows materials, as the
+    build will list them: what the first screen of the worksheet shows. */
+QStringList PrepareWorksheetBuild(const Selection& selection, int firstRows);
 
 /** Lays the worksheet out for the chosen stores and material types; false after its message.
     \a texts: the database's text rules when the caller has them (else they are asked). */

@@ -47,6 +47,23 @@ TEST_P(WorksheetTest, BuildsFromStoreOrdersAndSavedDeliveries)
     EXPECT_EQ(sheet.cellBack(1, 4), WorksheetModel::OrderedBack);
 }
 
+// What the window draws once before the first click is what the first screen of the build shows:
+// number, name and unit of the first materials in the build's order, of the chosen types only.
+TEST_P(WorksheetTest, PreparingTellsTheTextsOfTheFirstRows)
+{
+    for (const QString& types : {QString(), QStringLiteral("'B'")}) {
+        SCOPED_TRACE(types.toStdString());
+        sel.matTypes = types;
+        ASSERT_TRUE(fmDPX0509_cmdCalc_Click(sel, sheet, notifier));
+        QStringList shown;
+        for (int r = 1; r <= sheet.lastRow(); ++r)
+            shown << sheet.text(r, 0) << sheet.text(r, 1) << sheet.text(r, 2);
+        EXPECT_EQ(PrepareWorksheetBuild(sel, 1), shown.mid(0, 3));
+        EXPECT_EQ(PrepareWorksheetBuild(sel, 100), shown);
+        EXPECT_TRUE(PrepareWorksheetBuild(sel, 0).isEmpty());
+    }
+}
+
 TEST_P(WorksheetTest, OneStoreGetsTheRemarkColumnAndTypesFilter)
 {
     sel.stores = {QStringLiteral("S01")};
