@@ -263,7 +263,8 @@ PrintPage pagepacking::unpack(const QByteArray& packed)
         broken();
     std::memcpy(&size, packed.constData(), sizeof size);
     thread_local QByteArray plain;
-    if (size < 0)
+    // LZ4 squeezes at most 255 to 1: a size beyond that is a damaged page, not one to make room for.
+    if (size < 0 || qint64(size) > 255 * qint64(packed.size()) + 16)
         broken();
     plain.resize(size);
     if (LZ4_decompress_safe(packed.constData() + sizeof size, plain.data(), int(packed.size() - sizeof size),

@@ -106,7 +106,7 @@ void deliveryhistory::record(DbConnection& connection, const QString& date, cons
     if (count == 0)
         return;
     // A day's first save changes every line: one COPY or one statement over arrays (PostgreSQL), or
-    // one prepared statement stepped per row through SQLite's own API or one JSON text per chunk of
+    // prepared statements through SQLite's own API, several rows a step, or one JSON text per chunk of
     // lines (SQLite), not a round trip per row through the driver; the chunks keep the texts small.
     const qsizetype chunk = MatOrderBulk::ChunkRows;
     const MatOrderBulk::Feed feed = MatOrderBulk::feedOf(connection);

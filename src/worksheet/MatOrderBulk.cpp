@@ -187,7 +187,8 @@ void MatOrderBulk::write(const QString& sql, qsizetype count, const RowSource& r
     // One row's values at a time, in texts reused from row to row: no list per row.
     std::vector<QString> cells(columns);
     if (m_feed == Feed::Native) {
-        // SQLite's own API: a bound text per cell and a step per row, nothing to parse again.
+        // SQLite's own API: a bound text per cell, several rows to an INSERT's step, nothing to
+        // parse again.
         SqliteRowWriter statement =
             tuple.isEmpty() ? SqliteRowWriter(m_db, sql) : SqliteRowWriter(m_db, sql, tuple);
         for (qsizetype r = 0; r < count; ++r) {

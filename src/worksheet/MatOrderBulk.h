@@ -12,8 +12,8 @@ class DbConnection;
  * Writes many delivery lines of one date and order number with a fixed number of statements,
  * every value bound: on PostgreSQL the new lines by COPY (through the QPSQL connection's libpq,
  * where it speaks UTF-8) or one INSERT fed by arrays (unnest), the stored ones by one UPDATE fed by
- * arrays; on SQLite one prepared INSERT and one prepared UPDATE stepped once per line through
- * SQLite's own API, or through the driver one
+ * arrays; on SQLite through SQLite's own API a prepared INSERT taking 64 lines a step and a prepared
+ * UPDATE stepped once per line, or through the driver one
  * INSERT and one UPDATE fed by one bound JSON text (json_each), or, where the SQLite in use has no
  * JSON functions, one prepared INSERT and one prepared UPDATE reused for each line.
  * The rows are those of the per-line procedures: an insert stamps FileDate and UpdDate with the
@@ -39,7 +39,7 @@ public:
         Copy,    // PostgreSQL through QPSQL: new lines by COPY FROM STDIN, updates as Arrays
         Json,    // SQLite: one JSON text, an array of rows
         EachRow, // SQLite: the prepared statement run once per row
-        Native,  // SQLite: the same statement stepped once per row through SQLite's own API
+        Native,  // SQLite: through SQLite's own API, inserts 64 rows a step, updates one
     };
 
     MatOrderBulk(DbConnection& connection, const QString& date, const QString& orderNo,

@@ -1,6 +1,9 @@
+#include "platform/Failure.h"
 #include "print/PrintCanvas.h"
 #include "print/PrintDocumentModel.h"
 #include "print/PrintPagePacking.h"
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +144,11 @@ TEST(PageStore, APageComesBackWithEveryValueItHad)
         }
     }
     EXPECT_THROW(pagepacking::unpack(pagepacking::pack(page).chopped(3)), std::exception);
+    // A damaged length is refused before room is made for it.
+    QByteArray damaged = pagepacking::pack(page);
+    const qint32 huge = 0x7fffff00;
+    std::memcpy(damaged.data(), &huge, sizeof huge);
+    EXPECT_THROW(pagepacking::unpack(damaged), Failure);
 }
 
 // A packed page changed after it was packed (an overlay, a page number) keeps the change when it
