@@ -56,6 +56,17 @@ QString NumText(double value)
     return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
+const QString& NumTexts::operator()(double value)
+{
+    // NaN never equals itself, so it would be a new entry every time; its text is NumText's "0".
+    if (std::isnan(value))
+        value = 0;
+    auto found = m_spelled.constFind(value);
+    if (found == m_spelled.constEnd())
+        found = m_spelled.insert(value, NumText(value));
+    return found.value();
+}
+
 namespace
 {
 const QRegularExpression& numberPattern()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -9,6 +10,17 @@
  * "-" for negatives, no thousands separators (12.50 -> "12.5", 0.1 + 0.2 -> "0.3").
  */
 QString NumText(double value);
+
+/** NumText of many values, each distinct value spelled once: a day's thousands of quantities and
+    prices are a few hundred distinct values. */
+class NumTexts
+{
+public:
+    const QString& operator()(double value);
+
+private:
+    QHash<double, QString> m_spelled;
+};
 
 /** True when \a text, trimmed, is a number: optional sign, digits, optional decimals, optional exponent. */
 bool IsNumber(const QString& text);

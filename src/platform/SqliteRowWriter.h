@@ -44,10 +44,10 @@ public:
     /** Runs the rows not yet run (an INSERT's last group); nothing for one statement per row. */
     void finish();
 
+private:
     /** Rows an INSERT takes in one statement: at most \a cap, within SQLite's parameter limit. */
     static int rowsPerStatement(void* db, int parameters, int cap);
 
-private:
     struct Value {
         qsizetype offset = -1; // into m_texts; -1 for NULL
         int size = 0;

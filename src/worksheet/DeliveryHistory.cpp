@@ -8,7 +8,6 @@
 #include "platform/SqliteRowWriter.h"
 #include "worksheet/MatOrderBulk.h"
 
-#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -123,17 +122,12 @@ void deliveryhistory::record(DbConnection& connection, const QString& date, cons
             else
                 rows.text(value.toString());
         };
-        // A day's quantities and prices are a few thousand distinct values: each spelled once.
-        QHash<double, QString> spelled;
+        NumTexts spelled;
         const auto addNumber = [&rows, &spelled](bool present, double value) {
-            if (!present) {
+            if (present)
+                rows.text(spelled(value));
+            else
                 rows.null();
-                return;
-            }
-            auto found = spelled.constFind(value);
-            if (found == spelled.constEnd())
-                found = spelled.insert(value, NumText(value));
-            rows.text(found.value());
         };
         for (qsizetype i = 0; i < count; ++i) {
             const Change c = change(i);

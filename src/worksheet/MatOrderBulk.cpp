@@ -152,10 +152,7 @@ const QString& MatOrderBulk::number(double value)
     // Numbers go in the number text form, as the literals of the per-line procedures wrote them:
     // each database then reads the same decimal value. A day's prices and quantities are a few
     // thousand distinct values: each is formatted once.
-    auto found = m_numbers.constFind(value);
-    if (found == m_numbers.constEnd())
-        found = m_numbers.insert(value, NumText(value));
-    return found.value();
+    return m_numbers(value);
 }
 
 QString MatOrderBulk::jsonValue(int index)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include "app/NumberText.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -101,5 +102,5 @@ private:
     QString m_date;
     QString m_orderNo;
     QString m_now; // the database's current time
-    QHash<double, QString> m_numbers;
+    NumTexts m_numbers;
 };

@@ -62,11 +62,6 @@ QString materialsSql(const QString& matTypes)
 
 } // namespace
 
-void PrepareWorksheetBuild(const Selection& selection)
-{
-    PrepareWorksheetBuild(selection, 0);
-}
-
 QStringList PrepareWorksheetBuild(const Selection& selection, int firstRows)
 {
     QStringList texts;

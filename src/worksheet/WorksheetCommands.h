@@ -26,12 +26,10 @@ bool fmDPX0509_cmdCalc_Click(const Selection& selection, WorksheetModel& sheet, 
  * What the first "設定配送量" would otherwise learn on the clerk's time, learned beforehand: the
  * database's text rules and the materials of \a selection's types, read once so the server and
  * the database's own cache have them. Says nothing and never fails; the window runs it once it
- * is open, before the clerk can click.
+ * is open, before the clerk can click. Returns the number, name and unit texts of the first
+ * \a firstRows materials as the build will list them: what the worksheet's first screen shows.
  */
-void PrepareWorksheetBuild(const Selection& selection);
-/** The same, returning the number, name and unit texts of the first \a firstRows materials, as the
-    build will list them: what the first screen of the worksheet shows. */
-QStringList PrepareWorksheetBuild(const Selection& selection, int firstRows);
+QStringList PrepareWorksheetBuild(const Selection& selection, int firstRows = 0);
 
 /** Lays the worksheet out for the chosen stores and material types; false after its message.
     \a texts: the database's text rules when the caller has them (else they are asked). */

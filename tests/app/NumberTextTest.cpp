@@ -1,6 +1,7 @@
 #include "app/NumberText.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 
 TEST(NumberText, FifteenDigitsPlainDecimal)
@@ -43,4 +44,17 @@ TEST(NumberText, WhatCountsAsANumber)
     EXPECT_EQ(NumVal(QVariant()), 0);
     EXPECT_EQ(NumVal(QVariant(QStringLiteral("2.5"))), 2.5);
     EXPECT_EQ(NumVal(QVariant(7)), 7);
+}
+
+// The spelling kept per value is NumText's, the same text each time it is asked for; NaN, which
+// equals nothing, is kept once as NumText spells it.
+TEST(NumberText, SpelledOncePerValue)
+{
+    NumTexts spelled;
+    for (const double value : {12.5, -0.0, 0.1 + 0.2, 99999999999.999, 1e-7})
+        EXPECT_EQ(spelled(value), NumText(value)) << value;
+    EXPECT_EQ(&spelled(12.5), &spelled(12.5));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(spelled(nan), NumText(nan));
+    EXPECT_EQ(&spelled(nan), &spelled(nan));
 }
