@@ -187,8 +187,8 @@ TEST_P(MatOrderBulkTest, ARefusedValueFailsTheWrite)
 }
 
 // Rows taken several to a statement by SQLite's own API: a row SQLite refuses fails the write
-// whether it falls in a full group or among the last rows, and a row given too few values is
-// refused before anything runs.
+// whether it falls in a full group or among the last rows, a row given too few values is refused
+// before anything runs, and a database that fills up fails it too.
 TEST_P(MatOrderBulkTest, SQLitesOwnApiRefusesABadRowWhereverItFalls)
 {
     if (!sqlite())
@@ -221,6 +221,35 @@ TEST_P(MatOrderBulkTest, SQLitesOwnApiRefusesABadRowWhereverItFalls)
     }
     EXPECT_EQ(DBConn().openRecordSet(QStringLiteral("select count(*) from rows_in"))->value(0).toInt(), 0);
     DBConn().execute(QStringLiteral("drop table rows_in"));
+
+    // A database that fills up in the middle of a group fails the write as SQLite says, and the
+    // rolled-back transaction leaves nothing behind.
+    DBConn().execute(QStringLiteral("create table rows_full (n integer, v text)"));
+    const int pages = DBConn().openRecordSet(QStringLiteral("pragma page_count"))->value(0).toInt();
+    DBConn().openRecordSet(QStringLiteral("pragma max_page_count = %1").arg(pages + 4));
+    DBConn().execute(QStringLiteral("BEGIN IMMEDIATE")); // as a save begins
+    try {
+        SqliteRowWriter rows(DBConn(), QStringLiteral("insert into rows_full (n, v) values "),
+                             QStringLiteral("(?, ?)"));
+        for (int i = 0; i < 130; ++i) {
+            rows.text(QString::number(i));
+            rows.text(QString(500, QChar(0x9EB5)));
+            rows.endRow();
+        }
+        rows.finish();
+        ADD_FAILURE() << "a full database took every row";
+    } catch (const Failure& failure) {
+        EXPECT_NE(failure.message().indexOf(QLatin1String("full")), -1) << failure.message().toStdString();
+    }
+    // SQLite may already have rolled the transaction back itself, as it does on a full database;
+    // the save's own rollback takes that in its stride, and so does this one.
+    try {
+        DBConn().execute(QStringLiteral("ROLLBACK"));
+    } catch (const Failure&) {
+    }
+    DBConn().openRecordSet(QStringLiteral("pragma max_page_count = 1073741823"));
+    EXPECT_EQ(DBConn().openRecordSet(QStringLiteral("select count(*) from rows_full"))->value(0).toInt(), 0);
+    DBConn().execute(QStringLiteral("drop table rows_full"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, MatOrderBulkTest, ::testing::ValuesIn(testdb::allBackends()),
