@@ -2,13 +2,9 @@
 
 #include "platform/DbConnection.h"
 #include "platform/Failure.h"
-
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QVariant>
+#include "platform/PgHandle.h"
 
 #include <algorithm>
-#include <cstring>
 #include <libpq-fe.h>
 #include <optional>
 
@@ -19,61 +15,24 @@ namespace
 // that a chain's day never sits in memory twice.
 constexpr qsizetype SendChars = 512 * 1024;
 
-PGconn* pgConnOf(DbConnection& connection)
-{
-    if (connection.driverName() != QLatin1String("QPSQL"))
-        return nullptr;
-    const QSqlDatabase db = connection.database();
-    if (!db.driver())
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    // Qt names the pointer by libpq's struct or by its typedef, as its headers saw it.
-    if (!handle.isValid() ||
-        (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
-        return nullptr;
-    return *static_cast<PGconn* const*>(handle.constData());
-}
-
-QString textOf(const char* message)
-{
-    return QString::fromUtf8(message).trimmed();
-}
-
-Failure failureOf(PGresult* result, PGconn* conn, const QString& what)
-{
-    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-    const QString message = textOf(result ? PQresultErrorMessage(result) : PQerrorMessage(conn));
-    return DbConnection::failureOf(QSqlError(
-        QStringLiteral("QPSQL: ") + what, message.isEmpty() ? textOf(PQerrorMessage(conn)) : message,
-        QSqlError::StatementError, state ? QString::fromLatin1(state) : QString()));
-}
-
 } // namespace
 
 bool PgCopy::available(DbConnection& connection)
 {
-    PGconn* conn = pgConnOf(connection);
-    if (!conn || PQstatus(conn) != CONNECTION_OK)
-        return false;
-    // A statement the driver has not read to its end would be broken off by the COPY.
-    const PGTransactionStatusType status = PQtransactionStatus(conn);
-    if (status != PQTRANS_IDLE && status != PQTRANS_INTRANS)
-        return false;
-    return std::strcmp(pg_encoding_to_char(PQclientEncoding(conn)), "UTF8") == 0;
+    return pghandle::idleUtf8(connection);
 }
 
-PgCopy::PgCopy(DbConnection& connection, const QString& copyFromStdin) : m_conn(pgConnOf(connection))
+PgCopy::PgCopy(DbConnection& connection, const QString& copyFromStdin) : m_conn(pghandle::of(connection))
 {
     auto* conn = static_cast<PGconn*>(m_conn);
     if (!conn)
         throw Failure(DbConnection::UnspecifiedError, QStringLiteral("COPY: not a PostgreSQL connection"));
     PGresult* result = PQexec(conn, copyFromStdin.toUtf8().constData());
     if (PQresultStatus(result) != PGRES_COPY_IN) {
-        const Failure failure = failureOf(result, conn, QStringLiteral("Unable to start COPY"));
+        const Failure failure = pghandle::failureOf(result, conn, QStringLiteral("Unable to start COPY"));
         PQclear(result);
         // Whatever else the statement answered is read, so the connection is free again.
-        while (PGresult* rest = PQgetResult(conn))
-            PQclear(rest);
+        pghandle::drain(conn);
         throw failure;
     }
     PQclear(result);
@@ -87,8 +46,7 @@ PgCopy::~PgCopy()
         return;
     auto* conn = static_cast<PGconn*>(m_conn);
     PQputCopyEnd(conn, "abandoned");
-    while (PGresult* rest = PQgetResult(conn))
-        PQclear(rest);
+    pghandle::drain(conn);
 }
 
 QString PgCopy::escaped(const QString& value)
@@ -169,10 +127,9 @@ void PgCopy::finish()
     PGresult* result = PQgetResult(conn);
     std::optional<Failure> failure;
     if (PQresultStatus(result) != PGRES_COMMAND_OK)
-        failure = failureOf(result, conn, QStringLiteral("Unable to copy rows"));
+        failure = pghandle::failureOf(result, conn, QStringLiteral("Unable to copy rows"));
     PQclear(result);
-    while (PGresult* rest = PQgetResult(conn))
-        PQclear(rest);
+    pghandle::drain(conn);
     if (failure)
         throw *failure;
 }
@@ -180,7 +137,7 @@ void PgCopy::finish()
 void PgCopy::fail(const QString& what)
 {
     auto* conn = static_cast<PGconn*>(m_conn);
-    const Failure failure = failureOf(nullptr, conn, what);
+    const Failure failure = pghandle::failureOf(nullptr, conn, what);
     if (m_open) {
         m_open = false;
         PQputCopyEnd(conn, "abandoned");
@@ -188,9 +145,8 @@ void PgCopy::fail(const QString& what)
     // The server's own word on why, when it gave one, says more than the send's.
     PGresult* result = PQgetResult(conn);
     const bool told = result && PQresultStatus(result) == PGRES_FATAL_ERROR;
-    const Failure server = told ? failureOf(result, conn, what) : failure;
+    const Failure server = told ? pghandle::failureOf(result, conn, what) : failure;
     PQclear(result);
-    while (PGresult* rest = PQgetResult(conn))
-        PQclear(rest);
+    pghandle::drain(conn);
     throw server;
 }
