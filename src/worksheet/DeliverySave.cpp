@@ -11,6 +11,7 @@
 #include "platform/DbRecordSet.h"
 #include "platform/RowStream.h"
 #include "worksheet/DeliveryWatch.h"
+#include "worksheet/LineRows.h"
 #include "worksheet/MatOrderBulk.h"
 #include "worksheet/MatOrderWriter.h"
 #include "worksheet/QuantityLimits.h"
@@ -131,8 +132,6 @@ QString DeliverySave::storedSql() const
 
 void DeliverySave::readStored(const QString& sql)
 {
-    const TextComparison::Rule& names = m_texts.rule(TextComparison::Column::OrderMaterialName);
-    const StoreColumns columns(m_sheet.storeIds(), m_texts.rule(TextComparison::Column::OrderStoreId));
     // Read afresh each time: a first look given up may have read part of the lines.
     for (Line& line : m_lines) {
         line.stored = false;
@@ -140,33 +139,42 @@ void DeliverySave::readStored(const QString& sql)
         line.storedQty = 0;
         line.storedPrice = 0;
     }
-    RowStream rs(m_db, sql);
+    linerows::read(m_db, sql, [&](auto& rs) { readStoredRows(rs); });
+}
+
+template <typename Rows> void DeliverySave::readStoredRows(Rows& rs)
+{
+    const TextComparison::Rule& names = m_texts.rule(TextComparison::Column::OrderMaterialName);
+    const StoreColumns columns(m_sheet.storeIds(), m_texts.rule(TextComparison::Column::OrderStoreId));
+    using Key = decltype(rs.key(0));
     // A day's lines name the same stores and materials over and over: each text is matched once.
-    QString lastId;
+    Key lastId;
+    bool first = true;
     int store = 0;
-    QHash<QString, int> keyOfName;
+    QHash<Key, int> keyOfName;
     keyOfName.reserve(m_keyIndex.size());
     while (rs.next()) {
-        const QString id = rs.text(1);
-        if (id != lastId || lastId.isNull()) {
-            store = columns.first(id);
-            lastId = id;
+        const Key id = rs.key(1);
+        if (first || id != lastId) {
+            store = columns.first(rs.text(1));
+            lastId = Rows::kept(id);
+            first = false;
         }
-        const QString name = rs.text(2);
+        const Key name = rs.key(2);
         auto known = keyOfName.constFind(name);
         if (known == keyOfName.constEnd())
-            known = keyOfName.insert(name, m_keyIndex.value(names.key(name), -1));
+            known = keyOfName.insert(Rows::kept(name), m_keyIndex.value(names.key(rs.text(2)), -1));
         const int key = known.value();
         if (store == 0 || key < 0)
             continue;
         Line& line = m_lines[m_firstLineOfStore[m_canonical[store]] + key];
         // The per-line lookup took the first of several rows: the oldest.
-        const double rno = NumVal(rs.value(0));
+        const double rno = rs.number(0);
         if (!line.stored || rno < line.rno) {
             line.stored = true;
             line.rno = rno;
-            line.storedQty = NumVal(rs.value(3));
-            line.storedPrice = NumVal(rs.value(4));
+            line.storedQty = rs.number(3);
+            line.storedPrice = rs.number(4);
         }
     }
 }

@@ -93,6 +93,7 @@ private:
     bool collect(SaveResult& result);
     /** The stored lines \a sql (storedSql(), or it FOR UPDATE) gives, in place of any read before. */
     void readStored(const QString& sql);
+    template <typename Rows> void readStoredRows(Rows& rows);
     QString storedSql() const;
     void readMaterials();
     void lookUpEachLine();

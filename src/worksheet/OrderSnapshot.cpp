@@ -1,56 +1,15 @@
 #include "worksheet/OrderSnapshot.h"
 
-#include "app/NumberText.h"
 #include "db/DatabaseBehaviour.h"
 #include "db/Literals.h"
 #include "platform/DbConnection.h"
 #include "platform/RowStream.h"
-#include "platform/SqliteRowReader.h"
+#include "worksheet/LineRows.h"
 #include "worksheet/StoreColumns.h"
 
 #include <QHash>
 
 #include <algorithm>
-
-namespace
-{
-
-// The rows as RowStream reads them, for any database: each value as the record sets give it.
-class StreamedRows
-{
-public:
-    StreamedRows(DbConnection& connection, const QString& sql) : m_rows(connection, sql) {}
-    bool next() { return m_rows.next(); }
-    QString key(int index) const { return m_rows.text(index); }
-    static QString kept(const QString& key) { return key; }
-    QString text(int index) const { return m_rows.text(index); }
-    double number(int index) const { return NumVal(m_rows.value(index)); }
-
-private:
-    RowStream m_rows;
-};
-
-// The rows as SQLite holds them: a name is made a QString once, when first met, and a number is
-// never a text on its way.
-class SqliteLines
-{
-public:
-    SqliteLines(DbConnection& connection, const QString& sql) : m_rows(connection, sql) {}
-    bool next() { return m_rows.next(); }
-    QByteArray key(int index) const { return m_rows.key(index); }
-    static QByteArray kept(const QByteArray& key) { return QByteArray(key.constData(), key.size()); }
-    QString text(int index) const { return m_rows.text(index); }
-    double number(int index) const
-    {
-        double value = 0;
-        return m_rows.number(index, value) ? value : NumVal(m_rows.text(index));
-    }
-
-private:
-    SqliteRowReader m_rows;
-};
-
-} // namespace
 
 template <typename Rows> void OrderSnapshot::readRows(Rows& rows, const StoreColumns& stores)
 {
@@ -133,14 +92,7 @@ OrderSnapshot OrderSnapshot::read(DbConnection& connection, const StoreColumns& 
     OrderSnapshot snapshot;
     snapshot.m_stores.resize(storeCount);
     const QString sql = OrderSnapshot::sql(connection, stores, date, shiftId, shiftMode, orderNo);
-    const bool sqlite = connection.sqliteHandle() != nullptr;
-    if (sqlite) {
-        SqliteLines rows(connection, sql);
-        snapshot.readRows(rows, stores);
-    } else {
-        StreamedRows rows(connection, sql);
-        snapshot.readRows(rows, stores);
-    }
+    linerows::read(connection, sql, [&](auto& rows) { snapshot.readRows(rows, stores); });
     // The per-store queries met a store's rows in the order they were stored.
     const auto byRNo = [](const Line& a, const Line& b) { return a.rno < b.rno; };
     for (Store& store : snapshot.m_stores) {
