@@ -145,6 +145,25 @@ public:
         take(value.data(), size_t(n) * sizeof(QChar));
         return value;
     }
+    // A document names a handful of fonts, row after row and page after page: a name read again is
+    // the one made before, so the drawing's lookup of its face knows it by its address.
+    QString fontName()
+    {
+        thread_local QString last;
+        const qint32 n = raw<qint32>();
+        if (n < 0)
+            return QString();
+        const size_t bytes = size_t(n) * sizeof(QChar);
+        if (size_t(m_end - m_at) < bytes)
+            broken();
+        if (!last.isNull() && last.size() == n && std::memcmp(m_at, last.constData(), bytes) == 0) {
+            m_at += bytes;
+            return last;
+        }
+        last = QString(n, Qt::Uninitialized);
+        take(last.data(), bytes);
+        return last;
+    }
     QRectF rect()
     {
         const double x = number();
@@ -156,7 +175,7 @@ public:
     PrintFont font()
     {
         PrintFont f;
-        f.name = text();
+        f.name = fontName();
         f.size = number();
         f.bold = raw<quint8>() != 0;
         return f;
