@@ -22,20 +22,10 @@ bool PgCopy::available(DbConnection& connection)
     return pghandle::idleUtf8(connection);
 }
 
-PgCopy::PgCopy(DbConnection& connection, const QString& copyFromStdin) : m_conn(pghandle::of(connection))
+PgCopy::PgCopy(DbConnection& connection, const QString& copyFromStdin)
+    : m_conn(pghandle::startCopy(connection, copyFromStdin.toUtf8(), true,
+                                 QStringLiteral("Unable to start COPY")))
 {
-    auto* conn = static_cast<PGconn*>(m_conn);
-    if (!conn)
-        throw Failure(DbConnection::UnspecifiedError, QStringLiteral("COPY: not a PostgreSQL connection"));
-    PGresult* result = PQexec(conn, copyFromStdin.toUtf8().constData());
-    if (PQresultStatus(result) != PGRES_COPY_IN) {
-        const Failure failure = pghandle::failureOf(result, conn, QStringLiteral("Unable to start COPY"));
-        PQclear(result);
-        // Whatever else the statement answered is read, so the connection is free again.
-        pghandle::drain(conn);
-        throw failure;
-    }
-    PQclear(result);
     m_open = true;
     m_rows.reserve(SendChars + 4096);
 }

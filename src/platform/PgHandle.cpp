@@ -56,6 +56,24 @@ Failure pghandle::failureOf(PGresult* result, PGconn* conn, const QString& what)
         QSqlError::StatementError, state ? QString::fromLatin1(state) : QString()));
 }
 
+PGconn* pghandle::startCopy(DbConnection& connection, const QByteArray& statement, bool inbound,
+                            const QString& what)
+{
+    PGconn* conn = of(connection);
+    if (!conn)
+        throw Failure(DbConnection::UnspecifiedError, QStringLiteral("COPY: not a PostgreSQL connection"));
+    PGresult* result = PQexec(conn, statement.constData());
+    if (PQresultStatus(result) != (inbound ? PGRES_COPY_IN : PGRES_COPY_OUT)) {
+        const Failure failure = failureOf(result, conn, what);
+        PQclear(result);
+        // Whatever else the statement answered is read, so the connection is free again.
+        drain(conn);
+        throw failure;
+    }
+    PQclear(result);
+    return conn;
+}
+
 void pghandle::drain(PGconn* conn)
 {
     while (PGresult* rest = PQgetResult(conn))

@@ -25,6 +25,13 @@ bool idleUtf8(DbConnection& connection);
     the server's SQLSTATE as its native code. */
 Failure failureOf(pg_result* result, pg_conn* conn, const QString& what);
 
+/**
+ * Runs \a statement, a COPY, on \a connection's PGconn and returns it once the server is ready to
+ * take or send the rows (\a inbound: COPY ... FROM STDIN). Throws when the connection is not
+ * PostgreSQL's or the server refuses the statement (reported as \a what), leaving it free again.
+ */
+pg_conn* startCopy(DbConnection& connection, const QByteArray& statement, bool inbound, const QString& what);
+
 /** Reads and drops whatever the connection still has to answer, so it is free again. */
 void drain(pg_conn* conn);
 

@@ -85,23 +85,12 @@ bool PgRowReader::available(DbConnection& connection)
     return pghandle::idleUtf8(connection);
 }
 
-PgRowReader::PgRowReader(DbConnection& connection, const QString& sql) : m_conn(pghandle::of(connection))
+PgRowReader::PgRowReader(DbConnection& connection, const QString& sql)
+    : m_conn(pghandle::startCopy(
+          connection, QByteArrayLiteral("COPY ( ") + sql.toUtf8() + QByteArrayLiteral(" ) TO STDOUT"), false,
+          QStringLiteral("Unable to execute statement"))),
+      m_open(true)
 {
-    auto* conn = static_cast<PGconn*>(m_conn);
-    if (!conn)
-        throw Failure(DbConnection::UnspecifiedError, QStringLiteral("COPY: not a PostgreSQL connection"));
-    const QByteArray statement =
-        QByteArrayLiteral("COPY ( ") + sql.toUtf8() + QByteArrayLiteral(" ) TO STDOUT");
-    PGresult* result = PQexec(conn, statement.constData());
-    if (PQresultStatus(result) != PGRES_COPY_OUT) {
-        const Failure failure =
-            pghandle::failureOf(result, conn, QStringLiteral("Unable to execute statement"));
-        PQclear(result);
-        pghandle::drain(conn);
-        throw failure;
-    }
-    PQclear(result);
-    m_open = true;
 }
 
 PgRowReader::~PgRowReader()
