@@ -19,32 +19,12 @@ void WorksheetBaseline::addRow()
     m_entries.resize(m_entries.size() + m_cells.storeCount());
 }
 
-qsizetype WorksheetBaseline::indexOf(int row, int col) const
-{
-    const int store = m_cells.storeOf(col);
-    if (store == 0 || row < 1 || row > m_cells.lastRow())
-        return -1;
-    return qsizetype(row - 1) * m_cells.storeCount() + store - 1;
-}
-
-const WorksheetBaseline::Entry* WorksheetBaseline::entryAt(int row, int col) const
-{
-    const qsizetype i = indexOf(row, col);
-    return i < 0 ? nullptr : &m_entries[i];
-}
-
 WorksheetBaseline::Entry& WorksheetBaseline::entry(int row, int col)
 {
     const qsizetype i = indexOf(row, col);
     if (i < 0)
         throw std::out_of_range("worksheet delivery cell");
     return m_entries[i];
-}
-
-bool WorksheetBaseline::differs(int row, int col, bool empty, double value) const
-{
-    const bool nowEmpty = m_cells.isEmpty(row, col);
-    return nowEmpty != empty || (!nowEmpty && m_cells.number(row, col) != value);
 }
 
 void WorksheetBaseline::setStored(int row, int col, double qty)
@@ -70,12 +50,6 @@ void WorksheetBaseline::markBuilt(const QString& date, const QString& orderNo, b
     markSaved();
 }
 
-WorksheetBaseline::Origin WorksheetBaseline::origin(int row, int col) const
-{
-    const Entry* e = entryAt(row, col);
-    return e ? e->origin() : Origin();
-}
-
 void WorksheetBaseline::setOrigin(int row, int col, const Origin& origin)
 {
     Entry& e = entry(row, col);
@@ -83,12 +57,6 @@ void WorksheetBaseline::setOrigin(int row, int col, const Origin& origin)
     e.built = origin.built;
     e.set(Stored, origin.stored);
     e.storedQty = origin.storedQty;
-}
-
-bool WorksheetBaseline::isEdited(int row, int col) const
-{
-    const Entry* e = entryAt(row, col);
-    return e && differs(row, col, e->has(BuiltEmpty), e->built);
 }
 
 QList<WorksheetCells::CellRef> WorksheetBaseline::editedCells() const
@@ -144,12 +112,6 @@ bool WorksheetBaseline::isUnsaved(int row, int col) const
 {
     const Entry* e = entryAt(row, col);
     return e && e->has(Unsaved);
-}
-
-bool WorksheetBaseline::isAllocated(int row, int col) const
-{
-    const Entry* e = entryAt(row, col);
-    return e && e->has(Allocated);
 }
 
 void WorksheetBaseline::setAllocated(int row, int col, bool allocated)

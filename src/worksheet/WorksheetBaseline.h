@@ -49,10 +49,18 @@ public:
     QString builtDate() const { return m_builtDate; }
     QString builtOrderNo() const { return m_builtOrderNo; }
     bool baseKnown() const { return m_baseKnown; }
-    Origin origin(int row, int col) const;
+    Origin origin(int row, int col) const
+    {
+        const Entry* e = entryAt(row, col);
+        return e ? e->origin() : Origin();
+    }
     void setOrigin(int row, int col, const Origin& origin);
     /** True when the delivery cell's value differs from the one it was built with. */
-    bool isEdited(int row, int col) const;
+    bool isEdited(int row, int col) const
+    {
+        const Entry* e = entryAt(row, col);
+        return e && differs(row, col, e->has(BuiltEmpty), e->built);
+    }
     QList<WorksheetCells::CellRef> editedCells() const;
 
     /** The delivery cell's value was written: whether it now differs from the saved one is noted. */
@@ -69,7 +77,11 @@ public:
     int unsavedCount() const { return m_unsaved; }
 
     /** True when the delivery cell's value came from the stock allocation, not the clerk's hand. */
-    bool isAllocated(int row, int col) const;
+    bool isAllocated(int row, int col) const
+    {
+        const Entry* e = entryAt(row, col);
+        return e && e->has(Allocated);
+    }
     void setAllocated(int row, int col, bool allocated);
 
 private:
@@ -92,11 +104,26 @@ private:
         Origin origin() const { return Origin{has(BuiltEmpty), built, has(Stored), storedQty}; }
     };
 
-    qsizetype indexOf(int row, int col) const;
-    const Entry* entryAt(int row, int col) const;
+    // Asked for every cell by saves, totals and allocation: kept where the callers can inline them.
+    qsizetype indexOf(int row, int col) const
+    {
+        const int store = m_cells.storeOf(col);
+        if (store == 0 || row < 1 || row > m_cells.lastRow())
+            return -1;
+        return qsizetype(row - 1) * m_cells.storeCount() + store - 1;
+    }
+    const Entry* entryAt(int row, int col) const
+    {
+        const qsizetype i = indexOf(row, col);
+        return i < 0 ? nullptr : &m_entries[i];
+    }
     Entry& entry(int row, int col);
     /** True when the cell's value differs from \a empty / \a value, as edits are told apart. */
-    bool differs(int row, int col, bool empty, double value) const;
+    bool differs(int row, int col, bool empty, double value) const
+    {
+        const bool nowEmpty = m_cells.isEmpty(row, col);
+        return nowEmpty != empty || (!nowEmpty && m_cells.number(row, col) != value);
+    }
 
     const WorksheetCells& m_cells;
     QVector<Entry> m_entries; // per material row, storeCount() per row

@@ -62,13 +62,6 @@ void WorksheetCells::dropRows()
     m_firstRowOfName.clear();
 }
 
-const WorksheetCells::Cell* WorksheetCells::cellAt(int row, int col) const
-{
-    if (!contains(row, col))
-        return nullptr;
-    return &m_cells[qsizetype(row - 1) * cols() + col];
-}
-
 WorksheetCells::Cell& WorksheetCells::cell(int row, int col)
 {
     if (!contains(row, col))
@@ -76,21 +69,9 @@ WorksheetCells::Cell& WorksheetCells::cell(int row, int col)
     return m_cells[qsizetype(row - 1) * cols() + col];
 }
 
-const QString* WorksheetCells::textOf(int row, int col) const
+double WorksheetCells::textNumber(const QString& text)
 {
-    if (!contains(row, col))
-        return nullptr;
-    const Texts& t = m_texts[row - 1];
-    switch (col) {
-    case MatNoCol:
-        return &t.matNo;
-    case MatNameCol:
-        return &t.matName;
-    case UnitCol:
-        return &t.unit;
-    default:
-        return col == remarkCol() ? &t.remark : nullptr;
-    }
+    return NumVal(text);
 }
 
 QString* WorksheetCells::textOf(int row, int col)
@@ -114,13 +95,6 @@ quint16 WorksheetCells::paletteIndex(const QColor& color)
 QColor WorksheetCells::paletteColor(quint16 index) const
 {
     return m_palette.value(index);
-}
-
-int WorksheetCells::storeOf(int col) const
-{
-    if (col < sendCol(1) || col > sendCol(m_storeCount) || col % 2 == 0)
-        return 0;
-    return (col - 3) / 2;
 }
 
 QString WorksheetCells::text(int row, int col) const
@@ -164,24 +138,6 @@ void WorksheetCells::setText(int row, int col, const QString& text)
         *t = text;
     else
         setContent(row, col, contentOf(text));
-}
-
-double WorksheetCells::number(int row, int col) const
-{
-    const Cell* c = cellAt(row, col);
-    if (!c)
-        return 0;
-    if (const QString* t = textOf(row, col))
-        return NumVal(*t);
-    return c->value;
-}
-
-bool WorksheetCells::isEmpty(int row, int col) const
-{
-    if (const QString* t = textOf(row, col))
-        return t->isEmpty();
-    const Cell* c = cellAt(row, col);
-    return !c || c->kind == Empty;
 }
 
 void WorksheetCells::setNumber(int row, int col, double value)

@@ -62,7 +62,12 @@ public:
     bool isNumberCol(int col) const { return col >= TotalCol && col <= priceCol(); }
     QString storeId(int store) const { return m_header.value(qtyCol(store)); }
     /** The store (1..n) whose delivery column \a col is; 0 for every other column. */
-    int storeOf(int col) const;
+    int storeOf(int col) const
+    {
+        if (col < sendCol(1) || col > sendCol(m_storeCount) || col % 2 == 0)
+            return 0;
+        return (col - 3) / 2;
+    }
     /** True for a cell of a material row. */
     bool contains(int row, int col) const { return row >= 1 && row <= lastRow() && col >= 0 && col < cols(); }
 
@@ -75,8 +80,24 @@ public:
     void setText(int row, int col, const QString& text);
     /** What a cell of a number column makes of \a text, as setText() would keep it. */
     static Content contentOf(const QString& text);
-    double number(int row, int col) const;
-    bool isEmpty(int row, int col) const;
+    // Asked of every cell by builds, totals, saves and allocation: kept where the callers can
+    // inline them.
+    double number(int row, int col) const
+    {
+        const Cell* c = cellAt(row, col);
+        if (!c)
+            return 0;
+        if (const QString* t = textOf(row, col))
+            return textNumber(*t);
+        return c->value;
+    }
+    bool isEmpty(int row, int col) const
+    {
+        if (const QString* t = textOf(row, col))
+            return t->isEmpty();
+        const Cell* c = cellAt(row, col);
+        return !c || c->kind == Empty;
+    }
     void setNumber(int row, int col, double value);
     Content content(int row, int col) const;
     void setContent(int row, int col, const Content& content);
@@ -113,9 +134,31 @@ private:
     };
 
     Cell& cell(int row, int col);
-    const Cell* cellAt(int row, int col) const;
+    const Cell* cellAt(int row, int col) const
+    {
+        return contains(row, col) ? &m_cells[qsizetype(row - 1) * cols() + col] : nullptr;
+    }
     QString* textOf(int row, int col);
-    const QString* textOf(int row, int col) const;
+    const QString* textOf(int row, int col) const
+    {
+        // Only the material's own columns and the remark hold texts; the rest are numbers.
+        if (col > UnitCol && col != remarkCol())
+            return nullptr;
+        if (!contains(row, col))
+            return nullptr;
+        const Texts& t = m_texts[row - 1];
+        switch (col) {
+        case MatNoCol:
+            return &t.matNo;
+        case MatNameCol:
+            return &t.matName;
+        case UnitCol:
+            return &t.unit;
+        default:
+            return &t.remark;
+        }
+    }
+    static double textNumber(const QString& text);
     qint64 key(int row, int col) const { return qint64(row) << 32 | quint32(col); }
     quint16 paletteIndex(const QColor& color);
     QColor paletteColor(quint16 index) const;

@@ -152,11 +152,6 @@ void WorksheetModel::setText(int row, int col, const QString& text)
     emitChanged(row, col);
 }
 
-double WorksheetModel::number(int row, int col) const
-{
-    return m_cells.number(row, col);
-}
-
 bool WorksheetModel::isEmpty(int row, int col) const
 {
     return m_cells.isEmpty(row, col);
@@ -311,20 +306,10 @@ void WorksheetModel::markBuilt(const QString& date, const QString& orderNo, bool
     settleClean();
 }
 
-WorksheetModel::Origin WorksheetModel::origin(int row, int col) const
-{
-    return m_baseline.origin(row, col);
-}
-
 void WorksheetModel::setOrigin(int row, int col, const Origin& origin)
 {
     // Origins are not shown: no change signal.
     m_baseline.setOrigin(row, col, origin);
-}
-
-bool WorksheetModel::isEdited(int row, int col) const
-{
-    return m_baseline.isEdited(row, col);
 }
 
 QList<WorksheetModel::CellRef> WorksheetModel::editedCells() const
@@ -415,11 +400,6 @@ WorksheetModel::UndoOutcome WorksheetModel::step(bool forward, int* cells)
         m_undo.undo();
     settleClean();
     return UndoOutcome::Done;
-}
-
-bool WorksheetModel::isAllocated(int row, int col) const
-{
-    return m_baseline.isAllocated(row, col);
 }
 
 bool WorksheetModel::isUnsaved(int row, int col) const

@@ -135,7 +135,7 @@ public:
      */
     void setText(int row, int col, const QString& text);
     /** The number the cell holds: 0 when it is empty or holds no number. */
-    double number(int row, int col) const;
+    double number(int row, int col) const { return m_cells.number(row, col); }
     /** True when the cell holds nothing. */
     bool isEmpty(int row, int col) const;
     /** Puts the number \a value into a number cell. */
@@ -195,11 +195,11 @@ public:
     /** False when the build could not read the stored lines (every stored line then counts as new). */
     bool baseKnown() const { return m_baseline.baseKnown(); }
     /** What the delivery cell (\a row, \a col) was built from. */
-    Origin origin(int row, int col) const;
+    Origin origin(int row, int col) const { return m_baseline.origin(row, col); }
     /** Replaces the cell's origin: after a save, or with the base a worksheet file carries. */
     void setOrigin(int row, int col, const Origin& origin);
     /** True when the delivery cell's value differs from the one it was built with. */
-    bool isEdited(int row, int col) const;
+    bool isEdited(int row, int col) const { return m_baseline.isEdited(row, col); }
     /** The delivery cells whose values differ from the built ones, row by row. */
     QList<CellRef> editedCells() const;
 
@@ -216,7 +216,7 @@ public:
     void replay(const QList<Change>& changes, bool forward);
     Content content(int row, int col) const;
     /** True when the delivery cell's value came from the stock allocation, not the clerk's hand. */
-    bool isAllocated(int row, int col) const;
+    bool isAllocated(int row, int col) const { return m_baseline.isAllocated(row, col); }
     /** True when the delivery cell's value differs from the one last saved (or built): the mark. */
     bool isUnsaved(int row, int col) const;
     /** True when some delivery cell is unsaved: the undo stack is not clean. */
