@@ -78,6 +78,42 @@ int unescape(char* value, int size)
     return out;
 }
 
+// The numbers a day's lines hold (quantities, prices, row numbers) as the server spells them: a sign,
+// at most fifteen digits and a point. Those are read exactly without a library call: the digits make a
+// whole number a double holds exactly, and one division by an exact power of ten rounds as reading
+// the whole text would. False for any other spelling, left to from_chars.
+bool plainNumber(const char* at, const char* end, double& value)
+{
+    static constexpr double Tens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = at < end && *at == '-';
+    if (negative)
+        ++at;
+    quint64 whole = 0;
+    int digits = 0;
+    int decimals = -1; // digits after the point, once there is one
+    for (; at < end; ++at) {
+        const char c = *at;
+        if (c >= '0' && c <= '9') {
+            if (++digits > 15)
+                return false;
+            whole = whole * 10 + quint64(c - '0');
+            if (decimals >= 0)
+                ++decimals;
+        } else if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0)
+        return false;
+    value = double(whole) / Tens[decimals > 0 ? decimals : 0];
+    if (negative)
+        value = -value;
+    return true;
+}
+
 } // namespace
 
 bool PgRowReader::available(DbConnection& connection)
@@ -186,6 +222,8 @@ double PgRowReader::number(int index) const
     // whatever the process's locale is.
     const char* begin = m_row + field.start;
     double value = 0;
+    if (plainNumber(begin, begin + field.size, value))
+        return value;
     const auto [end, error] = std::from_chars(begin, begin + field.size, value);
     return error == std::errc() ? value : 0;
 }

@@ -42,6 +42,10 @@ TEST_F(PgRowReaderTest, ReadsEveryValueAsTheDriverDoes)
         QStringLiteral("NULL, E'\\\\. \\\\\\\\ \\b\\f\\v', E'\\\\', NULL, NULL, NULL"),
         QStringLiteral("'Ａｂ', '𠀀 O''Neil \"q\"', 'x1', 123456789.125, -0.000001, 2147483647"),
         QStringLiteral("'', '', ' ', 0.001, 'NaN', 0"),
+        QStringLiteral("'S02', 'a', 'b', 999999999.999, 0.3, -2147483648"),
+        QStringLiteral("'S03', 'c', 'd', -0.5, 12345678901234567, 100"),
+        QStringLiteral("'S04', 'e', 'f', 0.007, 'Infinity', 7"),
+        QStringLiteral("'S05', 'g', 'h', 123456.789, 1234567890.12345, 0"),
     };
     for (const QString& row : rows)
         DBConn().execute(QStringLiteral("INSERT INTO t (code, name, note, qty, price, k) VALUES (") + row +
@@ -88,7 +92,8 @@ TEST_F(PgRowReaderTest, ReadsEveryValueAsTheDriverDoes)
             EXPECT_EQ(keys[i] == keys[j], keyTexts[i] == keyTexts[j])
                 << keyTexts[i].toStdString() << " / " << keyTexts[j].toStdString();
     // The connection is free again for the driver.
-    EXPECT_EQ(DBConn().openRecordSet(QStringLiteral("SELECT count(*) FROM t"))->text(0), QStringLiteral("6"));
+    EXPECT_EQ(DBConn().openRecordSet(QStringLiteral("SELECT count(*) FROM t"))->text(0),
+              QStringLiteral("10"));
 }
 
 // A refused query fails as the driver's statement fails; rows left unread, in a transaction or a
