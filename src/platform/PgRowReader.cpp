@@ -208,11 +208,6 @@ QString PgRowReader::text(int index) const
     return field.size < 0 ? QString() : QString::fromUtf8(m_row + field.start, field.size);
 }
 
-bool PgRowReader::isNull(int index) const
-{
-    return m_fields.at(index).size < 0;
-}
-
 double PgRowReader::number(int index) const
 {
     const Field& field = m_fields.at(index);

@@ -34,7 +34,6 @@ public:
     QByteArray key(int index) const;
     /** The value as text; a null is a null QString. */
     QString text(int index) const;
-    bool isNull(int index) const;
     /** The value read as a number; a null, or a text that is none, is 0. */
     double number(int index) const;
 
